@@ -1,0 +1,38 @@
+#pragma once
+// The field editor: every text the operator types is edited in place here.
+
+#include <cstdint>
+#include <string>
+
+#include "console/session.h"
+
+namespace km {
+
+// Allowed-character classes; a character belongs to exactly one.
+namespace allow {
+inline constexpr int kLetters = 0x01;
+inline constexpr int kDigits = 0x02;
+inline constexpr int kPunctuation = 0x04;  // other characters 21h..7Eh
+inline constexpr int kHighCharacters = 0x10;  // 80h..FFh
+inline constexpr int kBlank = 0x20;
+inline constexpr int kDigitsAndPunctuation = kDigits | kPunctuation;
+inline constexpr int kEverything = -1;
+}  // namespace allow
+
+// Exit codes of the editor besides 13 (Enter) and 27 (Esc).
+inline constexpr std::int16_t kExitEnter = 13;
+inline constexpr std::int16_t kExitEsc = 27;
+inline constexpr std::int16_t kExitF1 = -59;
+inline constexpr std::int16_t kExitF10 = -68;
+inline constexpr std::int16_t kExitUp = -72;
+inline constexpr std::int16_t kExitPgUp = -73;
+inline constexpr std::int16_t kExitDown = -80;
+inline constexpr std::int16_t kExitPgDn = -81;
+
+// Edits `value` in a field of `length` cells at (row, column) and writes the
+// key that ended the edit into `exit_code`. The value keeps what was typed
+// whatever the exit key.
+void EditField(Session& session, std::string& value, int length, int row, int column,
+               int allowed, bool must_fill, int attribute, std::int16_t& exit_code);
+
+}  // namespace km

@@ -1,0 +1,44 @@
+#include "console/key_choice.h"
+
+#include "console/screen_primitives.h"
+
+namespace km {
+
+namespace {
+
+std::string KeyToText(Key key) {
+  if (key.IsExtended()) return std::string{'\0', static_cast<char>(key.scan)};
+  return std::string(1, static_cast<char>(key.character));
+}
+
+char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+void GetChoice(Session& session, std::string_view valid_keys) {
+  session.KeyCode = 0;
+  for (;;) {
+    session.KeyText = KeyToText(session.console.ReadKey());
+    if (session.KeyText == "\x1B") {
+      session.KeyCode = kKeyCodeEsc;
+      return;
+    }
+    if (session.KeyText == kF1Text) {
+      session.KeyCode = kKeyCodeF1;
+      return;
+    }
+    if (session.KeyText == kF10Text) {
+      session.KeyCode = kKeyCodeF10;
+      return;
+    }
+    for (char& c : session.KeyText) c = UpperCase(c);
+    if (valid_keys.find(session.KeyText) != std::string_view::npos) break;
+    Beep(session.console);
+  }
+  if (session.KeyText == "\r" && valid_keys == std::string_view("YN\r")) session.KeyText = "Y";
+  session.console.Print(session.KeyText);
+}
+
+void WaitForAnyKey(Session& session) { session.console.ReadKey(); }
+
+}  // namespace km

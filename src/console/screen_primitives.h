@@ -1,0 +1,47 @@
+#pragma once
+// The drawing operations every screen is built from. Rows and columns are
+// 1-based; texts are code page 437 bytes.
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace km {
+
+// Double-line frame by console output in the current colour, rows top..bottom,
+// right edge in column right - 1, interior cleared. Hides the cursor.
+void DrawFrame(Console& console, int top, int left, int bottom, int right);
+
+// The error tone.
+void Beep(Console& console);
+
+// Column at which PrintCentered starts a text of `length` characters.
+int PrintCenteredColumn(int length);
+// Column at which PutText with column 0 starts a text of `length` characters.
+int PutTextCenteredColumn(int length);
+
+// Prints the text centred on the row in the current colour; the cursor is
+// left visible right after it.
+void PrintCentered(Console& console, int row, std::string_view text);
+
+// Direct write of the text in its own attribute; column 0 centres it.
+// Cursor and current colour are left alone.
+void PutText(Console& console, int row, int column, std::uint8_t attribute,
+             std::string_view text);
+
+// Rows 24 and 25: the blue rule and the function-key line. Leaves the current
+// colour bright white on black.
+void ShowKeyHelp(Console& console);
+
+// The red notice panel on rows 19..21 with the message centred on row 20;
+// leaves the current colour bright white on black and the cursor visible
+// behind the message.
+void ShowNotice(Console& console, std::string_view message);
+
+// Stores the text's characters with the attribute into consecutive cells.
+// Every caller passes page 0 and no-wait; both are accepted for the record.
+void WriteVideo(Console& console, std::string_view text, int row, int column,
+                std::uint8_t attribute, int page = 0, bool no_wait = true);
+
+}  // namespace km

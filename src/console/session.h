@@ -1,0 +1,58 @@
+#pragma once
+// Everything the procedures share: the settings, the toolkit's result words
+// and the devices. One Session exists per run and is passed by reference.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "platform/printer.h"
+#include "platform/program_launcher.h"
+#include "platform/system_clock.h"
+#include "platform/terminal.h"
+#include "settings/settings_table.h"
+
+namespace km {
+
+struct Devices {
+  Terminal& terminal;
+  Printer& printer;
+  SystemClock& clock;
+  ProgramLauncher& launcher;
+};
+
+class Session {
+ public:
+  explicit Session(Devices devices)
+      : console(devices.terminal),
+        printer(devices.printer),
+        clock(devices.clock),
+        launcher(devices.launcher) {}
+
+  SettingsTable settings;
+  std::array<std::string, 12> captions{};  // sales tax screen's category captions
+
+  // Result word of the toolkit: GetChoice 0/27/-59/-68, the field editor's
+  // exit code, FileExists and DeleteFile results. Read right after the call.
+  std::int16_t KeyCode = 0;
+  // Last key read by GetChoice: one character, or NUL and the scan code.
+  std::string KeyText;
+
+  Console console;
+  Printer& printer;
+  SystemClock& clock;
+  ProgramLauncher& launcher;
+
+  // F10 in the date and time entry ends the run exactly as F10 at the main
+  // menu does; the shell installs its SaveAndExit here.
+  void (*save_and_exit)(Session&) = nullptr;
+
+  // Set once the run is over (the hand-over failed, or, in tests, the
+  // stand-in launcher took over); every loop returns when it is set.
+  std::optional<int> exit_status;
+  bool Ended() const { return exit_status.has_value(); }
+};
+
+}  // namespace km

@@ -1,0 +1,8 @@
+#include "maintenance/erase_data_files.h"
+
+namespace km {
+
+// Not built yet: returns straight to the caller.
+void EraseDataFiles(Session& /*session*/) {}
+
+}  // namespace km

@@ -1,0 +1,38 @@
+#pragma once
+// The screen and keyboard as the program sees them. The real implementation
+// is a curses terminal; tests use a scripted one.
+
+#include "platform/key.h"
+#include "platform/screen_image.h"
+
+namespace km {
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Makes the terminal show this image (cells, colours, cursor).
+  virtual void Present(const ScreenImage& image) = 0;
+
+  // Blocks until a key arrives. The Ins key flips the insert flag before it
+  // is returned, as the BIOS does.
+  virtual Key ReadKey() = 0;
+
+  // Rings the terminal bell.
+  virtual void Bell() = 0;
+
+  // Gives the terminal back to the shell or the next program (modes, cursor,
+  // colours) and leaves the last screen visible. Resume() takes it again.
+  virtual void Release() {}
+  virtual void Resume() {}
+
+  // The keyboard's insert flag: false (overwrite) at power-on, kept for the
+  // whole run.
+  bool InsertMode() const { return insert_mode_; }
+  void SetInsertMode(bool on) { insert_mode_ = on; }
+
+ protected:
+  bool insert_mode_ = false;
+};
+
+}  // namespace km

@@ -1,0 +1,10 @@
+#pragma once
+// Sales categories screen: the twelve category names.
+
+#include "console/session.h"
+
+namespace km {
+
+void EditSalesCategories(Session& session);
+
+}  // namespace km

@@ -1,0 +1,10 @@
+#pragma once
+// Sales tax screen: the rate and the per-category YES/NO flags.
+
+#include "console/session.h"
+
+namespace km {
+
+void EditSalesTax(Session& session);
+
+}  // namespace km

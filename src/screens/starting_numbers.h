@@ -1,0 +1,10 @@
+#pragma once
+// Starting numbers screen: customer and invoice numbers, copies.
+
+#include "console/session.h"
+
+namespace km {
+
+void EditStartingNumbers(Session& session);
+
+}  // namespace km

@@ -1,0 +1,10 @@
+#pragma once
+// Terms and conditions screen: the ten payment terms.
+
+#include "console/session.h"
+
+namespace km {
+
+void EditTermsAndConditions(Session& session);
+
+}  // namespace km

@@ -1,0 +1,18 @@
+#pragma once
+// The two small file routines shared by the settings file and the erase
+// function. Names are cut at the first NUL byte or after 79 characters.
+
+#include <cstdint>
+#include <string_view>
+
+namespace km {
+
+// -1 when `name` is a regular file that opens for reading, else 0.
+void FileExists(std::string_view name, std::int16_t& result);
+
+// 0 when `name` was deleted, else the DOS error code: 2 file not found,
+// 3 path not found, 5 access denied (also for a file without any write
+// permission bit, even for root).
+void DeleteFile(std::string_view name, std::int16_t& result);
+
+}  // namespace km

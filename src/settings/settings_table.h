@@ -1,0 +1,25 @@
+#pragma once
+// The 59 settings, each a text of code page 437 bytes, addressed by slot
+// number 1..59 exactly as the settings file and the main program number them.
+
+#include <array>
+#include <string>
+
+namespace km {
+
+inline constexpr int kSlotCount = 59;
+
+class SettingsTable {
+ public:
+  // Slot n, 1 <= n <= 59.
+  std::string& operator[](int slot) { return slots_.at(slot - 1); }
+  const std::string& operator[](int slot) const { return slots_.at(slot - 1); }
+
+ private:
+  std::array<std::string, kSlotCount> slots_{};
+};
+
+// Sets all 59 slots to the factory defaults, slot 1 first.
+void ApplyFactoryDefaults(SettingsTable& table);
+
+}  // namespace km

@@ -1,0 +1,76 @@
+#include "support/scripted_terminal.h"
+
+namespace km::testing {
+
+Key ScriptedTerminal::ReadKey() {
+  if (keys_.empty()) throw ScriptExhausted();
+  Key key = keys_.front();
+  keys_.pop_front();
+  if (key == ExtendedKey(scan::kIns)) insert_mode_ = !insert_mode_;
+  return key;
+}
+
+void ScriptedTerminal::Type(std::string_view text) {
+  for (char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte == 0x0D) {
+      keys_.push_back(kEnterKey);
+    } else if (byte == 0x1B) {
+      keys_.push_back(kEscKey);
+    } else {
+      keys_.push_back(Key{byte, 0});
+    }
+  }
+}
+
+bool RecordingPrinter::Print(const std::string& bytes, std::string* error) {
+  if (fail) {
+    if (error) *error = "PRINTER NOT READY";
+    return false;
+  }
+  jobs.push_back(bytes);
+  return true;
+}
+
+bool FakeClock::Set(const DateTime& when, std::string* error) {
+  set_calls.push_back(when);
+  if (!refuse_with.empty()) {
+    if (error) *error = refuse_with;
+    return false;
+  }
+  now = when;
+  return true;
+}
+
+bool RecordingLauncher::Replace(std::string* error) {
+  ++calls;
+  if (fail_with.empty()) return true;
+  if (error) *error = fail_with;
+  return false;
+}
+
+std::string TextAt(const ScreenImage& image, int row, int column, int length) {
+  std::string text;
+  for (int i = 0; i < length && column + i <= kScreenColumns; ++i) {
+    text.push_back(static_cast<char>(image.At(row, column + i).character));
+  }
+  return text;
+}
+
+std::string RowText(const ScreenImage& image, int row) {
+  return TextAt(image, row, 1, kScreenColumns);
+}
+
+std::string ScreenDump(const ScreenImage& image) {
+  std::string dump;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (char c : RowText(image, row)) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      dump.push_back(byte >= 0x20 && byte < 0x7F ? c : '#');
+    }
+    dump.push_back('\n');
+  }
+  return dump;
+}
+
+}  // namespace km::testing

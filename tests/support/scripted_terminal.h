@@ -1,0 +1,89 @@
+#pragma once
+// Test doubles for the devices: a terminal fed from a key script that keeps
+// every presented screen, a printer, a clock and a launcher that record.
+
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/session.h"
+#include "platform/printer.h"
+#include "platform/program_launcher.h"
+#include "platform/system_clock.h"
+#include "platform/terminal.h"
+
+namespace km::testing {
+
+// Thrown by ScriptedTerminal::ReadKey when the script has run out, so that a
+// procedure under test that still waits for a key ends the test.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+class ScriptedTerminal : public Terminal {
+ public:
+  void Present(const ScreenImage& image) override { last_ = image; ++presents_; }
+  Key ReadKey() override;
+  void Bell() override { ++bells_; }
+
+  // Appends keys to the script.
+  void Type(std::string_view text);  // printable characters, CR, ESC, control characters
+  void Press(Key key) { keys_.push_back(key); }
+  void Press(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
+
+  int bells() const { return bells_; }
+  void ResetBells() { bells_ = 0; }
+  size_t KeysLeft() const { return keys_.size(); }
+  const ScreenImage& LastPresented() const { return last_; }
+
+ private:
+  std::deque<Key> keys_;
+  ScreenImage last_;
+  int bells_ = 0;
+  int presents_ = 0;
+};
+
+class RecordingPrinter : public Printer {
+ public:
+  bool Print(const std::string& bytes, std::string* error) override;
+  std::vector<std::string> jobs;
+  bool fail = false;  // answer every job with an error
+};
+
+class FakeClock : public SystemClock {
+ public:
+  DateTime Now() override { return now; }
+  bool Set(const DateTime& when, std::string* error) override;
+  DateTime now{2026, 12, 22, 14, 30, 15};
+  std::vector<DateTime> set_calls;
+  std::string refuse_with;  // non-empty: every Set fails with this reason
+};
+
+class RecordingLauncher : public ProgramLauncher {
+ public:
+  bool Replace(std::string* error) override;
+  int calls = 0;
+  std::string fail_with;  // non-empty: the hand-over fails with this reason
+};
+
+// A session wired to the doubles above.
+struct TestSession {
+  ScriptedTerminal terminal;
+  RecordingPrinter printer;
+  FakeClock clock;
+  RecordingLauncher launcher;
+  Session session{Devices{terminal, printer, clock, launcher}};
+};
+
+// Screen rows as text: characters only, code page 437 bytes as they are.
+std::string RowText(const ScreenImage& image, int row);
+// Characters of (row, column .. column + length - 1).
+std::string TextAt(const ScreenImage& image, int row, int column, int length);
+// The whole screen, one row a line, graphic characters shown as '#', for
+// failure messages.
+std::string ScreenDump(const ScreenImage& image);
+
+}  // namespace km::testing
