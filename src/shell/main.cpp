@@ -1,0 +1,2 @@
+// Entry point; filled in with the shell.
+int main() { return 0; }
