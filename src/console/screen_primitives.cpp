@@ -16,7 +16,8 @@ constexpr char kVertical = '\xBA';
 constexpr char kBottomLeft = '\xC8';
 constexpr char kBottomRight = '\xBC';
 
-// Halves round to the even neighbour, as the original arithmetic did.
+// Half of a whole number, an exact half rounded to the even neighbour, as the
+// original real arithmetic did.
 int RoundHalfToEven(int twice_value) {
   int whole = twice_value / 2;
   if (twice_value % 2 != 0 && whole % 2 != 0) ++whole;
@@ -32,7 +33,8 @@ std::string FrameLine(char left, char fill, char right, int inner) {
 
 }  // namespace
 
-int PrintCenteredColumn(int length) { return RoundHalfToEven(80 - length) + 1; }
+// (80 - length) / 2 + 1, rounded only after the addition.
+int PrintCenteredColumn(int length) { return RoundHalfToEven(80 - length + 2); }
 int PutTextCenteredColumn(int length) { return RoundHalfToEven(80 - length); }
 
 void DrawFrame(Console& console, int top, int left, int bottom, int right) {

@@ -1,2 +1,67 @@
-// Entry point; filled in with the shell.
-int main() { return 0; }
+// kmconfig: the configuration utility of the KOVA-MAXI invoicing package.
+
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "console/session.h"
+#include "platform/curses_terminal.h"
+#include "platform/exec_launcher.h"
+#include "platform/posix_clock.h"
+#include "platform/spooler_printer.h"
+#include "shell/start_up.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: kmconfig [--help | --version]\n";
+
+void PrintHelp() {
+  std::fputs(
+      "kmconfig - configure the KOVA-MAXI invoicing package\n"
+      "\n"
+      "Run it with no arguments in the folder that holds the package. It edits the\n"
+      "settings in KM.CNF (created with the factory defaults when missing), and F10\n"
+      "saves them and starts the main program ./KM in its place.\n"
+      "\n"
+      "  --help     show this text\n"
+      "  --version  show the version\n",
+      stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    PrintHelp();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("kmconfig %s (KOVA-MAXI 2.8 settings)\n", KM_VERSION);
+    return 0;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "kmconfig: unknown argument '%s'\n%s", argv[1], kUsage);
+    return 2;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("kmconfig: needs a terminal on standard input and output\n", stderr);
+    return 2;
+  }
+  std::setlocale(LC_ALL, "");
+
+  km::CursesTerminal terminal;
+  std::string error;
+  if (!terminal.Start(&error)) {
+    std::fprintf(stderr, "kmconfig: %s\n", error.c_str());
+    return 2;
+  }
+  km::SpoolerPrinter printer;
+  km::PosixClock clock;
+  km::ExecLauncher launcher;
+  km::Session session(km::Devices{terminal, printer, clock, launcher});
+  const int status = km::RunConfigure(session);
+  terminal.Release();
+  return status;
+}

@@ -1,0 +1,93 @@
+#include "shell/main_menu.h"
+
+#include <string>
+
+#include "console/colours.h"
+#include "console/key_choice.h"
+#include "console/screen_primitives.h"
+#include "maintenance/date_and_time.h"
+#include "maintenance/erase_data_files.h"
+#include "maintenance/settings_listing.h"
+#include "screens/printed_output_menu.h"
+#include "screens/sales_categories.h"
+#include "screens/sales_tax.h"
+#include "screens/starting_numbers.h"
+#include "screens/terms_and_conditions.h"
+
+namespace km {
+
+namespace {
+
+struct MenuItem {
+  int row;
+  const char* label;
+  const char* description;
+  char key;
+  void (*function)(Session&);
+};
+
+// In screen order, which is not the order of the letters.
+constexpr MenuItem kMenuItems[] = {
+    {9, "LIST OF SETTINGS -", "Print A List Of All Current KOVA-MAXI Settings", 'L',
+     PrintSettingsList},
+    {10, "RESET DEFAULTS ---", "Reset Everything To It's Original Default Status", 'R',
+     ResetToDefaults},
+    {11, "ERASE DATA FILES -", "Delete Either/Both Customer & Invoice DATA Files", 'E',
+     EraseDataFiles},
+    {12, "DATE & TIME ------", "Reset Your Computer System's Time & Date", 'D', SetDateAndTime},
+    {13, "CATEGORIES - SALES", "Rename Sales Categories On Screens & Forms", 'C',
+     EditSalesCategories},
+    {14, "NUMBERS ----------", "Invoice#, Customer#, Num Printed Invoices, etc.", 'N',
+     EditStartingNumbers},
+    {15, "PRINTED OUTPUT----", "Select Methods Of Printing Invoices & Statements", 'P',
+     PrintedOutputMenu},
+    {16, "SALES TAX --------", "Sales Tax Charges - Percentage Rate & Categories", 'S',
+     EditSalesTax},
+    {17, "TERMS & COND -----", "Enter Your Own Terms For Payment Of Invoices", 'T',
+     EditTermsAndConditions},
+};
+
+constexpr const char* kMenuKeys = "CDELNPRST";
+
+}  // namespace
+
+void DrawMainMenu(Session& session) {
+  Console& console = session.console;
+  console.SetColour(colour::kBrightWhite, colour::kBlue);
+  console.SetBorder(colour::kLightBlue);
+  console.Clear();
+  ShowKeyHelp(console);
+  DrawFrame(console, 2, 3, 23, 78);
+  console.SetColour(colour::kBrightWhite, colour::kRed);
+  DrawFrame(console, 3, 17, 5, 64);
+  console.SetColour(colour::kBrightWhite, colour::kBlack);
+  PutText(console, 4, 19, kLightBlueOnLightGrey, std::string(43, ' '));
+  PutText(console, 4, 21, kBrightWhiteOnBlack, " C O N F I G U R E   K O V A   M A X I ");
+  PutText(console, 7, 9, kLightGreyOnBlue,
+          "(All Settings Are SAVED To \"KM.CNF\" During Exit With F-10 Key)");
+  for (const MenuItem& item : kMenuItems) {
+    PutText(console, item.row, 7, kYellowOnBlack, item.label);
+    PutText(console, item.row, 26, kLightGreyOnBlack, item.description);
+  }
+  ShowNotice(console, " Enter '1st LETTER' Of Your Selection: ");
+}
+
+void MainMenu(Session& session) {
+  while (!session.Ended()) {
+    DrawMainMenu(session);
+    GetChoice(session, kMenuKeys);
+    const std::string choice = session.KeyText;
+    if (choice == kF10Text) {
+      SaveAndExit(session);
+      continue;
+    }
+    for (const MenuItem& item : kMenuItems) {
+      if (choice.size() == 1 && choice[0] == item.key) {
+        item.function(session);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace km

@@ -1,0 +1,38 @@
+#include "shell/start_up.h"
+
+#include <string>
+
+#include "console/colours.h"
+#include "settings/settings_file.h"
+#include "shell/hand_over.h"
+#include "shell/main_menu.h"
+
+namespace km {
+
+namespace {
+
+// A problem found while loading is told once, on a blank blue screen, before
+// the menu appears.
+void TellLoadProblem(Session& session, const std::string& message) {
+  session.console.SetColour(colour::kBrightWhite, colour::kBlue);
+  session.console.Clear();
+  TellOperator(session, message);
+}
+
+}  // namespace
+
+int RunConfigure(Session& session) {
+  session.save_and_exit = SaveAndExit;
+  LoadReport report;
+  LoadOrCreateSettings(session.settings, report);
+  if (!report.error.empty()) {
+    TellLoadProblem(session, report.error);
+  } else if (report.missing_values > 0) {
+    TellLoadProblem(session, "KM.CNF LACKED " + std::to_string(report.missing_values) +
+                                 " SETTINGS - DEFAULTS USED");
+  }
+  MainMenu(session);
+  return session.exit_status.value_or(0);
+}
+
+}  // namespace km
