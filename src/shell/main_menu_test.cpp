@@ -135,7 +135,7 @@ TEST(MainMenu, AFailedHandOverIsToldAndEndsWithStatusOne) {
   ASSERT_TRUE(RunWithKeys(t));
   EXPECT_EQ(t.session.exit_status, 1);
   EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 19, 44),
-            std::string(6, ' ') + " CANNOT START KM - NOT FOUND " + std::string(9, ' '));
+            std::string(7, ' ') + " CANNOT START KM - NOT FOUND " + std::string(8, ' '));
   EXPECT_TRUE(folder.Exists("KM.CNF"));
 }
 
