@@ -105,7 +105,7 @@ TEST(PrintSettingsList, APrinterThatFailsIsReportedAndTheSettingsStay) {
   const std::vector<FailCase> cases = {
       {"PRINTER NOT READY", "  LISTING NOT PRINTED - PRINTER NOT READY   "},
       {"NO PRINT SPOOLER (lp) ON THIS SYSTEM AT ALL",
-       " LISTING NOT PRINTED - NO PRINT SPOOLER (lp "},
+       " LISTING NOT PRINTED - NO PRINT SPOOLER ... "},
   };
   for (const FailCase& c : cases) {
     SCOPED_TRACE(c.reason);
