@@ -28,8 +28,8 @@ int NumberValue(const std::string& digits) {
 // An empty two-digit field; every exit key ends the entry alike.
 std::string ReadNumber(Session& session, int row, int column) {
   std::string digits;
-  EditField(session, digits, kNumberWidth, row, column, allow::kDigits, false,
-            kBrightWhiteOnBlack, session.KeyCode);
+  EditField(session, digits, kNumberWidth, row, column, allow::kDigits, false, kBrightWhiteOnBlack,
+            session.KeyCode);
   return digits;
 }
 

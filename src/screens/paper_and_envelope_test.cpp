@@ -30,8 +30,7 @@ void ExpectCentredLines(const ScreenImage& s, const std::vector<Line>& lines) {
     const int column = PrintCenteredColumn(length);
     EXPECT_EQ(TextAt(s, line.row, column, length), line.text) << "row " << line.row;
     EXPECT_EQ(s.At(line.row, column).attribute, line.attribute) << "row " << line.row;
-    EXPECT_EQ(s.At(line.row, column + length - 1).attribute, line.attribute)
-        << "row " << line.row;
+    EXPECT_EQ(s.At(line.row, column + length - 1).attribute, line.attribute) << "row " << line.row;
   }
 }
 
@@ -46,28 +45,20 @@ TEST(PaperScreen, HelpChoiceAndTheStartingLineEntry) {
   EXPECT_EQ(TextAt(s, 23, 5, 70), "\xC8" + std::string(68, '\xCD') + "\xBC");
   EXPECT_EQ(s.At(23, 5).attribute, kBrightWhiteOnBlack);
   ExpectCentredLines(
-      s, {
-             {4, "USE PLAIN PAPER OR PRINTED STATIONERY", kBrightWhiteOnBlack},
-             {6, "KOVA-MAXI offers the ability to print Invoices and Statements on",
-              kYellowOnBlack},
-             {7, "ordinary  8.5 x 11  continous form computer paper, upon which it",
-              kYellowOnBlack},
-             {8, "creates a kind of Letterhead containing your return address.    ",
-              kYellowOnBlack},
-             {10, "But it also has the ability to skip printing the Letterhead and ",
-              kYellowOnBlack},
-             {11, "allow the use of Pre-Printed User's Stationery for the printing ",
-              kYellowOnBlack},
-             {12, "of Invoices and Statements (providing the Pre-Printed Letterhead",
-              kYellowOnBlack},
-             {13, "is completely contained within the top 15 lines of a page).     ",
-              kYellowOnBlack},
-             {15, "A - Use Blank Unprinted Paper for Invoices & Statements ",
-              kBrightWhiteOnBlack},
-             {16, "B - Use Pre-Printed Stationery for Invoices & Statements",
-              kBrightWhiteOnBlack},
-             {20, "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?", kYellowOnBlack},
-         });
+      s,
+      {
+          {4, "USE PLAIN PAPER OR PRINTED STATIONERY", kBrightWhiteOnBlack},
+          {6, "KOVA-MAXI offers the ability to print Invoices and Statements on", kYellowOnBlack},
+          {7, "ordinary  8.5 x 11  continous form computer paper, upon which it", kYellowOnBlack},
+          {8, "creates a kind of Letterhead containing your return address.    ", kYellowOnBlack},
+          {10, "But it also has the ability to skip printing the Letterhead and ", kYellowOnBlack},
+          {11, "allow the use of Pre-Printed User's Stationery for the printing ", kYellowOnBlack},
+          {12, "of Invoices and Statements (providing the Pre-Printed Letterhead", kYellowOnBlack},
+          {13, "is completely contained within the top 15 lines of a page).     ", kYellowOnBlack},
+          {15, "A - Use Blank Unprinted Paper for Invoices & Statements ", kBrightWhiteOnBlack},
+          {16, "B - Use Pre-Printed Stationery for Invoices & Statements", kBrightWhiteOnBlack},
+          {20, "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?", kYellowOnBlack},
+      });
   EXPECT_EQ(TextAt(s, 4, 22, 37), "USE PLAIN PAPER OR PRINTED STATIONERY");
   EXPECT_EQ(TextAt(s, 18, 26, 30), "MAKE YOUR SELECTION - (A/B): B");
   EXPECT_EQ(s.At(18, 26).attribute, kYellowOnBlack);
@@ -92,13 +83,13 @@ TEST(EnvelopeScreen, HelpChoiceAndTheTabPositionEntry) {
   SCOPED_TRACE(ScreenDump(s));
   EXPECT_EQ(TextAt(s, 2, 5, 72), "\xC9" + std::string(69, '\xCD') + "\xBB ");
   EXPECT_EQ(TextAt(s, 23, 5, 71), "\xC8" + std::string(69, '\xCD') + "\xBC");
-  ExpectCentredLines(
-      s, {
-             {4, "USE WINDOW ENVELOPES OR MAILING LABELS", kBrightWhiteOnBlack},
-             {17, "A - Use Window Envelopes For Mailing Forms", kBrightWhiteOnBlack},
-             {18, "B - Use Mailing Labels For Mailing Forms  ", kBrightWhiteOnBlack},
-             {21, "Enter TAB Position For Address - (1 to 45): ", kBrightWhiteOnBlack},
-         });
+  ExpectCentredLines(s,
+                     {
+                         {4, "USE WINDOW ENVELOPES OR MAILING LABELS", kBrightWhiteOnBlack},
+                         {17, "A - Use Window Envelopes For Mailing Forms", kBrightWhiteOnBlack},
+                         {18, "B - Use Mailing Labels For Mailing Forms  ", kBrightWhiteOnBlack},
+                         {21, "Enter TAB Position For Address - (1 to 45): ", kBrightWhiteOnBlack},
+                     });
   const struct {
     int row;
     std::string text;

@@ -18,14 +18,14 @@ struct PrintStyle {
   char right_filler;     // slot 16
 };
 
-// A to C use graphic characters, D to F plain text; F is the factory style.
+// A to C use graphic characters, D to F plain text.
 constexpr PrintStyle kPrintStyles[] = {
     {'A', '\xC4', '\xB1', '\xB1'},  // single line, medium shade
     {'B', '\xC4', '\xDB', '\xDB'},  // single line, full block
     {'C', '\xC4', '\xF0', '\xF0'},  // single line, triple bar
-    {'D', '=', '\\', '/'},
-    {'E', '-', '<', '>'},
-    {'F', '-', '|', '|'},
+    {'D', '=', '\\', '/'},          // equals, backslash, slash
+    {'E', '-', '<', '>'},           // dash, angle brackets
+    {'F', '-', '|', '|'},           // dash, vertical bars: the factory style
 };
 
 void ShowNoticeScreen(Console& console) {
@@ -34,8 +34,7 @@ void ShowNoticeScreen(Console& console) {
   console.Clear();
   ShowKeyHelp(console);
   DrawFrame(console, 2, 3, 17, 78);
-  PutText(console, 3, 15, kBrightWhiteOnBlack,
-          "SET UP 'KM.EXE' TO USE GRAPHIC OR TEXT CHARACTERS");
+  PutText(console, 3, 15, kBrightWhiteOnBlack, "SET UP 'KM.EXE' TO USE GRAPHIC OR TEXT CHARACTERS");
   PutText(console, 5, 9, kYellowOnBlack,
           "This routine will configure KM.EXE for printouts with Extended");
   PutText(console, 6, 9, kYellowOnBlack,
@@ -46,8 +45,7 @@ void ShowNoticeScreen(Console& console) {
           "Graphic Characters. If you choose one of the Graphic Character");
   PutText(console, 10, 9, kYellowOnBlack,
           "selections, and afterwards KM.EXE won't run or print properly,");
-  PutText(console, 11, 9, kYellowOnBlack,
-          "then come back to here and choose a 'TEXT' selection.");
+  PutText(console, 11, 9, kYellowOnBlack, "then come back to here and choose a 'TEXT' selection.");
   PutText(console, 13, 9, kYellowOnBlack,
           "KM.EXE's default setting is to print using 'TEXT' Characters.");
   PutText(console, 14, 9, kYellowOnBlack,

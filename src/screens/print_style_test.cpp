@@ -77,18 +77,17 @@ TEST(PrintStyle, SelectionScreenShowsEveryStyleInTheSamplePanel) {
   EXPECT_EQ(TextAt(s, 9, 1, 80), "\xC9" + std::string(77, '\xCD') + "\xBB ");
   EXPECT_EQ(TextAt(s, 23, 1, 80), "\xC8" + std::string(77, '\xCD') + "\xBC ");
   EXPECT_EQ(s.At(9, 80).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
-  EXPECT_EQ(TextAt(s, 10, 1, 80),
-            "\xBA" + std::string(12, ' ') + "    GRAPHICS" + std::string(32, ' ') +
-                "NORMAL TEXT" + std::string(10, ' ') + "\xBA ");
+  EXPECT_EQ(TextAt(s, 10, 1, 80), "\xBA" + std::string(12, ' ') + "    GRAPHICS" +
+                                      std::string(32, ' ') + "NORMAL TEXT" + std::string(10, ' ') +
+                                      "\xBA ");
   const auto line = [](char left, char right) {
     return std::string(4, ' ') + std::string(28, left) + std::string(10, ' ') +
            std::string(4, ' ') + std::string(28, right);
   };
-  const auto label = [](const char* left_label, char left_1, char left_2,
-                        const char* right_label, char right_1, char right_2) {
+  const auto label = [](const char* left_label, char left_1, char left_2, const char* right_label,
+                        char right_1, char right_2) {
     return std::string(left_label) + std::string(14, left_1) + std::string(14, left_2) +
-           std::string(10, ' ') + right_label + std::string(14, right_1) +
-           std::string(14, right_2);
+           std::string(10, ' ') + right_label + std::string(14, right_1) + std::string(14, right_2);
   };
   const struct {
     int row;
@@ -106,8 +105,8 @@ TEST(PrintStyle, SelectionScreenShowsEveryStyleInTheSamplePanel) {
   };
   for (const auto& sample : samples) {
     ASSERT_EQ(sample.text.size(), 74u);
-    EXPECT_EQ(TextAt(s, sample.row, 1, 80),
-              "\xBA  " + sample.text + " \xBA ") << "row " << sample.row;
+    EXPECT_EQ(TextAt(s, sample.row, 1, 80), "\xBA  " + sample.text + " \xBA ")
+        << "row " << sample.row;
   }
   for (int row = 9; row <= 23; ++row) {
     for (int column = 1; column <= 79; ++column) {

@@ -36,7 +36,7 @@ constexpr MenuLine kMenuLines[] = {
 // The two yes/no settings answered on the prompt row of the sub-menu itself.
 struct YesNoQuestion {
   char key;
-  const char* text;  // written from column 12
+  const char* text;   // written from column 12
   int answer_column;  // one blank behind the colon
   int slot;
 };

@@ -52,7 +52,9 @@ void Feed(testing::ScriptedTerminal& terminal, const std::vector<Step>& script) 
 }
 
 // Every slot starts with its own marker, so a write to the wrong slot shows.
-std::string Marker(int slot) { return "slot " + std::to_string(slot); }
+std::string Marker(int slot) {
+  return "slot " + std::to_string(slot);
+}
 
 void FillWithMarkers(SettingsTable& settings) {
   for (int slot = 1; slot <= kSlotCount; ++slot) settings[slot] = Marker(slot);
@@ -63,9 +65,12 @@ enum class Way { kMainMenu, kSubMenu, kElsewhere };
 
 const char* Name(Way way) {
   switch (way) {
-    case Way::kMainMenu: return "main menu";
-    case Way::kSubMenu: return "sub-menu";
-    case Way::kElsewhere: return "elsewhere";
+    case Way::kMainMenu:
+      return "main menu";
+    case Way::kSubMenu:
+      return "sub-menu";
+    case Way::kElsewhere:
+      return "elsewhere";
   }
   return "?";
 }
@@ -124,9 +129,9 @@ TEST(PrintedOutputMenu, ScreenLayoutColoursAndPrompt) {
     EXPECT_EQ(TextAt(s, 6 + i, 9, static_cast<int>(lines[i].size())), lines[i]);
     EXPECT_EQ(s.At(6 + i, 9).attribute, kYellowOnBlack);
   }
-  EXPECT_EQ(TextAt(s, 15, 6, 69),
-            std::string(14, ' ') + "Enter The 1st 'LETTER' Of Your Selection: " +
-                std::string(13, ' '));
+  EXPECT_EQ(
+      TextAt(s, 15, 6, 69),
+      std::string(14, ' ') + "Enter The 1st 'LETTER' Of Your Selection: " + std::string(13, ' '));
   EXPECT_EQ(s.At(15, 20).attribute, kBrightWhiteOnBlack);
   EXPECT_EQ(s.cursor_row, 15);
   EXPECT_EQ(s.cursor_column, 62);
@@ -233,8 +238,11 @@ const std::vector<ScriptCase>& ScriptCases() {
       {"style D", {"gcd"}, {{14, "="}, {15, "\\"}, {16, "/"}}, Way::kSubMenu, 0},
       {"style E", {"gce"}, {{14, "-"}, {15, "<"}, {16, ">"}}, Way::kSubMenu, 0},
       {"style F", {"gcf"}, {{14, "-"}, {15, "|"}, {16, "|"}}, Way::kSubMenu, 0},
-      {"style refused keys", {"gxc", kUp, "gE"}, {{14, "-"}, {15, "<"}, {16, ">"}},
-       Way::kSubMenu, 3},
+      {"style refused keys",
+       {"gxc", kUp, "gE"},
+       {{14, "-"}, {15, "<"}, {16, ">"}},
+       Way::kSubMenu,
+       3},
 
       // Last line: trailing blanks go whatever key ends the entry.
       {"last line Enter", {"l  x  ", kEnter}, {{31, "slot 31  x"}}, Way::kSubMenu, 0},
@@ -242,41 +250,68 @@ const std::vector<ScriptCase>& ScriptCases() {
       {"last line F1", {"l   ", kF1}, {{31, "slot 31"}}, Way::kSubMenu, 0},
       {"last line F10", {"l   ", kF10}, {{31, "slot 31"}}, Way::kSubMenu, 0},
       {"last line Up", {"l   ", kUp}, {{31, "slot 31"}}, Way::kSubMenu, 0},
-      {"last line leading blanks stay", {"l", kIns, kHome, "  ", kEnter},
-       {{31, "  slot 31"}}, Way::kSubMenu, 0},
+      {"last line leading blanks stay",
+       {"l", kIns, kHome, "  ", kEnter},
+       {{31, "  slot 31"}},
+       Way::kSubMenu,
+       0},
       {"last line erased", {"l", kHome, kCtrlEnd, kF1}, {{31, ""}}, Way::kSubMenu, 0},
 
       // Heading and footer lines.
-      {"heading six Enters", {"h", kEnter, kEnter, kEnter, kEnter, kEnter, kEnter}, {},
-       Way::kSubMenu, 0},
-      {"heading trailing blanks stay", {"hA  ", kEnter, "B", kF1},
-       {{32, "slot 32A  "}, {33, "slot 33B"}}, Way::kSubMenu, 0},
+      {"heading six Enters",
+       {"h", kEnter, kEnter, kEnter, kEnter, kEnter, kEnter},
+       {},
+       Way::kSubMenu,
+       0},
+      {"heading trailing blanks stay",
+       {"hA  ", kEnter, "B", kF1},
+       {{32, "slot 32A  "}, {33, "slot 33B"}},
+       Way::kSubMenu,
+       0},
       {"heading Up on line 1", {"h", kUp, "X", kF10}, {{32, "slot 32X"}}, Way::kSubMenu, 1},
-      {"heading Up goes back", {"h", kEnter, kEnter, kUp, "Y", kF1}, {{33, "slot 33Y"}},
-       Way::kSubMenu, 0},
+      {"heading Up goes back",
+       {"h", kEnter, kEnter, kUp, "Y", kF1},
+       {{33, "slot 33Y"}},
+       Way::kSubMenu,
+       0},
       {"heading other exit keys go down",
        {"h1", kEsc, "2", kDown, "3", kPgUp, "4", kPgDn, "5", kF2, "6", kEnter},
-       {{32, "slot 321"}, {33, "slot 332"}, {34, "slot 343"}, {35, "slot 354"},
-        {36, "slot 365"}, {37, "slot 376"}},
-       Way::kSubMenu, 0},
-      {"heading F1 on line 4", {"ha", kEnter, "b", kEnter, "c", kEnter, "d", kF1},
+       {{32, "slot 321"},
+        {33, "slot 332"},
+        {34, "slot 343"},
+        {35, "slot 354"},
+        {36, "slot 365"},
+        {37, "slot 376"}},
+       Way::kSubMenu,
+       0},
+      {"heading F1 on line 4",
+       {"ha", kEnter, "b", kEnter, "c", kEnter, "d", kF1},
        {{32, "slot 32a"}, {33, "slot 33b"}, {34, "slot 34c"}, {35, "slot 35d"}},
-       Way::kSubMenu, 0},
-      {"footer lines", {"fQ", kEnter, kEnter, kEnter, "W", kF1},
-       {{38, "slot 38Q"}, {41, "slot 41W"}}, Way::kSubMenu, 0},
-      {"footer Up on line 1", {"f", kUp, kUp, "Z", kF10}, {{38, "slot 38Z"}}, Way::kSubMenu,
-       2},
+       Way::kSubMenu,
+       0},
+      {"footer lines",
+       {"fQ", kEnter, kEnter, kEnter, "W", kF1},
+       {{38, "slot 38Q"}, {41, "slot 41W"}},
+       Way::kSubMenu,
+       0},
+      {"footer Up on line 1", {"f", kUp, kUp, "Z", kF10}, {{38, "slot 38Z"}}, Way::kSubMenu, 2},
 
       // Paper.
       {"paper A", {"pa"}, {{28, "YES"}, {29, "0"}}, Way::kMainMenu, 0},
       {"paper A in capitals", {"PA"}, {{28, "YES"}, {29, "0"}}, Way::kMainMenu, 0},
-      {"paper B refuses above 15", {"pb16", kEnter, "15", kEnter}, {{28, "NO"}, {29, "15"}},
-       Way::kSubMenu, 1},
+      {"paper B refuses above 15",
+       {"pb16", kEnter, "15", kEnter},
+       {{28, "NO"}, {29, "15"}},
+       Way::kSubMenu,
+       1},
       {"paper B empty", {"pb", kEnter}, {{28, "NO"}, {29, ""}}, Way::kSubMenu, 0},
       {"paper B double zero", {"pb00", kEnter}, {{28, "NO"}, {29, "00"}}, Way::kSubMenu, 0},
       {"paper B digits only", {"pbx7", kF1}, {{28, "NO"}, {29, "7"}}, Way::kSubMenu, 1},
-      {"paper B F10 in the field obeys the range", {"pb99", kF10, "3", kEsc},
-       {{28, "NO"}, {29, "3"}}, Way::kSubMenu, 1},
+      {"paper B F10 in the field obeys the range",
+       {"pb99", kF10, "3", kEsc},
+       {{28, "NO"}, {29, "3"}},
+       Way::kSubMenu,
+       1},
       {"paper F1", {"p", kF1}, {}, Way::kSubMenu, 0},
       {"paper F10", {"p", kF10}, {}, Way::kSubMenu, 0},
       {"paper Esc", {"p", kEsc}, {}, Way::kSubMenu, 0},
@@ -285,8 +320,10 @@ const std::vector<ScriptCase>& ScriptCases() {
       // Envelope.
       {"envelope A empty", {"ea", kEnter}, {{30, "1"}}, Way::kMainMenu, 0},
       {"envelope A refuses 0 and above 45",
-       {"ea0", kEnter, "00", kEnter, "46", kEnter, "99", kEnter, "45", kEnter}, {{30, "45"}},
-       Way::kMainMenu, 4},
+       {"ea0", kEnter, "00", kEnter, "46", kEnter, "99", kEnter, "45", kEnter},
+       {{30, "45"}},
+       Way::kMainMenu,
+       4},
       {"envelope A leading zero kept", {"EA07", kF1}, {{30, "07"}}, Way::kMainMenu, 0},
       {"envelope A F10 in the field", {"ea0", kF10, kUp}, {{30, "1"}}, Way::kMainMenu, 1},
       {"envelope B", {"eb"}, {{30, "1"}}, Way::kSubMenu, 0},
@@ -295,12 +332,16 @@ const std::vector<ScriptCase>& ScriptCases() {
       {"envelope Esc", {"e", kEsc}, {}, Way::kSubMenu, 0},
 
       // The sub-menu comes back after each screen and keeps going.
-      {"one screen after another", {"gca", "pb5", kEnter, "cy", "eb"},
-       {{14, "\xC4"}, {15, "\xB1"}, {16, "\xB1"}, {28, "NO"}, {29, "5"}, {59, "YES"},
-        {30, "1"}},
-       Way::kSubMenu, 1},
-      {"leaving after other screens", {"hX", kF1, "ea", kEnter}, {{32, "slot 32X"}, {30, "1"}},
-       Way::kMainMenu, 0},
+      {"one screen after another",
+       {"gca", "pb5", kEnter, "cy", "eb"},
+       {{14, "\xC4"}, {15, "\xB1"}, {16, "\xB1"}, {28, "NO"}, {29, "5"}, {59, "YES"}, {30, "1"}},
+       Way::kSubMenu,
+       1},
+      {"leaving after other screens",
+       {"hX", kF1, "ea", kEnter},
+       {{32, "slot 32X"}, {30, "1"}},
+       Way::kMainMenu,
+       0},
   };
   return cases;
 }

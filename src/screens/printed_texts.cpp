@@ -25,7 +25,9 @@ struct TextLinesScreen {
 constexpr TextLinesScreen kHeadingLines{"HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 32};
 constexpr TextLinesScreen kFooterLines{"FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", 38};
 
-int LineRow(int line) { return 7 + line; }
+int LineRow(int line) {
+  return 7 + line;
+}
 
 std::string WithoutTrailingBlanks(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -113,8 +115,12 @@ SubScreenEnd LastLineScreen(Session& session) {
   return SubScreenEnd::kShowSubMenu;
 }
 
-SubScreenEnd HeadingLinesScreen(Session& session) { return EditTextLines(session, kHeadingLines); }
+SubScreenEnd HeadingLinesScreen(Session& session) {
+  return EditTextLines(session, kHeadingLines);
+}
 
-SubScreenEnd FooterLinesScreen(Session& session) { return EditTextLines(session, kFooterLines); }
+SubScreenEnd FooterLinesScreen(Session& session) {
+  return EditTextLines(session, kFooterLines);
+}
 
 }  // namespace km

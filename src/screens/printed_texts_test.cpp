@@ -27,9 +27,9 @@ TEST(LastLineScreen, LayoutAndTheFieldAcrossColumnsOneTo79) {
   EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(RowText(s, 24), std::string(80, '_'));
   EXPECT_EQ(TextAt(s, 2, 10, 60), "\xC9" + std::string(58, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 3, 10, 60),
-            "\xBA" + std::string(9, ' ') + "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE" +
-                std::string(8, ' ') + "\xBA");
+  EXPECT_EQ(TextAt(s, 3, 10, 60), "\xBA" + std::string(9, ' ') +
+                                      "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE" +
+                                      std::string(8, ' ') + "\xBA");
   EXPECT_EQ(s.At(3, 20).attribute, kBrightWhiteOnBlack);
   EXPECT_EQ(TextAt(s, 6, 5, 70), "\xC9" + std::string(68, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 17, 5, 70), "\xC8" + std::string(68, '\xCD') + "\xBC");
