@@ -10,18 +10,20 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // Splits off the next line of `rest`, without its line end. Returns false
 // when nothing is left; a last line without a line end still counts.
+// CR LF, LF alone (files written with Linux tools) and CR alone all end a
+// line, so that no value ever holds a CR or LF: the file is written back with
+// each value on exactly one line.
 bool NextLine(std::string_view& rest, std::string_view& line) {
   if (rest.empty()) return false;
-  const size_t end = rest.find('\n');
+  const size_t end = rest.find_first_of("\r\n");
   if (end == std::string_view::npos) {
     line = rest;
     rest = {};
-  } else {
-    line = rest.substr(0, end);
-    rest.remove_prefix(end + 1);
+    return true;
   }
-  // Files written on Linux tools may end lines with LF alone; both read alike.
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  line = rest.substr(0, end);
+  const bool cr_lf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
+  rest.remove_prefix(end + (cr_lf ? 2 : 1));
   return true;
 }
 

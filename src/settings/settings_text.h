@@ -16,8 +16,8 @@ inline constexpr int kSettingsLineCount = 1 + kSlotCount;
 std::string_view TrimBlanks(std::string_view text);
 
 // Fills the table from the file's bytes. Returns false, leaving the table as
-// it was, when the first line is not the signature. Lines end in LF with an
-// optional CR before it; lines after the sixtieth are ignored; slots with no
+// it was, when the first line is not the signature. Lines end in CR LF, LF
+// or CR alone; lines after the sixtieth are ignored; slots with no
 // line get their factory defaults and are counted in `missing_values`.
 bool ParseSettings(std::string_view bytes, SettingsTable& table, int& missing_values);
 

@@ -100,6 +100,8 @@ std::vector<ParseCase> ParseCases() {
         {6, "\x9A\xE1 caf\x82"}, {7, "v7"}}},
       {"LinesEndedByLfAlone", FileText("KOVA-MAXI 2.8", NumberedValues(59), "\n"), true, 0,
        {{1, "v1"}, {30, "v30"}, {59, "v59"}}},
+      {"CrAloneEndsALine", "KOVA-MAXI 2.8\r\nab\rcd\r\nef\r\r\ngh\r\n", true, 54,
+       {{1, "ab"}, {2, "cd"}, {3, "ef"}, {4, ""}, {5, "gh"}, {6, "Sale Cat #6"}}},
       {"ShortFileTakesDefaults", FileText("KOVA-MAXI 2.8", NumberedValues(10)), true, 49,
        {{10, "v10"}, {11, "LABOR CHRGS"}, {13, "9999"}, {59, "NO"}}},
       {"SignatureAlone", "KOVA-MAXI 2.8", true, 59, {{1, "Sale Cat #1"}, {59, "NO"}}},
