@@ -8,6 +8,7 @@
 #include "console/date_text.h"
 #include "console/field_editor.h"
 #include "console/key_choice.h"
+#include "console/operator_notice.h"
 #include "console/screen_primitives.h"
 
 namespace km {
@@ -24,7 +25,6 @@ constexpr int kFieldLength = 8;
 constexpr std::string_view kDateSeparators = "/  \\.-";
 
 // Room in the notice panel's grey bar, less a blank at each end.
-constexpr std::size_t kNoticeRoom = 42;
 
 enum class Outcome { kGoOn, kAgain, kLeave };
 
@@ -143,24 +143,15 @@ bool ReadNewTime(const std::string& time, DateTime& when) {
   return true;
 }
 
-// A failure stays on the screen until a key is pressed, as every notice does.
-void TellClockFailure(Session& session, const std::string& message) {
-  std::string text = message;
-  if (text.size() > kNoticeRoom) text = text.substr(0, kNoticeRoom - 3) + "...";
-  ShowNotice(session.console, " " + text + " ");
-  Beep(session.console);
-  WaitForAnyKey(session);
-}
-
 // Date first, keeping the time of day, then the time on the new date.
 void SetClock(Session& session, const std::string& date, const std::string& time) {
   DateTime when;
   if (!ReadNewDate(date, when)) {
-    TellClockFailure(session, "CLOCK NOT SET - NO SUCH DATE: " + date);
+    TellOperator(session, "CLOCK NOT SET - NO SUCH DATE: " + date);
     return;
   }
   if (!ReadNewTime(time, when)) {
-    TellClockFailure(session, "CLOCK NOT SET - NO SUCH TIME: " + time);
+    TellOperator(session, "CLOCK NOT SET - NO SUCH TIME: " + time);
     return;
   }
   DateTime new_date = session.clock.Now();
@@ -169,11 +160,11 @@ void SetClock(Session& session, const std::string& date, const std::string& time
   new_date.day = when.day;
   std::string reason;
   if (!session.clock.Set(new_date, &reason)) {
-    TellClockFailure(session, "CLOCK NOT SET - " + reason);
+    TellOperator(session, "CLOCK NOT SET - " + reason);
     return;
   }
   if (!session.clock.Set(when, &reason)) {
-    TellClockFailure(session, "TIME NOT SET - " + reason);
+    TellOperator(session, "TIME NOT SET - " + reason);
   }
 }
 
