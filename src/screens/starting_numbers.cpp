@@ -17,7 +17,8 @@ constexpr int kValueColumn = 60;  // under the prompts' dashes
 constexpr int kPromptColumn = 16;
 constexpr int kHintRow = 18;      // below the frame, on the blue screen
 
-// The main program counts in a signed 16-bit integer.
+// Starting numbers are held as signed 16-bit integers; nothing larger can be
+// stored.
 constexpr long kLargestStartingNumber = 32767;
 
 struct NumberField {
