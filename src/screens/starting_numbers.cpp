@@ -78,7 +78,7 @@ void EditCopies(Session& session, const NumberField& field) {
   EditField(session, slot, field.length, field.row, kValueColumn, allow::kDigits, false,
             kYellowOnBlack, session.KeyCode);
   // Empty or 0: at least one copy is printed.
-  if (LeadingNumber(slot) < 1) slot = std::to_string(1);
+  if (LeadingNumber(slot) < 1) slot = "1";
   PutText(session.console, field.row, kValueColumn, kYellowOnBlack, slot);
 }
 
