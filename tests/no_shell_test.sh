@@ -15,34 +15,26 @@ mapfile -t sources < <(find src -name '*.cpp' -o -name '*.h' | sort)
 
 scan() {
   local spooler=src/platform/spooler_printer.cpp
-  local calls='\b(system|popen|wordexp|execlp|execvp|execvpe|posix_spawnp)[[:space:]]*\('
-  local shells='sh -c|/bin/sh|"sh"|/bin/bash|"bash"'
+  local spawn='\bposix_spawnp[[:space:]]*\('
+  local forbidden='\b(system|popen|wordexp|execlp|execvp|execvpe)[[:space:]]*\(|sh -c|/bin/sh|"sh"|/bin/bash|"bash"'
   local found=0
   for file in "${sources[@]}"; do
     # Line comments may speak of the operating system (...); only code counts.
     local code
     code=$(sed -e 's://.*$::' "$file")
-    local hits
-    hits=$(grep -nE "$calls|$shells" <<<"$code")
-    if [[ "$file" == "$spooler" ]]; then
-      # Exactly the one spawn of the spooler, and nothing else.
-      local others
-      others=$(grep -vE '\bposix_spawnp[[:space:]]*\(' <<<"$hits" | grep -v '^$')
-      local spawns
-      spawns=$(grep -cE '\bposix_spawnp[[:space:]]*\(' <<<"$code")
-      if [[ -n "$others" || "$spawns" -gt 1 ]]; then
-        echo "$file: only the one posix_spawnp of the spooler is allowed here:"
-        grep -nE "$calls|$shells" <<<"$code"
-        found=1
-      fi
-    elif [[ -n "$hits" ]]; then
+    local allowed_spawns=0
+    [[ "$file" == "$spooler" ]] && allowed_spawns=1
+    local spawns
+    spawns=$(grep -oE "$spawn" <<<"$code" | wc -l)
+    if grep -qE "$forbidden" <<<"$code" || [[ $spawns -gt $allowed_spawns ]]; then
       echo "$file: starts a shell or searches PATH:"
-      echo "$hits"
+      grep -nE "$forbidden|$spawn" <<<"$code"
       found=1
     fi
   done
   if [[ $found -ne 0 ]]; then
-    echo "FAILED: a shell or a PATH search in the sources"
+    echo "FAILED: a shell or a PATH search in the sources" \
+      "(the one allowed is the posix_spawnp of lp in $spooler)"
     return 1
   fi
   echo "no shell and no PATH search in ${#sources[@]} source files"
@@ -64,11 +56,11 @@ tidy() {
   # Compiler warnings are not the question here, only the check.
   local output
   output=$(printf '%s\n' "${units[@]}" |
-    xargs -P "$(nproc)" -n 4 "$clang_tidy" -p "$build_dir" --quiet \
+    xargs -P "$(nproc)" -n 1 "$clang_tidy" -p "$build_dir" --quiet \
       '-checks=-*,cert-env33-c' '-warnings-as-errors=*' --extra-arg=-Wno-everything 2>&1)
   local status=$?
   if [[ $status -ne 0 ]]; then
-    echo "$output"
+    grep -vE '^[0-9]+ (warnings?|errors?)( and [0-9]+ errors?)? generated\.$' <<<"$output"
     echo "FAILED: clang-tidy cert-env33-c"
     return 1
   fi
