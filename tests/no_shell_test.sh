@@ -57,7 +57,8 @@ tidy() {
   local output
   output=$(printf '%s\n' "${units[@]}" |
     xargs -P "$(nproc)" -n 1 "$clang_tidy" -p "$build_dir" --quiet \
-      '-checks=-*,cert-env33-c' '-warnings-as-errors=*' --extra-arg=-Wno-everything 2>&1)
+      '-checks=-*,cert-env33-c' '-warnings-as-errors=*' '-header-filter=.*/src/.*' \
+      --extra-arg=-Wno-everything 2>&1)
   local status=$?
   if [[ $status -ne 0 ]]; then
     grep -vE '^[0-9]+ (warnings?|errors?)( and [0-9]+ errors?)? generated\.$' <<<"$output"
