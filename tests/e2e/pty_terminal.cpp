@@ -138,6 +138,7 @@ int PaletteIndex(VTermState* state, const VTermColor& colour, bool foreground) {
 
 std::string ColourName(int colour) {
   if (colour == kDefaultColour) return "default";
+  if (colour == kAnyColour) return "any";
   if (colour == kUnmatchedColour) return "rgb";
   return std::to_string(colour);
 }
@@ -215,6 +216,7 @@ std::string Describe(const ExitStatus& status) {
 
 std::string KeyBytes(Key key, KeyStyle style, bool application_cursor) {
   const bool linux_console = style == KeyStyle::kLinuxConsole;
+  const bool vt_home_end = style != KeyStyle::kXterm;
   const std::string cursor_lead = application_cursor ? "\033O" : "\033[";
   switch (key) {
     case Key::kF1: return linux_console ? "\033[[A" : "\033OP";
@@ -231,8 +233,8 @@ std::string KeyBytes(Key key, KeyStyle style, bool application_cursor) {
     case Key::kDown: return cursor_lead + "B";
     case Key::kRight: return cursor_lead + "C";
     case Key::kLeft: return cursor_lead + "D";
-    case Key::kHome: return linux_console ? "\033[1~" : cursor_lead + "H";
-    case Key::kEnd: return linux_console ? "\033[4~" : cursor_lead + "F";
+    case Key::kHome: return vt_home_end ? "\033[1~" : cursor_lead + "H";
+    case Key::kEnd: return vt_home_end ? "\033[4~" : cursor_lead + "F";
     case Key::kPageUp: return "\033[5~";
     case Key::kPageDown: return "\033[6~";
     case Key::kInsert: return "\033[2~";
@@ -333,7 +335,7 @@ void PtyTerminal::WriteScript(const std::string& name, std::string_view body, bo
   chmod(path.c_str(), 0755);
 }
 
-void PtyTerminal::WriteStandInKm(int exit_code) const {
+void PtyTerminal::WriteStandInKm(int exit_code, bool on_path) const {
   WriteScript("KM",
               "{\n"
               "  echo started=yes\n"
@@ -344,7 +346,8 @@ void PtyTerminal::WriteStandInKm(int exit_code) const {
               "  echo modes=$(stty -g 2>/dev/null)\n"
               "  if [ -e KM.CNF ]; then echo cnf=present; else echo cnf=missing; fi\n"
               "} > " + ShellQuote(StandInRecordPath().string()) + "\n" +
-              "exit " + std::to_string(exit_code) + "\n");
+              "exit " + std::to_string(exit_code) + "\n",
+              on_path);
 }
 
 std::string PtyTerminal::StandInRecord() const {
@@ -512,6 +515,13 @@ void PtyTerminal::Press(Key key) {
   SendKeys(KeyBytes(key, key_style_, ApplicationCursorKeys()));
 }
 
+void PtyTerminal::Pause(milliseconds duration) {
+  const auto deadline = Clock::now() + duration;
+  while (Clock::now() < deadline && !(status_ && output_ended_)) {
+    Pump(milliseconds(MillisecondsLeft(deadline, duration)));
+  }
+}
+
 void PtyTerminal::Signal(int signal_number) {
   if (Running()) kill(pid_, signal_number);
 }
@@ -560,7 +570,9 @@ std::string PtyTerminal::ScreenDump() const {
   for (int c = col; c < col + length; ++c) {
     const Cell cell = CellAt(row, c);
     const int shown = bright_by_bold ? cell.ShownForeground() : cell.foreground;
-    if (shown != foreground || cell.background != background) {
+    const bool foreground_ok = foreground == kAnyColour || shown == foreground;
+    const bool background_ok = background == kAnyColour || cell.background == background;
+    if (!foreground_ok || !background_ok) {
       return ::testing::AssertionFailure()
              << "row " << row << " column " << c << " (\"" << cell.text << "\") is "
              << ColourName(shown) << " on " << ColourName(cell.background)

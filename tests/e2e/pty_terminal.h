@@ -31,6 +31,8 @@ inline constexpr milliseconds kDefaultTimeout{10000};
 
 // A colour that no SGR request has set: the terminal's own default.
 inline constexpr int kDefaultColour = -1;
+// For checks: any colour will do (the foreground of blanks, say).
+inline constexpr int kAnyColour = -3;
 
 // One character cell as the terminal shows it.
 struct Cell {
@@ -58,7 +60,8 @@ std::string Describe(const ExitStatus& status);
 // Which keyboard the keys are sent as.
 enum class KeyStyle {
   kXterm,         // xterm and terminals that follow it (tmux, screen)
-  kLinuxConsole,  // the Linux text console: F1-F5 as ESC [ [ A..E, Home ESC [ 1 ~
+  kMultiplexer,   // tmux and GNU screen: as xterm, but Home/End as ESC [ 1 ~ / ESC [ 4 ~
+  kLinuxConsole,  // the Linux text console: F1-F5 as ESC [ [ A..E, Home/End as tmux
 };
 
 enum class Key {
@@ -121,8 +124,9 @@ class PtyTerminal {
   void WriteScript(const std::string& name, std::string_view body, bool on_path = false) const;
   // A stand-in main program "KM" in the working folder: it writes
   // StandInRecordPath() (started, pid, cwd, argv, the pty modes it found),
-  // then exits with `exit_code`.
-  void WriteStandInKm(int exit_code = 0) const;
+  // then exits with `exit_code`. With `on_path` it goes into the stand-in
+  // folder instead.
+  void WriteStandInKm(int exit_code = 0, bool on_path = false) const;
   std::filesystem::path StandInRecordPath() const { return top_ / "km-record"; }
   // The stand-in's record, one "key=value" a line; empty when it never ran.
   std::string StandInRecord() const;
@@ -160,6 +164,9 @@ class PtyTerminal {
   // Sends the key as the run's keyboard style and the current cursor mode.
   void Press(Key key);
   void Signal(int signal_number);
+  // Sends nothing for this long while reading output: a typist's pause, so
+  // that a lone Esc is not taken for the start of a longer key.
+  void Pause(milliseconds duration);
 
   // --- The screen --------------------------------------------------------
   int rows() const { return rows_; }
@@ -172,7 +179,8 @@ class PtyTerminal {
   // The screen as text, one numbered line a row, for failure messages.
   std::string ScreenDump() const;
   // Checks `length` cells from row, column against palette colours
-  // (kDefaultColour allowed); `bright_by_bold` compares ShownForeground().
+  // (kDefaultColour and kAnyColour allowed); `bright_by_bold` compares
+  // ShownForeground().
   ::testing::AssertionResult ColoursAt(int row, int col, int length, int foreground,
                                        int background, bool bright_by_bold = false) const;
 
