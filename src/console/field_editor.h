@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/session.h"
 
@@ -34,5 +35,19 @@ inline constexpr std::int16_t kExitPgDn = -81;
 // whatever the exit key.
 void EditField(Session& session, std::string& value, int length, int row, int column,
                int allowed, bool must_fill, int attribute, std::int16_t& exit_code);
+
+// Sets the editor options kept for the following edits: the fill character
+// is the first character of `fill` (an empty text keeps the current one),
+// each switch is on when non-zero.
+void SetEditorOptions(Session& session, std::string_view fill, int end_on_other_extended_keys,
+                      int bell_on_invalid_keys, int bell_behind_last_cell,
+                      int write_without_retrace_wait);
+
+// Edits `buffer` (its size is the field length) in place from the cursor
+// position on. `text_length` is the length of the text at the front of the
+// buffer, read and written back; the cursor starts behind the text. Writes
+// the key that ended the edit into `exit_code` (0 for an empty buffer).
+void LineEditor(Session& session, std::string& buffer, int& text_length, int allowed,
+                bool must_fill, int attribute, std::int16_t& exit_code);
 
 }  // namespace km

@@ -7,8 +7,9 @@ namespace km {
 namespace {
 
 std::string KeyToText(Key key) {
-  if (key.IsExtended()) return std::string{'\0', static_cast<char>(key.scan)};
-  return std::string(1, static_cast<char>(key.character));
+  std::string text(key.IsExtended() ? 2 : 1, '\0');
+  text.back() = static_cast<char>(key.IsExtended() ? key.scan : key.character);
+  return text;
 }
 
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

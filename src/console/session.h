@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/editor_options.h"
 #include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/system_clock.h"
@@ -39,6 +40,9 @@ class Session {
   std::int16_t KeyCode = 0;
   // Last key read by GetChoice: one character, or NUL and the scan code.
   std::string KeyText;
+
+  // The field editor's options, kept between edits until changed.
+  EditorOptions editor_options;
 
   Console console;
   Printer& printer;

@@ -1,8 +1,237 @@
 #include "maintenance/date_and_time.h"
 
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "console/colours.h"
+#include "console/date_text.h"
+#include "console/field_editor.h"
+#include "console/key_choice.h"
+#include "console/operator_notice.h"
+#include "console/screen_primitives.h"
+
 namespace km {
 
-// Not built yet: returns straight to the caller.
-void SetDateAndTime(Session& /*session*/) {}
+namespace {
+
+// Both fields stand over the MM/DD/YY and HH:MM:SS of their prompts.
+constexpr int kDateRow = 10;
+constexpr int kTimeRow = 11;
+constexpr int kFieldColumn = 46;
+constexpr int kFieldLength = 8;
+
+// What typists put between the parts of a date; the blank is there twice.
+constexpr std::string_view kDateSeparators = "/  \\.-";
+
+// Room in the notice panel's grey bar, less a blank at each end.
+
+enum class Outcome { kGoOn, kAgain, kLeave };
+
+std::string TwoDigits(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value % 100);
+  return text;
+}
+
+// Exit keys shared by both fields; true when the function is to be left.
+bool LeaveOn(Session& session, std::int16_t exit_code) {
+  if (exit_code == kExitF1) return true;
+  if (exit_code == kExitF10) {
+    if (session.save_and_exit) session.save_and_exit(session);
+    return true;
+  }
+  return false;
+}
+
+void DrawDateBox(Console& console) {
+  DrawFrame(console, 9, 22, 12, 58);
+  PutText(console, 10, 0, kBrightWhiteOnBlack, "Enter Today's Date: MM/DD/YY");
+}
+
+Outcome AskDate(Session& session, std::string& date) {
+  date.clear();
+  EditField(session, date, kFieldLength, kDateRow, kFieldColumn, allow::kDigitsAndPunctuation,
+            false, kYellowOnBlack, session.KeyCode);
+  if (LeaveOn(session, session.KeyCode)) return Outcome::kLeave;
+  if (date.empty()) {
+    const DateTime today = session.clock.Now();
+    date = TwoDigits(today.month) + TwoDigits(today.day) + TwoDigits(today.year);
+  }
+  return ValidateDate(session, date, kDateRow, kFieldColumn) ? Outcome::kGoOn : Outcome::kAgain;
+}
+
+// 4 characters are hours and minutes, 6 hours, minutes and seconds; both
+// become HH:MM:SS. Returns whether the text was rebuilt.
+bool NormaliseTime(std::string& time) {
+  if (time.size() == 4) {
+    time = time.substr(0, 2) + ":" + time.substr(2, 2) + ":00";
+    return true;
+  }
+  if (time.size() == 6) {
+    time = time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2);
+    return true;
+  }
+  return false;
+}
+
+Outcome AskTime(Session& session, std::string& time) {
+  PutText(session.console, kTimeRow, 0, kBrightWhiteOnBlack, "Enter Current Time: HH:MM:SS");
+  for (;;) {
+    time.clear();
+    EditField(session, time, kFieldLength, kTimeRow, kFieldColumn, allow::kDigitsAndPunctuation,
+              false, kYellowOnBlack, session.KeyCode);
+    if (LeaveOn(session, session.KeyCode)) return Outcome::kLeave;
+    if (session.KeyCode == kExitUp) return Outcome::kAgain;
+    if (time.empty()) {
+      const DateTime now = session.clock.Now();
+      time = TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+    }
+    if (NormaliseTime(time)) {
+      PutText(session.console, kTimeRow, kFieldColumn, kYellowOnBlack, time);
+    }
+    if (time.size() == 8) return Outcome::kGoOn;
+    Beep(session.console);
+  }
+}
+
+void ShowConfirmation(Console& console, const std::string& date, const std::string& time) {
+  console.SetColour(colour::kBrightWhite, colour::kBlue);
+  console.Clear();
+  console.SetColour(colour::kBrightWhite, colour::kBlack);
+  DrawFrame(console, 2, 20, 11, 63);
+  PutText(console, 4, 0, kBrightWhiteOnBlack, "RESETTING THE SYSTEM DATE & TIME");
+  PutText(console, 6, 0, kBrightWhiteOnBlack, "NEW VALUES BEING SET");
+  PutText(console, 8, 0, kYellowOnBlack, "DATE: " + date);
+  PutText(console, 9, 0, kYellowOnBlack, "TIME: " + time);
+  console.ShowCursor(false);
+  console.Flush();  // stays up while the clock is being set
+}
+
+// The number written by the two characters at `first`, or -1 unless both
+// are digits.
+int DigitPair(std::string_view text, std::size_t first) {
+  const char tens = text[first];
+  const char units = text[first + 1];
+  if (tens < '0' || tens > '9' || units < '0' || units > '9') return -1;
+  return (tens - '0') * 10 + (units - '0');
+}
+
+// The date check lets a few non-digits through as numbers (":" counts as 10);
+// the clock takes only real digits.
+bool ReadNewDate(const std::string& date, DateTime& when) {
+  const int month = DigitPair(date, 0);
+  const int day = DigitPair(date, 3);
+  const int year = DigitPair(date, 6);
+  if (month < 0 || day < 0 || year < 0 || !CheckDate(month, day, year)) return false;
+  when.month = month;
+  when.day = day;
+  when.year = year < 50 ? 2000 + year : 1900 + year;
+  return true;
+}
+
+bool ReadNewTime(const std::string& time, DateTime& when) {
+  const int hour = DigitPair(time, 0);
+  const int minute = DigitPair(time, 3);
+  const int second = DigitPair(time, 6);
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    return false;
+  }
+  when.hour = hour;
+  when.minute = minute;
+  when.second = second;
+  return true;
+}
+
+// Date first, keeping the time of day, then the time on the new date.
+void SetClock(Session& session, const std::string& date, const std::string& time) {
+  DateTime when;
+  if (!ReadNewDate(date, when)) {
+    TellOperator(session, "CLOCK NOT SET - NO SUCH DATE: " + date);
+    return;
+  }
+  if (!ReadNewTime(time, when)) {
+    TellOperator(session, "CLOCK NOT SET - NO SUCH TIME: " + time);
+    return;
+  }
+  DateTime new_date = session.clock.Now();
+  new_date.year = when.year;
+  new_date.month = when.month;
+  new_date.day = when.day;
+  std::string reason;
+  if (!session.clock.Set(new_date, &reason)) {
+    TellOperator(session, "CLOCK NOT SET - " + reason);
+    return;
+  }
+  if (!session.clock.Set(when, &reason)) {
+    TellOperator(session, "TIME NOT SET - " + reason);
+  }
+}
+
+}  // namespace
+
+void SetDateAndTime(Session& session) {
+  std::string date;
+  std::string time;
+  bool draw_box = true;
+  for (;;) {
+    if (draw_box) DrawDateBox(session.console);
+    const Outcome date_outcome = AskDate(session, date);
+    if (date_outcome == Outcome::kLeave) return;
+    if (date_outcome == Outcome::kAgain) {
+      draw_box = true;  // covers the error box
+      continue;
+    }
+    const Outcome time_outcome = AskTime(session, time);
+    if (time_outcome == Outcome::kLeave) return;
+    if (time_outcome == Outcome::kAgain) {
+      draw_box = false;  // Up: the date again, in the box as it stands
+      continue;
+    }
+    break;
+  }
+  ShowConfirmation(session.console, date, time);
+  SetClock(session, date, time);
+}
+
+bool ValidateDate(Session& session, std::string& date, int row, int column) {
+  Console& console = session.console;
+  bool valid = false;
+  if (date.size() > 5) {
+    std::string digits = date;
+    const int left = StripChars(digits, kDateSeparators);
+    if (left >= 6) {
+      digits.resize(left);
+      // More than six characters: only the year's last two are kept.
+      date = digits.substr(0, 2) + "/" + digits.substr(2, 2) + "/" + digits.substr(left - 2);
+      PutText(console, row, column, kYellowOnBlack, date);
+      int month = 0;
+      int day = 0;
+      int year = 0;
+      ParseDate(date, month, day, year);
+      valid = CheckDate(month, day, year - 1900);
+    }
+  }
+  if (!valid) {
+    Beep(console);
+    DrawFrame(console, 9, 32, 11, 50);
+    PutText(console, 10, 0, kBrightWhiteOnBlack, "INVALID DATE:");
+    console.MoveCursor(10, 48);
+    console.ShowCursor(true);
+    WaitForAnyKey(session);
+    date.clear();
+  }
+  session.KeyCode = valid ? 0 : 1;
+  return valid;
+}
+
+bool CheckDate(int month, int day, int two_digit_year) {
+  const int year = two_digit_year < 50 ? 2000 + two_digit_year : 1900 + two_digit_year;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  constexpr int kDaysIn[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (day < 1 || day > 31 || month < 1 || month > 12) return false;
+  if (day > kDaysIn[month]) return false;
+  return !(month == 2 && !leap && day > 28);
+}
 
 }  // namespace km

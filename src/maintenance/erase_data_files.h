@@ -5,6 +5,9 @@
 
 namespace km {
 
+// Main-menu function E: after a warning page, a choice page and a yes/no
+// confirmation, deletes "CUSTOMER.DTA" or "INVOICE.DTA" in the current
+// folder. Touches no other file and no setting.
 void EraseDataFiles(Session& session);
 
 }  // namespace km

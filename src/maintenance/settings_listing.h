@@ -5,6 +5,9 @@
 
 namespace km {
 
+// Main-menu function L: waits for the printer to be ready, then prints every
+// setting as the two-page listing. Changes nothing; a printer that fails is
+// reported on the screen and the settings stay as they are.
 void PrintSettingsList(Session& session);
 
 }  // namespace km

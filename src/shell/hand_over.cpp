@@ -2,24 +2,9 @@
 
 #include <string>
 
-#include "console/key_choice.h"
-#include "console/screen_primitives.h"
+#include "console/operator_notice.h"
 
 namespace km {
-
-namespace {
-constexpr std::size_t kNoticeWidth = 42;  // the grey bar holds 44 cells
-}
-
-std::string NoticeText(std::string_view message) {
-  return " " + std::string(message.substr(0, kNoticeWidth)) + " ";
-}
-
-void TellOperator(Session& session, std::string_view message) {
-  ShowNotice(session.console, NoticeText(message));
-  Beep(session.console);
-  WaitForAnyKey(session);
-}
 
 void HandOverToMainProgram(Session& session) {
   // No file is held open between operations and the table needs no release,

@@ -57,7 +57,7 @@ TEST(MainMenu, ScreenLayoutAndColours) {
   EXPECT_EQ(TextAt(s, 15, 7, 67),
             "PRINTED OUTPUT----" + std::string(1, ' ') +
                 "Select Methods Of Printing Invoices & Statements");
-  EXPECT_EQ(TextAt(s, 17, 7, 62),
+  EXPECT_EQ(TextAt(s, 17, 7, 63),
             "TERMS & COND -----" + std::string(1, ' ') +
                 "Enter Your Own Terms For Payment Of Invoices");
   EXPECT_EQ(TextAt(s, 20, 22, 39), " Enter '1st LETTER' Of Your Selection: ");

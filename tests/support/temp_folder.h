@@ -25,4 +25,8 @@ class TempFolder {
   std::filesystem::path previous_;
 };
 
+// The whole content of a file, or "" when it cannot be read.
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
 }  // namespace km::testing

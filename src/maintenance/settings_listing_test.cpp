@@ -1,0 +1,131 @@
+#include "maintenance/settings_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/colours.h"
+#include "maintenance/settings_listing_format.h"
+#include "support/scripted_terminal.h"
+
+namespace km {
+namespace {
+
+using testing::FakeClock;
+using testing::RecordingLauncher;
+using testing::ScreenDump;
+using testing::ScriptedTerminal;
+using testing::ScriptExhausted;
+using testing::TextAt;
+
+// A printer that keeps what the terminal showed when the job arrived, and
+// can refuse with a chosen reason.
+class WatchingPrinter : public Printer {
+ public:
+  explicit WatchingPrinter(const ScriptedTerminal& terminal) : terminal_(terminal) {}
+  bool Print(const std::string& bytes, std::string* error) override {
+    screens.push_back(terminal_.LastPresented());
+    if (!refusal.empty()) {
+      *error = refusal;
+      return false;
+    }
+    jobs.push_back(bytes);
+    return true;
+  }
+  std::vector<std::string> jobs;
+  std::vector<ScreenImage> screens;
+  std::string refusal;
+
+ private:
+  const ScriptedTerminal& terminal_;
+};
+
+struct ListingSession {
+  ScriptedTerminal terminal;
+  WatchingPrinter printer{terminal};
+  FakeClock clock;
+  RecordingLauncher launcher;
+  Session session{Devices{terminal, printer, clock, launcher}};
+  ListingSession() { ApplyFactoryDefaults(session.settings); }
+};
+
+std::vector<std::string> Slots(const SettingsTable& table) {
+  std::vector<std::string> slots;
+  for (int slot = 1; slot <= kSlotCount; ++slot) slots.push_back(table[slot]);
+  return slots;
+}
+
+TEST(PrintSettingsList, BeepsAndWaitsForEnterUnderTheReadyNotice) {
+  ListingSession t;
+  EXPECT_THROW(PrintSettingsList(t.session), ScriptExhausted);
+  const ScreenImage& s = t.terminal.LastPresented();
+  SCOPED_TRACE(ScreenDump(s));
+  EXPECT_EQ(t.terminal.bells(), 1);
+  EXPECT_EQ(TextAt(s, 20, 22, 38), " HIT 'ENTER' WHEN PRINTER IS READY... ");
+  EXPECT_EQ(s.At(20, 22).attribute, kBrightWhiteOnBlack);
+  EXPECT_EQ(s.At(19, 17).attribute, kBrightWhiteOnRed);
+  EXPECT_EQ(s.cursor_row, 20);
+  EXPECT_EQ(s.cursor_column, 60);
+  EXPECT_TRUE(s.cursor_visible);
+  EXPECT_TRUE(t.printer.jobs.empty());
+}
+
+TEST(PrintSettingsList, EnterEscF1AndF10AllPrintTheListingUnderThePrintingNotice) {
+  const std::vector<Key> go_keys = {kEnterKey, kEscKey, FunctionKey(1), FunctionKey(10)};
+  for (Key go : go_keys) {
+    SCOPED_TRACE(go.scan);
+    ListingSession t;
+    t.clock.now = DateTime{1991, 4, 30, 10, 0, 0};
+    t.terminal.Type("x ");  // refused: only Enter is asked for
+    t.terminal.Press(go);
+    const std::vector<std::string> before = Slots(t.session.settings);
+    PrintSettingsList(t.session);
+    EXPECT_EQ(t.terminal.KeysLeft(), 0u);
+    EXPECT_EQ(t.terminal.bells(), 3);
+    ASSERT_EQ(t.printer.jobs.size(), 1u);
+    EXPECT_EQ(t.printer.jobs[0], FormatSettingsListing(t.session.settings, t.clock.now));
+    EXPECT_NE(t.printer.jobs[0].find("KOVA-MAXI    04-30-1991\r\n"), std::string::npos);
+    EXPECT_EQ(Slots(t.session.settings), before);
+
+    const ScreenImage& s = t.printer.screens.at(0);
+    SCOPED_TRACE(ScreenDump(s));
+    EXPECT_EQ(TextAt(s, 20, 19, 44), "      PRINTING CURRENT PROGRAM SETTINGS     ");
+    EXPECT_EQ(s.At(20, 24).attribute, kBrightWhiteOnBlack);
+    EXPECT_EQ(s.At(20, 19).attribute, Attribute(colour::kBrightWhite, colour::kLightGrey));
+    EXPECT_FALSE(s.cursor_visible);
+  }
+}
+
+TEST(PrintSettingsList, APrinterThatFailsIsReportedAndTheSettingsStay) {
+  struct FailCase {
+    std::string reason;
+    std::string notice;  // the 44 cells of the grey bar
+  };
+  const std::vector<FailCase> cases = {
+      {"PRINTER NOT READY", "  LISTING NOT PRINTED - PRINTER NOT READY   "},
+      {"NO PRINT SPOOLER (lp) ON THIS SYSTEM AT ALL",
+       " LISTING NOT PRINTED - NO PRINT SPOOLER ... "},
+  };
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ListingSession t;
+    t.printer.refusal = c.reason;
+    t.terminal.Press({kEnterKey, Key{'a', 0}});
+    const std::vector<std::string> before = Slots(t.session.settings);
+    PrintSettingsList(t.session);
+    EXPECT_EQ(t.terminal.KeysLeft(), 0u);  // waited for one key, then back to the menu
+    EXPECT_EQ(t.printer.screens.size(), 1u);
+    EXPECT_EQ(t.terminal.bells(), 2);
+    EXPECT_EQ(Slots(t.session.settings), before);
+    const ScreenImage& s = t.terminal.LastPresented();
+    SCOPED_TRACE(ScreenDump(s));
+    EXPECT_EQ(TextAt(s, 20, 19, 44), c.notice);
+    EXPECT_EQ(TextAt(s, 20, 17, 1), "\xBA");
+    EXPECT_EQ(TextAt(s, 20, 64, 1), "\xBA");
+    EXPECT_EQ(s.At(20, 40).attribute, kBrightWhiteOnBlack);
+  }
+}
+
+}  // namespace
+}  // namespace km

@@ -1,0 +1,13 @@
+#pragma once
+// Print style: the characters KM draws its printed headings with.
+
+#include "console/session.h"
+#include "screens/sub_screen_end.h"
+
+namespace km {
+
+// The notice with continue-or-quit, then the selection with the sample
+// panel; a chosen style goes into slots 14, 15 and 16.
+SubScreenEnd PrintStyleScreens(Session& session);
+
+}  // namespace km

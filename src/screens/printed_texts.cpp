@@ -1,0 +1,126 @@
+#include "screens/printed_texts.h"
+
+#include <string>
+
+#include "console/colours.h"
+#include "console/field_editor.h"
+#include "console/screen_primitives.h"
+
+namespace km {
+
+namespace {
+
+constexpr int kLastLineSlot = 31;
+constexpr int kLastLineWidth = 79;
+constexpr int kLineWidth = 50;  // heading and footer lines
+constexpr int kLineCount = 6;
+constexpr int kLineColumn = 20;
+
+// The heading and footer screens differ only in these.
+struct TextLinesScreen {
+  const char* title;
+  int first_slot;  // line n is slot first_slot + n - 1
+};
+
+constexpr TextLinesScreen kHeadingLines{"HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 32};
+constexpr TextLinesScreen kFooterLines{"FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", 38};
+
+int LineRow(int line) {
+  return 7 + line;
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+void DrawLastLineScreen(Console& console) {
+  console.SetColour(colour::kBrightWhite, colour::kBlue);
+  console.Clear();
+  ShowKeyHelp(console);
+  DrawFrame(console, 2, 10, 4, 70);
+  PrintCentered(console, 3, "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE");
+  DrawFrame(console, 6, 5, 17, 75);
+  console.SetColour(colour::kYellow, colour::kBlack);
+  PrintCentered(console, 8, "This routine allows you to change the last printed line on");
+  PrintCentered(console, 9, "each invoice to whatever you wish to have printed there.  ");
+  PrintCentered(console, 11, "Your entry will appear on the invoice EXACTLY as you enter");
+  PrintCentered(console, 12, "it below (no auto-centering). To erase the entire entry,  ");
+  PrintCentered(console, 13, "use the Repeat Backspace, or hit 'Home' and then use the  ");
+  PrintCentered(console, 14, "Delete Key. Erasing the entire entry will print a 'Blank' ");
+  PrintCentered(console, 15, "line on the invoice in place of the entry.                ");
+}
+
+void DrawTextLinesScreen(Session& session, const TextLinesScreen& screen) {
+  Console& console = session.console;
+  console.SetColour(colour::kBrightWhite, colour::kBlue);
+  console.Clear();
+  ShowKeyHelp(console);
+  DrawFrame(console, 2, 5, 4, 76);
+  DrawFrame(console, 6, 5, 15, 76);
+  for (int line = 1; line <= kLineCount; ++line) {
+    PutText(console, LineRow(line), 9, kYellowOnBlack, "Line #" + std::to_string(line) + ":");
+  }
+  console.SetColour(colour::kBrightWhite, colour::kRed);
+  DrawFrame(console, 19, 9, 21, 72);
+  console.SetColour(colour::kBrightWhite, colour::kBlack);
+  PutText(console, 20, 12, kBrightWhiteOnBlack,
+          "   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ");
+  PrintCentered(console, 3, screen.title);
+  // Each line as the editor will show it: the text padded with fill characters.
+  for (int line = 1; line <= kLineCount; ++line) {
+    const std::string& text = session.settings[screen.first_slot + line - 1];
+    PutText(console, LineRow(line), kLineColumn, kBrightWhiteOnBlack,
+            (text + std::string(kLineWidth, '-')).substr(0, kLineWidth));
+  }
+}
+
+SubScreenEnd EditTextLines(Session& session, const TextLinesScreen& screen) {
+  DrawTextLinesScreen(session, screen);
+  int line = 1;
+  while (line <= kLineCount) {
+    const int slot = screen.first_slot + line - 1;
+    std::string value = session.settings[slot];
+    EditField(session, value, kLineWidth, LineRow(line), kLineColumn, allow::kEverything, false,
+              kBrightWhiteOnBlack, session.KeyCode);
+    session.settings[slot] = value;  // kept whatever key left the field
+    switch (session.KeyCode) {
+      case kExitUp:
+        if (line == 1) {
+          Beep(session.console);
+        } else {
+          --line;
+        }
+        break;
+      case kExitF1:
+      case kExitF10:
+        return SubScreenEnd::kShowSubMenu;
+      default:
+        ++line;
+        break;
+    }
+  }
+  return SubScreenEnd::kShowSubMenu;
+}
+
+}  // namespace
+
+SubScreenEnd LastLineScreen(Session& session) {
+  DrawLastLineScreen(session.console);
+  std::string value = session.settings[kLastLineSlot];
+  EditField(session, value, kLastLineWidth, 20, 1, allow::kEverything, false, kYellowOnBlack,
+            session.KeyCode);
+  // Whatever key ended the entry; KM prints the line exactly as stored.
+  session.settings[kLastLineSlot] = WithoutTrailingBlanks(value);
+  return SubScreenEnd::kShowSubMenu;
+}
+
+SubScreenEnd HeadingLinesScreen(Session& session) {
+  return EditTextLines(session, kHeadingLines);
+}
+
+SubScreenEnd FooterLinesScreen(Session& session) {
+  return EditTextLines(session, kFooterLines);
+}
+
+}  // namespace km

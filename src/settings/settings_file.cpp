@@ -1,0 +1,259 @@
+#include "settings/settings_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "settings/file_routines.h"
+#include "settings/settings_text.h"
+
+namespace km {
+
+namespace {
+
+// A save writes here first and renames over "KM.CNF" only once all is on disk.
+constexpr std::string_view kTemporaryPrefix = ".KM.CNF.save-";
+
+const char* SettingsPath() { return kSettingsFileName.data(); }
+
+struct Reason {
+  int error;
+  std::string_view text;
+};
+
+constexpr Reason kReasons[] = {
+    {ENOSPC, "DISK FULL"},
+    {EDQUOT, "DISK FULL"},
+    {EACCES, "PERMISSION DENIED"},
+    {EPERM, "PERMISSION DENIED"},
+    {EROFS, "READ-ONLY FILE SYSTEM"},
+    {EIO, "DISK ERROR"},
+    {EISDIR, "KM.CNF IS A DIRECTORY"},
+    {ENOENT, "FOLDER NOT FOUND"},
+    {ENOTDIR, "FOLDER NOT FOUND"},
+    {EFBIG, "FILE TOO LARGE"},
+    {EMFILE, "TOO MANY OPEN FILES"},
+    {ENFILE, "TOO MANY OPEN FILES"},
+    {ELOOP, "TOO MANY LINKS"},
+    {EBUSY, "FILE IN USE"},
+};
+
+// A short upper-case reason for an errno value, as the screens show it.
+std::string ReasonFor(int error) {
+  for (const Reason& reason : kReasons) {
+    if (reason.error == error) return std::string(reason.text);
+  }
+  std::string text = std::strerror(error);
+  for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return text;
+}
+
+// The reason a file that is present cannot serve as the settings file.
+std::string NotRegularReason(mode_t mode) {
+  return S_ISDIR(mode) ? "KM.CNF IS A DIRECTORY" : "KM.CNF IS NOT A REGULAR FILE";
+}
+
+// The file a save replaces: the target of a symbolic link "KM.CNF", so that
+// the link survives, else "KM.CNF" itself.
+std::string SaveTarget() {
+  struct stat info {};
+  if (lstat(SettingsPath(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* real = realpath(SettingsPath(), nullptr)) {
+      std::string target = real;
+      std::free(real);
+      return target;
+    }
+  }
+  return std::string(kSettingsFileName);
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0644 & ~mask;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Writes `bytes` as the settings file so that a crash at any moment leaves
+// either the old file or the new one whole.
+bool ReplaceSettingsFile(const std::string& bytes, std::string& reason) {
+  const std::string target = SaveTarget();
+  const std::string folder = FolderOf(target);
+
+  mode_t mode = NewFileMode();
+  struct stat info {};
+  if (stat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      reason = NotRegularReason(info.st_mode);
+      return false;
+    }
+    mode = info.st_mode & 07777;
+  }
+
+  std::string temporary = folder + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    reason = ReasonFor(errno);
+    return false;
+  }
+  const auto fail = [&](int error) {
+    if (fd >= 0) close(fd);
+    unlink(temporary.c_str());
+    reason = ReasonFor(error);
+    return false;
+  };
+  if (!WriteAll(fd, bytes)) return fail(errno);
+  if (fchmod(fd, mode) != 0) return fail(errno);
+  if (fsync(fd) != 0) return fail(errno);
+  const int closed = close(fd);
+  fd = -1;
+  if (closed != 0) return fail(errno);
+  if (rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+
+  // Makes the rename itself durable. The new file is in place by now, so a
+  // folder that cannot be synced is no reason to report the save as failed.
+  const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd >= 0) {
+    fsync(folder_fd);
+    close(folder_fd);
+  }
+  return true;
+}
+
+// Reads "KM.CNF" as far as its sixtieth line end; whatever follows is never
+// used.
+bool ReadSettingsBytes(std::string& bytes, std::string& reason) {
+  const int fd = open(SettingsPath(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = ReasonFor(errno);
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    reason = NotRegularReason(info.st_mode);
+    close(fd);
+    return false;
+  }
+  char chunk[4096];
+  long line_ends = 0;
+  while (line_ends < kSettingsLineCount) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      reason = ReasonFor(errno);
+      close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<size_t>(got));
+    line_ends += std::count(chunk, chunk + got, '\n');
+  }
+  close(fd);
+  return true;
+}
+
+// Removes the temporary files of a save that was killed half-way; the
+// settings file itself was never touched by it.
+void RemoveLeftoverSaves() {
+  DIR* folder = opendir(".");
+  if (folder == nullptr) return;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(kTemporaryPrefix)) continue;
+    struct stat info {};
+    if (lstat(entry->d_name, &info) == 0 && S_ISREG(info.st_mode)) unlink(entry->d_name);
+  }
+  closedir(folder);
+}
+
+// Puts the factory defaults into the table and writes them as a new file.
+void CreateWithDefaults(SettingsTable& table, LoadReport& report) {
+  ApplyFactoryDefaults(table);
+  std::string reason;
+  if (ReplaceSettingsFile(FormatSettings(table), reason)) {
+    report.created = true;
+  } else {
+    report.error = "CANNOT CREATE KM.CNF - " + reason;
+  }
+}
+
+}  // namespace
+
+void LoadOrCreateSettings(SettingsTable& table, LoadReport& report) {
+  report = LoadReport{};
+  RemoveLeftoverSaves();
+
+  std::int16_t exists = 0;
+  FileExists(kSettingsFileName, exists);
+  if (exists == 0) {
+    struct stat info {};
+    const bool present = stat(SettingsPath(), &info) == 0;
+    if (!present && errno == ENOENT) {
+      CreateWithDefaults(table, report);
+      return;
+    }
+    // Something else bears the name; it is left alone and the run goes on
+    // with the defaults in memory.
+    if (present && !S_ISREG(info.st_mode)) {
+      ApplyFactoryDefaults(table);
+      report.error = NotRegularReason(info.st_mode) + " - CANNOT BE USED";
+      return;
+    }
+    // A regular file that would not open: the read below names the reason.
+  }
+
+  std::string bytes;
+  std::string reason;
+  if (!ReadSettingsBytes(bytes, reason)) {
+    ApplyFactoryDefaults(table);
+    report.error = "CANNOT READ KM.CNF - " + reason;
+    return;
+  }
+  // A file of another version or product, or an empty one, is replaced by
+  // the factory defaults without a word to the operator. The replacement is
+  // one atomic rename, so a failed write leaves the old file as it was.
+  if (!ParseSettings(bytes, table, report.missing_values)) CreateWithDefaults(table, report);
+}
+
+bool SaveSettings(const SettingsTable& table, std::string* error) {
+  std::string reason;
+  if (ReplaceSettingsFile(FormatSettings(table), reason)) return true;
+  if (error != nullptr) *error = reason;
+  return false;
+}
+
+bool DeleteSettingsFile(std::string* error) {
+  // No file means nothing to reset: the next start creates the defaults anyway.
+  if (unlink(SettingsPath()) == 0 || errno == ENOENT) return true;
+  if (error != nullptr) *error = ReasonFor(errno);
+  return false;
+}
+
+}  // namespace km

@@ -1,0 +1,62 @@
+#include "settings/settings_text.h"
+
+#include "settings/settings_file.h"
+
+namespace km {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Splits off the next line of `rest`, without its line end. Returns false
+// when nothing is left; a last line without a line end still counts.
+bool NextLine(std::string_view& rest, std::string_view& line) {
+  if (rest.empty()) return false;
+  const size_t end = rest.find('\n');
+  if (end == std::string_view::npos) {
+    line = rest;
+    rest = {};
+  } else {
+    line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+  }
+  // Files written on Linux tools may end lines with LF alone; both read alike.
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string FormatSettings(const SettingsTable& table) {
+  std::string bytes;
+  bytes.append(kSignature).append(kLineEnd);
+  for (int slot = 1; slot <= kSlotCount; ++slot) bytes.append(table[slot]).append(kLineEnd);
+  return bytes;
+}
+
+bool ParseSettings(std::string_view bytes, SettingsTable& table, int& missing_values) {
+  std::string_view rest = bytes;
+  std::string_view line;
+  if (!NextLine(rest, line) || TrimBlanks(line) != kSignature) return false;
+
+  SettingsTable defaults;
+  ApplyFactoryDefaults(defaults);
+  missing_values = 0;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    if (NextLine(rest, line)) {
+      table[slot] = TrimBlanks(line);
+    } else {
+      table[slot] = defaults[slot];
+      ++missing_values;
+    }
+  }
+  return true;
+}
+
+}  // namespace km

@@ -1,0 +1,24 @@
+#pragma once
+// The settings file's text, apart from any file access: the table turned into
+// the file's bytes and back.
+
+#include <string>
+#include <string_view>
+
+#include "settings/settings_table.h"
+
+namespace km {
+
+// The signature line and one line per slot.
+inline constexpr int kSettingsLineCount = 1 + kSlotCount;
+
+// `text` without its leading and trailing blanks (20h only).
+std::string_view TrimBlanks(std::string_view text);
+
+// Fills the table from the file's bytes. Returns false, leaving the table as
+// it was, when the first line is not the signature. Lines end in LF with an
+// optional CR before it; lines after the sixtieth are ignored; slots with no
+// line get their factory defaults and are counted in `missing_values`.
+bool ParseSettings(std::string_view bytes, SettingsTable& table, int& missing_values);
+
+}  // namespace km
