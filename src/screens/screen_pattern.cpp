@@ -1,0 +1,54 @@
+#include "screens/screen_pattern.h"
+
+#include <string>
+
+#include "console/colours.h"
+#include "console/field_editor.h"
+#include "console/screen_primitives.h"
+
+namespace km {
+
+void DrawSettingsScreen(Session& session, FrameBounds title_frame, PlacedText title,
+                        FrameBounds field_frame) {
+  Console& console = session.console;
+  console.SetColour(colour::kBrightWhite, colour::kBlue);
+  console.Clear();
+  ShowKeyHelp(console);  // leaves bright white on black: the frames become black boxes
+  DrawFrame(console, title_frame.top, title_frame.left, title_frame.bottom, title_frame.right);
+  PutText(console, title.row, title.column, kBrightWhiteOnBlack, title.text);
+  DrawFrame(console, field_frame.top, field_frame.left, field_frame.bottom, field_frame.right);
+}
+
+void ShowHint(Session& session, PlacedText hint) {
+  PutText(session.console, hint.row, 3, kLightGreyOnBlue, std::string(75, ' '));
+  PutText(session.console, hint.row, hint.column, kLightGreyOnBlue, hint.text);
+}
+
+bool RunFieldCycle(Session& session, int first, const FieldEditing& edit,
+                   const FieldRouting& route) {
+  int field = first;
+  for (;;) {
+    edit(field);
+    field = route(field, session.KeyCode);
+    if (field == kCycleCompleted) return true;
+    if (field == kCycleLeft) return false;
+  }
+}
+
+FieldRouting InScreenOrder(Session& session, int field_count, UpOnFirstField up_on_first) {
+  return [&session, field_count, up_on_first](int field, std::int16_t exit_code) {
+    switch (exit_code) {
+      case kExitUp:
+        if (field > 1) return field - 1;
+        if (up_on_first == UpOnFirstField::kBeep) Beep(session.console);
+        return 1;
+      case kExitF1:
+      case kExitF10:
+        return kCycleLeft;
+      default:
+        return field < field_count ? field + 1 : kCycleCompleted;
+    }
+  };
+}
+
+}  // namespace km
