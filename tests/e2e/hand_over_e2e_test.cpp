@@ -1,0 +1,154 @@
+// The ways a run ends: F10 saves and starts KM, R deletes the settings and
+// starts KM unsaved, a signal gives the terminal back; in every case the
+// terminal is left as it was found.
+
+#include <signal.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/colours.h"
+#include "e2e/kmconfig_run.h"
+#include "e2e/pty_terminal.h"
+
+namespace km::e2e {
+namespace {
+
+using namespace km::colour;
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// KM ran in kmconfig's place (same process), in the same folder, and found
+// the terminal in the modes the run started with.
+void ExpectKmTookOver(const PtyTerminal& terminal, const char* settings_file) {
+  EXPECT_EQ(terminal.StandInValue("started"), "yes") << terminal.ScreenDump();
+  EXPECT_EQ(terminal.StandInValue("pid"), std::to_string(terminal.pid()));
+  EXPECT_EQ(terminal.StandInValue("cwd"), terminal.folder().string());
+  EXPECT_EQ(terminal.StandInValue("argc"), "0");
+  EXPECT_EQ(terminal.StandInValue("modes"), DescribeModes(terminal.StartModes()));
+  EXPECT_EQ(terminal.StandInValue("cnf"), settings_file);
+}
+
+void ExpectTerminalGivenBack(const PtyTerminal& terminal) {
+  const auto modes = terminal.CurrentModes();
+  ASSERT_TRUE(modes.has_value());
+  EXPECT_TRUE(SameModes(*modes, terminal.StartModes()))
+      << DescribeModes(*modes) << " after, " << DescribeModes(terminal.StartModes())
+      << " before";
+  EXPECT_FALSE(terminal.AltScreenEverEntered());
+}
+
+TEST(HandOver, F10SavesStartsKmAndLeavesTheSavingNoticeOnScreen) {
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", SettingsFileWith({{1, "  Own Cat  "}, {44, ".07"}}));
+  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.Press(Key::kF10);
+  const auto status = terminal.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
+  EXPECT_TRUE(status->exited) << Describe(*status);
+  EXPECT_EQ(status->code, 0);
+  ExpectKmTookOver(terminal, "present");
+
+  // Loaded trimmed, written back whole.
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, SettingsFileWith({{1, "Own Cat"}, {44, ".07"}}));
+
+  // The last screen stays: the red box with the blinking notice over the menu.
+  EXPECT_EQ(terminal.TextAt(7, 17, 47), "\u2554" + Repeat("\u2550", 45) + "\u2557");
+  EXPECT_TRUE(terminal.ColoursAt(7, 17, 47, Ansi(kBrightWhite), Ansi(kRed)));
+  EXPECT_EQ(terminal.TextAt(9, 19, 43), kSavingNotice);
+  EXPECT_TRUE(terminal.ColoursAt(9, 19, 43, Ansi(kBrightWhite), Ansi(kBlack)));
+  for (int col = 19; col < 19 + 43; ++col) {
+    EXPECT_TRUE(terminal.CellAt(9, col).blink) << "column " << col;
+    EXPECT_FALSE(terminal.CellAt(8, col).blink) << "column " << col;
+  }
+  EXPECT_EQ(terminal.TextAt(8, 19, 43), std::string(43, ' '));
+  EXPECT_TRUE(terminal.ColoursAt(8, 19, 43, kAnyColour, Ansi(kBlack)));
+  EXPECT_TRUE(terminal.ColoursAt(10, 19, 43, kAnyColour, Ansi(kBlack)));
+  EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
+  EXPECT_EQ(terminal.TextAt(kPromptRow, kPromptCol, 39), kMenuPrompt);
+  ExpectTerminalGivenBack(terminal);
+}
+
+TEST(HandOver, ResetDeletesTheSettingsAndStartsKmWithoutSaving) {
+  PtyTerminal terminal;
+  const std::string own = SettingsFileWith({{13, "123"}});
+  terminal.WriteFile("KM.CNF", own);
+  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.SendKeys("r");
+  ASSERT_TRUE(terminal.WaitForText(
+      7, 10, " ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING "));
+  EXPECT_TRUE(terminal.ColoursAt(7, 10, 62, Ansi(kBrightWhite), Ansi(kBlack)));
+  EXPECT_EQ(terminal.TextAt(6, 8, 66), "\u2554" + Repeat("\u2550", 64) + "\u2557");
+  EXPECT_TRUE(terminal.ColoursAt(6, 8, 66, Ansi(kBrightWhite), Ansi(kRed)));
+  // Deleted at once, before the key that lets KM start.
+  EXPECT_FALSE(terminal.FileExists("KM.CNF"));
+  EXPECT_EQ(terminal.StandInRecord(), "");
+
+  terminal.Press(Key::kDown);  // any key, extended ones too
+  const auto status = terminal.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
+  EXPECT_EQ(status->code, 0) << Describe(*status);
+  ExpectKmTookOver(terminal, "missing");
+  EXPECT_FALSE(terminal.FileExists("KM.CNF"));
+  EXPECT_EQ(terminal.TextAt(7, 10, 62),
+            " ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING ");
+  ExpectTerminalGivenBack(terminal);
+}
+
+// A signal at the menu ends the run the way the signal says, after giving
+// the terminal back; nothing is saved and KM is not started.
+TEST(HandOver, SignalsAtTheMenuGiveTheTerminalBack) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    PtyTerminal terminal;
+    const std::string own = SettingsFileWith({{17, "3"}});
+    terminal.WriteFile("KM.CNF", own);
+    ASSERT_TRUE(StartKmconfig(terminal));
+    terminal.Signal(signal_number);
+    const auto status = terminal.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
+    EXPECT_FALSE(status->exited) << Describe(*status);
+    EXPECT_EQ(status->signal, signal_number);
+    ExpectTerminalGivenBack(terminal);
+    EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_FALSE(terminal.ApplicationCursorKeys());
+    std::string file;
+    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    EXPECT_EQ(file, own);
+    EXPECT_EQ(terminal.StandInRecord(), "");
+  }
+}
+
+// KM is looked for in the working folder only, never on PATH; when it is
+// not there the operator is told, the settings are already safe, and the
+// run ends with a failure once the message has been read.
+TEST(HandOver, TellsTheOperatorWhenKmCannotBeStarted) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY));
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  terminal.WriteStandInKm(0, /*on_path=*/true);
+  terminal.Press(Key::kF10);
+  ASSERT_TRUE(terminal.WaitForScreenText("CANNOT START KM"));
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, FactoryDefaultFile());
+  EXPECT_TRUE(terminal.Running());
+
+  terminal.SendKeys("x");
+  const auto status = terminal.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
+  EXPECT_TRUE(status->exited) << Describe(*status);
+  EXPECT_NE(status->code, 0);
+  EXPECT_EQ(terminal.StandInRecord(), "");
+  ExpectTerminalGivenBack(terminal);
+}
+
+}  // namespace
+}  // namespace km::e2e

@@ -1,0 +1,37 @@
+#pragma once
+// What the kmconfig end-to-end cases start from: the built program on a pty
+// in a fresh folder beside a stand-in KM, and the settings file's texts.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/pty_terminal.h"
+
+namespace km::e2e {
+
+inline constexpr const char* kMenuPrompt = " Enter '1st LETTER' Of Your Selection: ";
+inline constexpr int kPromptRow = 20;
+inline constexpr int kPromptCol = 22;
+inline constexpr const char* kMenuTitle = " C O N F I G U R E   K O V A   M A X I ";
+inline constexpr const char* kSavingNotice = "   SAVING ALL SETTINGS - STANDBY PLEASE    ";
+
+// The palette index a terminal shows a DOS colour number with: DOS counts
+// blue as 1 and red as 4, the terminal the other way round.
+constexpr int Ansi(int dos) {
+  return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2) | (dos & 8);
+}
+
+// Writes the stand-in KM, starts kmconfig and waits for the main menu.
+::testing::AssertionResult StartKmconfig(PtyTerminal& terminal, const RunOptions& options = {});
+// Waits until the main menu waits for its letter.
+::testing::AssertionResult WaitForMainMenu(PtyTerminal& terminal);
+
+// The settings file as a first start writes it: signature and 59 defaults.
+std::string FactoryDefaultFile();
+// The factory-default file with some slots (1 to 59) replaced.
+std::string SettingsFileWith(const std::map<int, std::string>& slots);
+// The file's lines without their CR LF; false when a line lacks it.
+bool SplitCrLfLines(const std::string& bytes, std::vector<std::string>* lines);
+
+}  // namespace km::e2e

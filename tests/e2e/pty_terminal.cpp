@@ -1,0 +1,693 @@
+#include "e2e/pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace km::e2e {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Every run goes through this, so that the program under test cannot set the
+// machine's clock whatever it tries.
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+constexpr const char* kNoClockSetting[] = {"--bounding-set=-sys_time", "--inh-caps=-sys_time"};
+
+// A palette colour that matches no palette entry (an RGB request).
+constexpr int kUnmatchedColour = -2;
+
+// argv and envp for execve, built before fork so the child only execs.
+struct ExecArgs {
+  std::vector<std::string> strings;
+  std::vector<char*> pointers;
+  char** Get() {
+    pointers.clear();
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers.data();
+  }
+};
+
+ExecArgs SetprivArgv(const std::string& program, const std::vector<std::string>& args) {
+  ExecArgs argv;
+  argv.strings.push_back("setpriv");
+  for (const char* option : kNoClockSetting) argv.strings.push_back(option);
+  argv.strings.push_back(program);
+  argv.strings.insert(argv.strings.end(), args.begin(), args.end());
+  return argv;
+}
+
+ExecArgs Environment(const std::map<std::string, std::string>& variables) {
+  ExecArgs env;
+  for (const auto& [name, value] : variables) env.strings.push_back(name + "=" + value);
+  return env;
+}
+
+// The child side after fork: signals as a fresh process has them.
+void ResetSignals() {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU}) {
+    signal(s, SIG_DFL);
+  }
+}
+
+[[noreturn]] void ExecOrDie(ExecArgs& argv, ExecArgs& env) {
+  execve(kSetpriv, argv.Get(), env.Get());
+  const char message[] = "pty_terminal: cannot exec setpriv\n";
+  (void)!write(STDERR_FILENO, message, sizeof message - 1);
+  _exit(127);
+}
+
+ExitStatus FromWaitStatus(int status) {
+  ExitStatus result;
+  if (WIFEXITED(status)) {
+    result.exited = true;
+    result.code = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  return result;
+}
+
+std::string Utf8(uint32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+// Cells a UTF-8 text takes, one per code point.
+int CellCount(const std::string& text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+bool SameRgb(const VTermColor& a, const VTermColor& b) {
+  return a.rgb.red == b.rgb.red && a.rgb.green == b.rgb.green && a.rgb.blue == b.rgb.blue;
+}
+
+// libvterm keeps SGR colours as palette indexes, but a direct RGB request
+// comes back as RGB; such a colour is mapped back to the palette entry that
+// shows the same.
+int PaletteIndex(VTermState* state, const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+    return kDefaultColour;
+  }
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  for (int index = 0; index < 256; ++index) {
+    VTermColor entry;
+    vterm_state_get_palette_color(state, index, &entry);
+    vterm_state_convert_color_to_rgb(state, &entry);
+    if (SameRgb(entry, colour)) return index;
+  }
+  return kUnmatchedColour;
+}
+
+std::string ColourName(int colour) {
+  if (colour == kDefaultColour) return "default";
+  if (colour == kAnyColour) return "any";
+  if (colour == kUnmatchedColour) return "rgb";
+  return std::to_string(colour);
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, 100);
+    } else {
+      return;
+    }
+  }
+}
+
+int MillisecondsLeft(Clock::time_point deadline, milliseconds cap) {
+  const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+  return static_cast<int>(std::clamp(left, milliseconds(0), cap).count());
+}
+
+std::string ShellQuote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+// libvterm's screen calls back into the terminal through these.
+struct ScreenHooks {
+  static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<PtyTerminal*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = value->boolean != 0;
+    if (prop == VTERM_PROP_ALTSCREEN) {
+      self->in_alt_screen_ = value->boolean != 0;
+      if (value->boolean) self->alt_screen_entered_ = true;
+    }
+    return 1;
+  }
+  static int Bell(void* user) {
+    ++static_cast<PtyTerminal*>(user)->bells_;
+    return 1;
+  }
+  // Answers to the program's queries (cursor position, device attributes)
+  // go back to it, as a real terminal's do.
+  static void Reply(const char* bytes, size_t length, void* user) {
+    auto* self = static_cast<PtyTerminal*>(user);
+    if (self->master_ >= 0) WriteAll(self->master_, std::string_view(bytes, length));
+  }
+};
+
+namespace {
+const VTermScreenCallbacks kScreenCallbacks = {
+    .damage = nullptr,
+    .moverect = nullptr,
+    .movecursor = nullptr,
+    .settermprop = ScreenHooks::SetTermProp,
+    .bell = ScreenHooks::Bell,
+    .resize = nullptr,
+    .sb_pushline = nullptr,
+    .sb_popline = nullptr,
+};
+}  // namespace
+
+std::string Describe(const ExitStatus& status) {
+  if (status.exited) return "exit " + std::to_string(status.code);
+  if (status.signal != 0) {
+    return "signal " + std::to_string(status.signal) + " (" + strsignal(status.signal) + ")";
+  }
+  return "unknown end";
+}
+
+std::string KeyBytes(Key key, KeyStyle style, bool application_cursor) {
+  const bool linux_console = style == KeyStyle::kLinuxConsole;
+  const bool vt_home_end = style != KeyStyle::kXterm;
+  const std::string cursor_lead = application_cursor ? "\033O" : "\033[";
+  switch (key) {
+    case Key::kF1: return linux_console ? "\033[[A" : "\033OP";
+    case Key::kF2: return linux_console ? "\033[[B" : "\033OQ";
+    case Key::kF3: return linux_console ? "\033[[C" : "\033OR";
+    case Key::kF4: return linux_console ? "\033[[D" : "\033OS";
+    case Key::kF5: return linux_console ? "\033[[E" : "\033[15~";
+    case Key::kF6: return "\033[17~";
+    case Key::kF7: return "\033[18~";
+    case Key::kF8: return "\033[19~";
+    case Key::kF9: return "\033[20~";
+    case Key::kF10: return "\033[21~";
+    case Key::kUp: return cursor_lead + "A";
+    case Key::kDown: return cursor_lead + "B";
+    case Key::kRight: return cursor_lead + "C";
+    case Key::kLeft: return cursor_lead + "D";
+    case Key::kHome: return vt_home_end ? "\033[1~" : cursor_lead + "H";
+    case Key::kEnd: return vt_home_end ? "\033[4~" : cursor_lead + "F";
+    case Key::kPageUp: return "\033[5~";
+    case Key::kPageDown: return "\033[6~";
+    case Key::kInsert: return "\033[2~";
+    case Key::kDelete: return "\033[3~";
+    // The Linux console sends no modifiers with the arrows; these are the
+    // xterm forms for both styles.
+    case Key::kCtrlLeft: return "\033[1;5D";
+    case Key::kCtrlRight: return "\033[1;5C";
+    case Key::kCtrlEnd: return "\033[1;5F";
+    case Key::kEnter: return "\r";
+    case Key::kEscape: return "\033";
+    case Key::kBackspace: return "\x7f";
+    case Key::kTab: return "\t";
+  }
+  return {};
+}
+
+std::string Ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// In the form `stty -g` prints, so that a mode seen by a child shell script
+// compares with one read here.
+std::string DescribeModes(const termios& modes) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%lx:%lx:%lx:%lx", static_cast<unsigned long>(modes.c_iflag),
+                static_cast<unsigned long>(modes.c_oflag), static_cast<unsigned long>(modes.c_cflag),
+                static_cast<unsigned long>(modes.c_lflag));
+  std::string out = buffer;
+  for (int i = 0; i < NCCS; ++i) {
+    std::snprintf(buffer, sizeof buffer, ":%lx", static_cast<unsigned long>(modes.c_cc[i]));
+    out += buffer;
+  }
+  return out;
+}
+
+PtyTerminal::PtyTerminal() {
+  char pattern[] = "/tmp/kmconfig-e2e-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    return;
+  }
+  top_ = fs::canonical(pattern);
+  work_ = top_ / "work";
+  bin_ = top_ / "bin";
+  fs::create_directory(work_);
+  fs::create_directory(bin_);
+}
+
+PtyTerminal::~PtyTerminal() {
+  if (pid_ > 0 && !status_) {
+    kill(-pid_, SIGKILL);  // the program's own process group, made by setsid
+    Reap(true);
+  } else if (pid_ > 0 && !output_ended_) {
+    // The program has gone but something it started still holds the pty:
+    // that can only be a member of its process group.
+    kill(-pid_, SIGKILL);
+  }
+  if (master_ >= 0) close(master_);
+  if (vterm_ != nullptr) vterm_free(vterm_);
+  std::error_code ignored;
+  if (!top_.empty()) fs::remove_all(top_, ignored);
+}
+
+void PtyTerminal::WriteFile(const std::string& name, std::string_view bytes, mode_t mode) const {
+  const fs::path path = work_ / name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) ADD_FAILURE() << "cannot write " << path;
+  chmod(path.c_str(), mode);
+}
+
+bool PtyTerminal::ReadFile(const std::string& name, std::string* bytes) const {
+  std::ifstream in(work_ / name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  *bytes = content.str();
+  return true;
+}
+
+bool PtyTerminal::FileExists(const std::string& name) const {
+  std::error_code ignored;
+  return fs::exists(work_ / name, ignored);
+}
+
+void PtyTerminal::WriteScript(const std::string& name, std::string_view body, bool on_path) const {
+  const fs::path path = (on_path ? bin_ : work_) / name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "#!/bin/sh\n" << body;
+  out.close();
+  if (!out) ADD_FAILURE() << "cannot write " << path;
+  chmod(path.c_str(), 0755);
+}
+
+void PtyTerminal::WriteStandInKm(int exit_code, bool on_path) const {
+  WriteScript("KM",
+              "{\n"
+              "  echo started=yes\n"
+              "  echo pid=$$\n"
+              "  echo cwd=$(pwd -P)\n"
+              "  echo argc=$#\n"
+              "  for a in \"$@\"; do echo arg=$a; done\n"
+              "  echo modes=$(stty -g 2>/dev/null)\n"
+              "  if [ -e KM.CNF ]; then echo cnf=present; else echo cnf=missing; fi\n"
+              "} > " + ShellQuote(StandInRecordPath().string()) + "\n" +
+              "exit " + std::to_string(exit_code) + "\n",
+              on_path);
+}
+
+std::string PtyTerminal::StandInRecord() const {
+  std::ifstream in(StandInRecordPath(), std::ios::binary);
+  std::ostringstream content;
+  if (in) content << in.rdbuf();
+  return content.str();
+}
+
+std::optional<std::string> PtyTerminal::StandInValue(const std::string& key) const {
+  std::istringstream lines(StandInRecord());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  }
+  return std::nullopt;
+}
+
+::testing::AssertionResult PtyTerminal::Run(const std::string& program,
+                                            const std::vector<std::string>& args,
+                                            const RunOptions& options) {
+  if (pid_ > 0) return ::testing::AssertionFailure() << "a program was already run";
+  if (work_.empty()) return ::testing::AssertionFailure() << "no working folder";
+  rows_ = options.rows;
+  cols_ = options.cols;
+  key_style_ = options.keys;
+
+  vterm_ = vterm_new(rows_, cols_);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, ScreenHooks::Reply, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  // Without its own buffer libvterm ignores the switch; with it, leaving the
+  // alternate screen shows what was there before, as xterm does.
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  vterm_screen_reset(screen_, 1);
+
+  std::map<std::string, std::string> variables = {
+      {"TERM", options.term},
+      {"PATH", (options.stand_in_folder_on_path ? bin_.string() + ":" : "") + "/usr/bin:/bin"},
+      {"LC_ALL", "C.UTF-8"},
+      {"HOME", work_.string()},
+  };
+  for (const auto& [name, value] : options.env) variables[name] = value;
+  ExecArgs argv = SetprivArgv(program, args);
+  ExecArgs env = Environment(variables);
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(cols_);
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
+    return ::testing::AssertionFailure() << "openpty: " << std::strerror(errno);
+  }
+  // Read before the child exists, so nothing it does can race the reading.
+  tcgetattr(slave, &start_modes_);
+  const std::string folder = work_.string();
+
+  pid_ = fork();
+  if (pid_ < 0) return ::testing::AssertionFailure() << "fork: " << std::strerror(errno);
+  if (pid_ == 0) {
+    ResetSignals();
+    close(master_);
+    if (login_tty(slave) != 0 || chdir(folder.c_str()) != 0) _exit(126);
+    ExecOrDie(argv, env);
+  }
+  close(slave);  // the child holds the only copies: its end ends the output
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  return ::testing::AssertionSuccess();
+}
+
+void PtyTerminal::Feed(const char* bytes, size_t length) {
+  output_.append(bytes, length);
+  vterm_input_write(vterm_, bytes, length);
+}
+
+void PtyTerminal::Reap(bool block) {
+  if (pid_ <= 0 || status_) return;
+  int status = 0;
+  pid_t got;
+  do {
+    got = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got == pid_) status_ = FromWaitStatus(status);
+}
+
+void PtyTerminal::Pump(milliseconds timeout) {
+  if (master_ < 0) return;
+  if (output_ended_) {
+    // Nothing more can arrive; only the child's end is still to be seen.
+    if (!status_) poll(nullptr, 0, static_cast<int>(std::min(timeout, milliseconds(10)).count()));
+    Reap(false);
+    return;
+  }
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, static_cast<int>(timeout.count())) > 0) {
+    char buffer[8192];
+    for (;;) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) {
+        Feed(buffer, static_cast<size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        // EIO (or 0): every holder of the pty's other end has closed it.
+        if (n == 0 || errno != EAGAIN) output_ended_ = true;
+        break;
+      }
+    }
+  }
+  Reap(false);
+}
+
+::testing::AssertionResult PtyTerminal::WaitFor(const std::function<bool()>& predicate,
+                                                const std::string& what, milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (predicate()) return ::testing::AssertionSuccess();
+    if (status_ && output_ended_) {
+      return ::testing::AssertionFailure() << "the program ended (" << Describe(*status_)
+                                           << ") before " << what << "\n" << ScreenDump();
+    }
+    if (Clock::now() >= deadline) {
+      return ::testing::AssertionFailure() << "timed out after " << timeout.count()
+                                           << " ms waiting for " << what << "\n" << ScreenDump();
+    }
+    Pump(milliseconds(MillisecondsLeft(deadline, milliseconds(50))));
+  }
+}
+
+::testing::AssertionResult PtyTerminal::WaitForText(int row, int col, const std::string& text,
+                                                    milliseconds timeout) {
+  const int length = CellCount(text);
+  return WaitFor([&] { return TextAt(row, col, length) == text; },
+                 "\"" + text + "\" at row " + std::to_string(row) + " column " +
+                     std::to_string(col),
+                 timeout);
+}
+
+::testing::AssertionResult PtyTerminal::WaitForScreenText(const std::string& text,
+                                                          milliseconds timeout) {
+  return WaitFor(
+      [&] {
+        for (int row = 1; row <= rows_; ++row) {
+          if (RowText(row).find(text) != std::string::npos) return true;
+        }
+        return false;
+      },
+      "\"" + text + "\" on the screen", timeout);
+}
+
+std::optional<ExitStatus> PtyTerminal::WaitForExit(milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!(status_ && output_ended_) && Clock::now() < deadline) {
+    Pump(milliseconds(MillisecondsLeft(deadline, milliseconds(20))));
+  }
+  return status_;
+}
+
+void PtyTerminal::SendKeys(std::string_view bytes) {
+  if (master_ >= 0) WriteAll(master_, bytes);
+}
+
+void PtyTerminal::Press(Key key) {
+  Pump(milliseconds(0));  // the cursor mode the program has set so far
+  SendKeys(KeyBytes(key, key_style_, ApplicationCursorKeys()));
+}
+
+void PtyTerminal::Pause(milliseconds duration) {
+  const auto deadline = Clock::now() + duration;
+  while (Clock::now() < deadline && !(status_ && output_ended_)) {
+    Pump(milliseconds(MillisecondsLeft(deadline, duration)));
+  }
+}
+
+void PtyTerminal::Signal(int signal_number) {
+  if (Running()) kill(pid_, signal_number);
+}
+
+Cell PtyTerminal::CellAt(int row, int col) const {
+  Cell cell;
+  if (screen_ == nullptr || row < 1 || row > rows_ || col < 1 || col > cols_) return cell;
+  VTermScreenCell raw{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &raw);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
+    cell.text += Utf8(raw.chars[i]);
+  }
+  if (cell.text.empty()) cell.text = " ";
+  VTermState* state = vterm_obtain_state(vterm_);
+  cell.foreground = PaletteIndex(state, raw.fg, true);
+  cell.background = PaletteIndex(state, raw.bg, false);
+  cell.bold = raw.attrs.bold;
+  cell.blink = raw.attrs.blink;
+  cell.reverse = raw.attrs.reverse;
+  return cell;
+}
+
+std::string PtyTerminal::RowText(int row) const { return TextAt(row, 1, cols_); }
+
+std::string PtyTerminal::TextAt(int row, int col, int length) const {
+  std::string text;
+  for (int c = col; c < col + length && c <= cols_; ++c) text += CellAt(row, c).text;
+  return text;
+}
+
+std::string PtyTerminal::ScreenDump() const {
+  std::ostringstream dump;
+  dump << "screen " << rows_ << " x " << cols_ << ", cursor at row " << CursorRow()
+       << " column " << CursorCol() << (cursor_visible_ ? " (visible)" : " (hidden)")
+       << ", bells " << bells_ << ":\n";
+  for (int row = 1; row <= rows_; ++row) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%2d|", row);
+    dump << number << RowText(row) << "|\n";
+  }
+  return dump.str();
+}
+
+::testing::AssertionResult PtyTerminal::ColoursAt(int row, int col, int length, int foreground,
+                                                  int background, bool bright_by_bold) const {
+  for (int c = col; c < col + length; ++c) {
+    const Cell cell = CellAt(row, c);
+    const int shown = bright_by_bold ? cell.ShownForeground() : cell.foreground;
+    const bool foreground_ok = foreground == kAnyColour || shown == foreground;
+    const bool background_ok = background == kAnyColour || cell.background == background;
+    if (!foreground_ok || !background_ok) {
+      return ::testing::AssertionFailure()
+             << "row " << row << " column " << c << " (\"" << cell.text << "\") is "
+             << ColourName(shown) << " on " << ColourName(cell.background)
+             << (cell.bold ? " bold" : "") << ", expected " << ColourName(foreground) << " on "
+             << ColourName(background) << "\n" << ScreenDump();
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+int PtyTerminal::CursorRow() const {
+  if (vterm_ == nullptr) return 0;
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  return pos.row + 1;
+}
+
+int PtyTerminal::CursorCol() const {
+  if (vterm_ == nullptr) return 0;
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  return pos.col + 1;
+}
+
+// The last DEC private mode request that names mode 1 decides, as in the
+// terminal: ESC [ ? 1 h sets it, ESC [ ? 1 l resets it, among other modes too.
+bool PtyTerminal::ApplicationCursorKeys() const {
+  bool on = false;
+  for (size_t at = output_.find("\033[?"); at != std::string::npos;
+       at = output_.find("\033[?", at + 1)) {
+    size_t end = at + 3;
+    while (end < output_.size() &&
+           (std::isdigit(static_cast<unsigned char>(output_[end])) || output_[end] == ';')) {
+      ++end;
+    }
+    if (end >= output_.size() || (output_[end] != 'h' && output_[end] != 'l')) continue;
+    std::istringstream params(output_.substr(at + 3, end - at - 3));
+    for (std::string param; std::getline(params, param, ';');) {
+      if (param == "1") on = output_[end] == 'h';
+    }
+  }
+  return on;
+}
+
+std::optional<termios> PtyTerminal::CurrentModes() const {
+  termios modes{};
+  if (master_ < 0 || tcgetattr(master_, &modes) != 0) return std::nullopt;
+  return modes;
+}
+
+PipedResult RunWithoutTerminal(const std::string& program, const std::vector<std::string>& args,
+                               const fs::path& folder, milliseconds timeout) {
+  PipedResult result;
+  ExecArgs argv = SetprivArgv(program, args);
+  ExecArgs env = Environment({{"TERM", "xterm-256color"},
+                              {"PATH", "/usr/bin:/bin"},
+                              {"LC_ALL", "C.UTF-8"},
+                              {"HOME", folder.string()}});
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return result;
+  }
+  const std::string directory = folder.string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ResetSignals();
+    setsid();  // no controlling terminal: /dev/tty cannot be opened either
+    const int null = open("/dev/null", O_RDONLY);
+    if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(out[1], STDOUT_FILENO) < 0 ||
+        dup2(err[1], STDERR_FILENO) < 0 || chdir(directory.c_str()) != 0) {
+      _exit(126);
+    }
+    for (int fd : {null, out[0], out[1], err[0], err[1]}) close(fd);
+    ExecOrDie(argv, env);
+  }
+  close(out[1]);
+  close(err[1]);
+  const auto deadline = Clock::now() + timeout;
+  std::vector<pollfd> open_pipes = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  while (!open_pipes.empty() && Clock::now() < deadline) {
+    if (poll(open_pipes.data(), open_pipes.size(), MillisecondsLeft(deadline, timeout)) <= 0) {
+      continue;
+    }
+    for (size_t i = 0; i < open_pipes.size();) {
+      char buffer[4096];
+      const ssize_t n = open_pipes[i].revents != 0 ? read(open_pipes[i].fd, buffer, sizeof buffer)
+                                                   : -1;
+      if (n > 0) {
+        (open_pipes[i].fd == out[0] ? result.out : result.err).append(buffer,
+                                                                      static_cast<size_t>(n));
+      }
+      if (open_pipes[i].revents != 0 && n <= 0 && !(n < 0 && errno == EINTR)) {
+        open_pipes.erase(open_pipes.begin() + static_cast<long>(i));
+      } else {
+        ++i;
+      }
+    }
+  }
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  pid_t got = 0;
+  while (got == 0 && Clock::now() < deadline) {
+    got = waitpid(pid, &status, WNOHANG);
+    if (got == 0) poll(nullptr, 0, 10);
+  }
+  result.finished = got == pid;
+  if (!result.finished) {
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  result.status = FromWaitStatus(status);
+  return result;
+}
+
+}  // namespace km::e2e

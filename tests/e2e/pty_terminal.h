@@ -1,0 +1,231 @@
+#pragma once
+// Runs a program in a pseudo-terminal of its own and reads its screen back
+// through libvterm, as an operator's terminal would show it: cells with their
+// colours, the cursor, the bell, the pty's modes, and the files the program
+// leaves in its working folder.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace km::e2e {
+
+using std::chrono::milliseconds;
+
+// Long enough for a sanitizer build on a busy machine; a passing wait ends
+// as soon as its condition holds.
+inline constexpr milliseconds kDefaultTimeout{10000};
+
+// A colour that no SGR request has set: the terminal's own default.
+inline constexpr int kDefaultColour = -1;
+// For checks: any colour will do (the foreground of blanks, say).
+inline constexpr int kAnyColour = -3;
+
+// One character cell as the terminal shows it.
+struct Cell {
+  std::string text;                 // UTF-8; a blank for an empty cell
+  int foreground = kDefaultColour;  // palette index 0-255
+  int background = kDefaultColour;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+
+  // The foreground an 8-colour terminal shows: bold lifts colours 0-7 to 8-15.
+  int ShownForeground() const {
+    return bold && foreground >= 0 && foreground < 8 ? foreground + 8 : foreground;
+  }
+};
+
+// How the program ended.
+struct ExitStatus {
+  bool exited = false;  // through exit(); `code` holds the status
+  int code = -1;
+  int signal = 0;  // the signal that ended it, 0 when it exited
+};
+std::string Describe(const ExitStatus& status);
+
+// Which keyboard the keys are sent as.
+enum class KeyStyle {
+  kXterm,         // xterm and terminals that follow it (tmux, screen)
+  kMultiplexer,   // tmux and GNU screen: as xterm, but Home/End as ESC [ 1 ~ / ESC [ 4 ~
+  kLinuxConsole,  // the Linux text console: F1-F5 as ESC [ [ A..E, Home/End as tmux
+};
+
+enum class Key {
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
+  kUp, kDown, kLeft, kRight,
+  kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
+  kCtrlLeft, kCtrlRight, kCtrlEnd,
+  kEnter, kEscape, kBackspace, kTab,
+};
+
+// The bytes a terminal sends for the key; arrows and Home/End follow the
+// application cursor mode (ESC [ ? 1 h) as a real terminal does.
+std::string KeyBytes(Key key, KeyStyle style = KeyStyle::kXterm,
+                     bool application_cursor = false);
+// Ctrl with a letter, 'a' to 'z' or 'A' to 'Z': one control byte.
+std::string Ctrl(char letter);
+
+struct RunOptions {
+  std::string term = "xterm-256color";
+  int rows = 25;
+  int cols = 80;
+  KeyStyle keys = KeyStyle::kXterm;
+  // Added to, or replacing, the defaults: TERM, PATH (the stand-in folder
+  // first, then /usr/bin:/bin), LC_ALL=C.UTF-8 and HOME (the working folder).
+  std::map<std::string, std::string> env;
+  bool stand_in_folder_on_path = true;
+};
+
+// Two pty modes are the same when every flag, control character and speed is.
+bool SameModes(const termios& a, const termios& b);
+std::string DescribeModes(const termios& modes);
+
+// What a run without a terminal produced.
+struct PipedResult {
+  ExitStatus status;
+  std::string out;
+  std::string err;
+  bool finished = false;  // false: killed after the timeout
+};
+
+class PtyTerminal {
+ public:
+  // Creates a fresh working folder and a stand-in program folder under /tmp.
+  PtyTerminal();
+  // Ends a program still running (its process group) and removes both folders.
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // --- Folders and files -------------------------------------------------
+  const std::filesystem::path& folder() const { return work_; }
+  const std::filesystem::path& stand_in_folder() const { return bin_; }
+  // Writes a file in the working folder (name relative to it).
+  void WriteFile(const std::string& name, std::string_view bytes, mode_t mode = 0644) const;
+  // Reads a file of the working folder whole; false when it cannot be read.
+  bool ReadFile(const std::string& name, std::string* bytes) const;
+  bool FileExists(const std::string& name) const;
+  // Writes an executable script into the working folder (or, with
+  // `on_path`, into the stand-in folder first on PATH).
+  void WriteScript(const std::string& name, std::string_view body, bool on_path = false) const;
+  // A stand-in main program "KM" in the working folder: it writes
+  // StandInRecordPath() (started, pid, cwd, argv, the pty modes it found),
+  // then exits with `exit_code`. With `on_path` it goes into the stand-in
+  // folder instead.
+  void WriteStandInKm(int exit_code = 0, bool on_path = false) const;
+  std::filesystem::path StandInRecordPath() const { return top_ / "km-record"; }
+  // The stand-in's record, one "key=value" a line; empty when it never ran.
+  std::string StandInRecord() const;
+  // The value of the record's first line "key=...", or nullopt.
+  std::optional<std::string> StandInValue(const std::string& key) const;
+
+  // --- Running -----------------------------------------------------------
+  // Starts the program in the working folder on a new pty, under setpriv so
+  // that it cannot set the machine's clock. False (with a message) on failure.
+  ::testing::AssertionResult Run(const std::string& program,
+                                 const std::vector<std::string>& args = {},
+                                 const RunOptions& options = {});
+  pid_t pid() const { return pid_; }
+  bool Running() const { return pid_ > 0 && !status_; }
+
+  // Reads what has arrived within `timeout` and feeds it to the screen.
+  void Pump(milliseconds timeout);
+  // Pumps until the predicate holds; on failure the message names `what` and
+  // shows the screen.
+  ::testing::AssertionResult WaitFor(const std::function<bool()>& predicate,
+                                     const std::string& what,
+                                     milliseconds timeout = kDefaultTimeout);
+  // Waits until `text` stands at row, column (1-based).
+  ::testing::AssertionResult WaitForText(int row, int col, const std::string& text,
+                                         milliseconds timeout = kDefaultTimeout);
+  // Waits until `text` shows anywhere on the screen.
+  ::testing::AssertionResult WaitForScreenText(const std::string& text,
+                                               milliseconds timeout = kDefaultTimeout);
+  // Waits until the program has ended and all its output has been read;
+  // nullopt when it is still running after `timeout`.
+  std::optional<ExitStatus> WaitForExit(milliseconds timeout = kDefaultTimeout);
+
+  // --- Input -------------------------------------------------------------
+  void SendKeys(std::string_view bytes);
+  // Sends the key as the run's keyboard style and the current cursor mode.
+  void Press(Key key);
+  void Signal(int signal_number);
+  // Sends nothing for this long while reading output: a typist's pause, so
+  // that a lone Esc is not taken for the start of a longer key.
+  void Pause(milliseconds duration);
+
+  // --- The screen --------------------------------------------------------
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  Cell CellAt(int row, int col) const;
+  // The row's full width of cells as UTF-8.
+  std::string RowText(int row) const;
+  // `length` cells from row, column.
+  std::string TextAt(int row, int col, int length) const;
+  // The screen as text, one numbered line a row, for failure messages.
+  std::string ScreenDump() const;
+  // Checks `length` cells from row, column against palette colours
+  // (kDefaultColour and kAnyColour allowed); `bright_by_bold` compares
+  // ShownForeground().
+  ::testing::AssertionResult ColoursAt(int row, int col, int length, int foreground,
+                                       int background, bool bright_by_bold = false) const;
+
+  int CursorRow() const;  // 1-based
+  int CursorCol() const;
+  bool CursorVisible() const { return cursor_visible_; }
+  bool AltScreenEverEntered() const { return alt_screen_entered_; }
+  bool InAltScreen() const { return in_alt_screen_; }
+  int Bells() const { return bells_; }
+  // Whether the program has switched the arrows to application mode.
+  bool ApplicationCursorKeys() const;
+  // Every byte the program wrote to the terminal.
+  const std::string& Output() const { return output_; }
+
+  // The pty's modes before the program started, and as they are now (after
+  // the program ended: as it left them).
+  const termios& StartModes() const { return start_modes_; }
+  std::optional<termios> CurrentModes() const;
+
+ private:
+  void Feed(const char* bytes, size_t length);
+  void Reap(bool block);
+  friend struct ScreenHooks;
+
+  std::filesystem::path top_, work_, bin_;
+  int rows_ = 25, cols_ = 80;
+  KeyStyle key_style_ = KeyStyle::kXterm;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool output_ended_ = false;
+  std::optional<ExitStatus> status_;
+  termios start_modes_{};
+  std::string output_;
+  int bells_ = 0;
+  bool cursor_visible_ = true;
+  bool alt_screen_entered_ = false;
+  bool in_alt_screen_ = false;
+};
+
+// Runs the program without a terminal: standard input from /dev/null, output
+// into pipes, in a session of its own, under setpriv, in `folder`.
+PipedResult RunWithoutTerminal(const std::string& program, const std::vector<std::string>& args,
+                               const std::filesystem::path& folder,
+                               milliseconds timeout = kDefaultTimeout);
+
+}  // namespace km::e2e

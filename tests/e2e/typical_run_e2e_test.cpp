@@ -1,0 +1,67 @@
+// An operator's usual run from start to hand-over: rename a sales category
+// with the terminal's editing keys, go back to the menu, save and leave.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/colours.h"
+#include "e2e/kmconfig_run.h"
+#include "e2e/pty_terminal.h"
+
+namespace km::e2e {
+namespace {
+
+using namespace km::colour;
+
+// Waits until the field editor's cursor stands at row, column.
+::testing::AssertionResult WaitForCursor(PtyTerminal& terminal, int row, int col) {
+  return terminal.WaitFor(
+      [&] {
+        return terminal.CursorRow() == row && terminal.CursorCol() == col &&
+               terminal.CursorVisible();
+      },
+      "the cursor at row " + std::to_string(row) + " column " + std::to_string(col));
+}
+
+TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.SendKeys("c");  // lower case chooses as upper case does
+  ASSERT_TRUE(terminal.WaitForText(3, 25, " RENAME ALL SALES CATEGORIES "));
+  ASSERT_TRUE(terminal.WaitForText(8, 15, "Enter New Name For Sales Category #1:  "));
+  // The full 11-character name puts the cursor behind it.
+  ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
+  EXPECT_EQ(terminal.TextAt(8, 54, 11), "Sale Cat #1");
+
+  terminal.Press(Key::kHome);
+  terminal.Press(Key::kCtrlEnd);
+  terminal.SendKeys("Hardware");
+  ASSERT_TRUE(terminal.WaitForText(8, 54, "Hardware---"));  // dashes fill the rest
+  EXPECT_TRUE(terminal.ColoursAt(8, 54, 8, Ansi(kYellow), Ansi(kBlack)));
+  EXPECT_TRUE(WaitForCursor(terminal, 8, 62));
+  terminal.Press(Key::kEnter);
+  ASSERT_TRUE(WaitForCursor(terminal, 9, 65));
+
+  // F10 on a settings screen only goes back to the menu; nothing is saved yet.
+  terminal.Press(Key::kF10);
+  ASSERT_TRUE(terminal.WaitForText(4, 21, kMenuTitle));
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, FactoryDefaultFile());
+  EXPECT_EQ(terminal.StandInRecord(), "");
+
+  terminal.Press(Key::kF10);
+  const auto status = terminal.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
+  EXPECT_EQ(status->code, 0) << Describe(*status);
+  EXPECT_EQ(terminal.StandInValue("started"), "yes");
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, SettingsFileWith({{1, "Hardware"}}));
+  EXPECT_EQ(terminal.Bells(), 0);
+}
+
+}  // namespace
+}  // namespace km::e2e
