@@ -37,16 +37,42 @@ static_assert(RowsHoldSixteenEach());
 
 // ASCII look-alikes, the same layout; rows 2 to 7 are ASCII itself.
 constexpr std::array<std::string_view, 16> kAsciiRows = {
-    " oo****.#o#????*", "><|!PS-|^v><L-^v", "", "", "", "", "", "",
-    "CueaaaaceeeiiiAA", "EaAooouuyOUcLYPf", "aiounNao?--//!<>", "###|++++++|+++++",
-    "++++-++++++++=++", "+++++++++++#####", "aBGpSsutFOOd8fen", "=+><||/~o..vn2# ",
+    " oo****.#o#????*",  // 00h-0Fh
+    "><|!PS-|^v><L-^v",  // 10h-1Fh
+    "",                  // 20h-2Fh
+    "",                  // 30h-3Fh
+    "",                  // 40h-4Fh
+    "",                  // 50h-5Fh
+    "",                  // 60h-6Fh
+    "",                  // 70h-7Fh
+    "CueaaaaceeeiiiAA",  // 80h-8Fh
+    "EaAooouuyOUcLYPf",  // 90h-9Fh
+    "aiounNao?--//!<>",  // A0h-AFh
+    "###|++++++|+++++",  // B0h-BFh
+    "++++-++++++++=++",  // C0h-CFh
+    "+++++++++++#####",  // D0h-DFh
+    "aBGpSsutFOOd8fen",  // E0h-EFh
+    "=+><||/~o..vn2# ",  // F0h-FFh
 };
 
 // Alternate-character-set letters, blank where there is none.
 constexpr std::array<std::string_view, 16> kLineDrawingRows = {
-    "    `  ~        ", "+,        +,  -.", "", "", "", "", "", "",
-    "                ", "            }   ", "                ", "aaaxuuukkuxkjjjk",
-    "mvwtqntmmlvwtqnv", "vwwmmllnnjl00000", "   {            ", " gzy    f~      ",
+    "    `  ~        ",  // 00h-0Fh
+    "+,        +,  -.",  // 10h-1Fh
+    "",                  // 20h-2Fh
+    "",                  // 30h-3Fh
+    "",                  // 40h-4Fh
+    "",                  // 50h-5Fh
+    "",                  // 60h-6Fh
+    "",                  // 70h-7Fh
+    "                ",  // 80h-8Fh
+    "            }   ",  // 90h-9Fh
+    "                ",  // A0h-AFh
+    "aaaxuuukkuxkjjjk",  // B0h-BFh
+    "mvwtqntmmlvwtqnv",  // C0h-CFh
+    "vwwmmllnnjl00000",  // D0h-DFh
+    "   {            ",  // E0h-EFh
+    " gzy    f~      ",  // F0h-FFh
 };
 
 constexpr bool RowsAreEmptyOrSixteen(const std::array<std::string_view, 16>& rows) {
@@ -65,9 +91,13 @@ char Pick(const std::array<std::string_view, 16>& rows, std::uint8_t byte) {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t byte) { return kUnicodeRows[byte / 16][byte % 16]; }
+char32_t Cp437ToUnicode(std::uint8_t byte) {
+  return kUnicodeRows[byte / 16][byte % 16];
+}
 
-char32_t Cp437Glyph(std::uint8_t byte) { return byte == 0 ? U' ' : Cp437ToUnicode(byte); }
+char32_t Cp437Glyph(std::uint8_t byte) {
+  return byte == 0 ? U' ' : Cp437ToUnicode(byte);
+}
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t character) {
   for (int byte = 0; byte < 256; ++byte) {

@@ -54,7 +54,9 @@ std::string UsableString(const char* capability) {
 }
 
 // A terminfo string by its short name, empty when the terminal has none.
-std::string Capability(const char* name) { return UsableString(tigetstr(name)); }
+std::string Capability(const char* name) {
+  return UsableString(tigetstr(name));
+}
 
 // A parameterised terminfo string filled in. The format goes to curses as the
 // very pointer curses gave out: a careful curses (as root, for one) accepts
@@ -174,7 +176,8 @@ CursesTerminal::~CursesTerminal() {
 
 namespace {
 
-void PrepareGlyphs(bool utf8, std::array<wchar_t, 256>* glyph, std::array<attr_t, 256>* attributes) {
+void PrepareGlyphs(bool utf8, std::array<wchar_t, 256>* glyph,
+                   std::array<attr_t, 256>* attributes) {
   for (int byte = 0; byte < 256; ++byte) {
     const auto cp437 = static_cast<std::uint8_t>(byte);
     (*attributes)[byte] = A_NORMAL;
@@ -368,9 +371,8 @@ void CursesTerminal::State::ShowCursor(int visibility) {
 void CursesTerminal::State::ShowSizeNotice() {
   werase(stdscr);
   const std::vector<std::string> notice = WrapWords(kSizeNotice, COLS > 0 ? COLS : 1);
-  const int top = LINES > static_cast<int>(notice.size())
-                      ? (LINES - static_cast<int>(notice.size())) / 2
-                      : 0;
+  const int top =
+      LINES > static_cast<int>(notice.size()) ? (LINES - static_cast<int>(notice.size())) / 2 : 0;
   for (size_t i = 0; i < notice.size(); ++i) {
     const int length = static_cast<int>(notice[i].size());
     const int left = COLS > length ? (COLS - length) / 2 : 0;
@@ -515,11 +517,17 @@ void CursesTerminal::State::Resume() {
   SetTerminalHeld(true);
 }
 
-void CursesTerminal::Present(const ScreenImage& image) { state_->Present(image); }
-void CursesTerminal::Bell() { state_->Bell(); }
-void CursesTerminal::Release() { state_->Release(); }
-void CursesTerminal::Resume() { state_->Resume(); }
+void CursesTerminal::Present(const ScreenImage& image) {
+  state_->Present(image);
+}
+void CursesTerminal::Bell() {
+  state_->Bell();
+}
+void CursesTerminal::Release() {
+  state_->Release();
+}
+void CursesTerminal::Resume() {
+  state_->Resume();
+}
 
 }  // namespace km
-
-

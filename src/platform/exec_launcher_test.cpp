@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Outcome {
-  int exit_status = -1;   // of the child, which is the main program on success
-  std::string error;      // the launcher's reason when it returned
+  int exit_status = -1;  // of the child, which is the main program on success
+  std::string error;     // the launcher's reason when it returned
 };
 
 // Runs the launcher in a child working in `dir`, so that a hand-over replaces
@@ -79,12 +79,14 @@ class ExecLauncherTest : public ::testing::Test {
 TEST_F(ExecLauncherTest, StartsKmFromTheWorkingFolderWithNoArgumentsAndNoSignalHeld) {
   WriteScript(dir_ / "KM",
               "echo \"$# arguments\" > ran\n"
-              "grep SigBlk /proc/$$/status >> ran\n"
+              "while read -r key value; do\n"  // builtins only: no child blurs the mask
+              "  [ \"$key\" = SigBlk: ] && echo \"$key $value\" >> ran\n"
+              "done < /proc/self/status\n"
               "exit 7\n",
               0755);
   const Outcome outcome = LaunchIn(dir_, /*hold_off_termination=*/true);
   EXPECT_EQ(outcome.exit_status, 7) << outcome.error;
-  EXPECT_EQ(ReadAll(dir_ / "ran"), "0 arguments\nSigBlk:\t0000000000000000\n");
+  EXPECT_EQ(ReadAll(dir_ / "ran"), "0 arguments\nSigBlk: 0000000000000000\n");
 }
 
 TEST_F(ExecLauncherTest, AMissingKmIsNotFoundEvenWhenOneIsOnThePath) {

@@ -15,7 +15,9 @@ struct NamedKey {
   Key key;
 };
 
-constexpr Key Extended(std::uint8_t scan_code) { return ExtendedKey(scan_code); }
+constexpr Key Extended(std::uint8_t scan_code) {
+  return ExtendedKey(scan_code);
+}
 
 // Scan codes of the enhanced keyboard for keys key.h does not name.
 constexpr std::uint8_t kCtrlUpScan = 0x8D;
@@ -88,9 +90,15 @@ struct ControlKey {
   Key key;
 };
 constexpr ControlKey kControlKeys[] = {
-    {0x08, kBackspaceKey}, {0x09, kTabKey},      {0x0A, kEnterKey},
-    {0x0D, kEnterKey},     {0x1B, kEscKey},      {0x1C, {0x1C, 0x2B}},  // Ctrl-backslash
-    {0x1D, {0x1D, 0x1B}},  {0x1E, {0x1E, 0x07}}, {0x1F, {0x1F, 0x0C}},  // Ctrl-] ^ _
+    {0x08, kBackspaceKey},
+    {0x09, kTabKey},
+    {0x0A, kEnterKey},
+    {0x0D, kEnterKey},
+    {0x1B, kEscKey},
+    {0x1C, {0x1C, 0x2B}},  // Ctrl-backslash
+    {0x1D, {0x1D, 0x1B}},  // Ctrl-]
+    {0x1E, {0x1E, 0x07}},  // Ctrl-^
+    {0x1F, {0x1F, 0x0C}},  // Ctrl-_
     {0x7F, {0x7F, scan::kBackspace}},
 };
 
@@ -186,6 +194,8 @@ std::optional<Key> DecodeCharacter(char32_t character) {
   return Key{*byte, 0};
 }
 
-std::span<const FallbackSequence> FallbackSequences() { return kFallbackSequences; }
+std::span<const FallbackSequence> FallbackSequences() {
+  return kFallbackSequences;
+}
 
 }  // namespace km

@@ -22,8 +22,12 @@ DateTime PosixClock::Now() {
   const time_t now = time(nullptr);
   tm local{};
   localtime_r(&now, &local);
-  return DateTime{local.tm_year + kTmYearBase, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour,               local.tm_min,     local.tm_sec};
+  return DateTime{local.tm_year + kTmYearBase,
+                  local.tm_mon + 1,
+                  local.tm_mday,
+                  local.tm_hour,
+                  local.tm_min,
+                  local.tm_sec};
 }
 
 bool PosixClock::Set(const DateTime& when, std::string* error) {
@@ -45,7 +49,8 @@ bool PosixClock::Set(const DateTime& when, std::string* error) {
   }
   const timespec to{moment, 0};
   if (clock_settime(CLOCK_REALTIME, &to) != 0) {
-    if (error) *error = errno == EPERM ? "NO PERMISSION TO SET THE CLOCK" : UpperCaseErrorText(errno);
+    if (error)
+      *error = errno == EPERM ? "NO PERMISSION TO SET THE CLOCK" : UpperCaseErrorText(errno);
     return false;
   }
   return true;

@@ -7,13 +7,15 @@ namespace km {
 namespace {
 
 volatile sig_atomic_t g_hangups = 0;
-void CountHangup(int) { g_hangups = g_hangups + 1; }
+void CountHangup(int) {
+  g_hangups = g_hangups + 1;
+}
 
 TEST(SignalGuard, HoldsASignalOffUntilItEnds) {
-  struct sigaction counting{};
+  struct sigaction counting {};
   counting.sa_handler = CountHangup;
   sigemptyset(&counting.sa_mask);
-  struct sigaction previous{};
+  struct sigaction previous {};
   sigaction(SIGHUP, &counting, &previous);
   g_hangups = 0;
   {

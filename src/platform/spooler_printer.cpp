@@ -20,7 +20,7 @@ namespace {
 class BrokenPipeIgnored {
  public:
   BrokenPipeIgnored() {
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &previous_);
@@ -30,7 +30,7 @@ class BrokenPipeIgnored {
   BrokenPipeIgnored& operator=(const BrokenPipeIgnored&) = delete;
 
  private:
-  struct sigaction previous_{};
+  struct sigaction previous_ {};
 };
 
 // Returns 0, or the errno of the failed write.
@@ -96,7 +96,8 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
   close(job_pipe[0]);
   if (spawned != 0) {
     close(job_pipe[1]);
-    if (error) *error = spawned == ENOENT ? "NO PRINT SPOOLER (lp) FOUND" : UpperCaseErrorText(spawned);
+    if (error)
+      *error = spawned == ENOENT ? "NO PRINT SPOOLER (lp) FOUND" : UpperCaseErrorText(spawned);
     return false;
   }
 

@@ -32,7 +32,7 @@ struct HandlerState {
   Bytes resume;
   volatile sig_atomic_t held = 0;        // the program holds the terminal
   volatile sig_atomic_t given_back = 0;  // a handler has given it back
-  int redraw_pipe[2] = {-1, -1};  // written by handlers, read by the key wait
+  int redraw_pipe[2] = {-1, -1};         // written by handlers, read by the key wait
   std::array<struct sigaction, NSIG> previous{};
   std::array<bool, NSIG> installed{};
 };
@@ -99,10 +99,10 @@ void OnFatal(int signal_number, siginfo_t* info, void*) {
 void OnStop(int) {
   const int saved_errno = errno;
   GiveBack();
-  struct sigaction stop{};
+  struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
-  struct sigaction ours{};
+  struct sigaction ours {};
   sigaction(SIGTSTP, &stop, &ours);
   raise(SIGTSTP);
   Unblock(SIGTSTP);  // the process stops here until SIGCONT
@@ -127,7 +127,7 @@ void OnResize(int) {
 
 void Install(int signal_number, struct sigaction action) {
   if (g_state.installed[signal_number]) return;
-  struct sigaction previous{};
+  struct sigaction previous {};
   if (sigaction(signal_number, nullptr, &previous) != 0) return;
   if (previous.sa_handler == SIG_IGN) return;
   g_state.previous[signal_number] = previous;
@@ -164,14 +164,14 @@ void InstallTerminalSignals() {
   if (g_state.redraw_pipe[0] < 0 && pipe2(g_state.redraw_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     g_state.redraw_pipe[0] = g_state.redraw_pipe[1] = -1;
   }
-  struct sigaction fatal{};
+  struct sigaction fatal {};
   fatal.sa_sigaction = OnFatal;
   fatal.sa_flags = SA_SIGINFO;
   sigemptyset(&fatal.sa_mask);
   for (int signal_number : kFatalSignals) Install(signal_number, fatal);
 
   // These return to the program, whose other waits simply go on.
-  struct sigaction stop{};
+  struct sigaction stop {};
   stop.sa_handler = OnStop;
   stop.sa_flags = SA_RESTART;
   sigemptyset(&stop.sa_mask);
@@ -186,7 +186,9 @@ void InstallTerminalSignals() {
   Install(SIGWINCH, resize);
 }
 
-int RedrawRequestDescriptor() { return g_state.redraw_pipe[0]; }
+int RedrawRequestDescriptor() {
+  return g_state.redraw_pipe[0];
+}
 
 bool TakeRedrawRequest() {
   if (g_state.redraw_pipe[0] < 0) return false;
