@@ -41,7 +41,8 @@ class SpoolerPrinterTest : public ::testing::Test {
   }
   void InstallStandIn(const std::string& body) {
     const fs::path lp = dir_ / "lp";
-    std::ofstream(lp) << "#!/bin/sh\nPATH=/usr/bin:/bin\ncd \"$(dirname \"$0\")\"\n" << body;
+    std::ofstream(lp) << "#!/bin/sh\nPATH=/usr/bin:/bin\ncd '" << dir_.string() << "' || exit 99\n"
+                      << body;
     chmod(lp.c_str(), 0755);
   }
   void InstallRecordingStandIn() {
