@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/signal_guard.h"
 #include "settings/file_routines.h"
 #include "settings/settings_text.h"
 
@@ -104,6 +105,9 @@ bool WriteAll(int fd, const std::string& bytes) {
 // Writes `bytes` as the settings file so that a crash at any moment leaves
 // either the old file or the new one whole.
 bool ReplaceSettingsFile(const std::string& bytes, std::string& reason) {
+  // A stop or termination in the middle would leave a temporary file behind;
+  // held off, it arrives once the file is complete.
+  const SignalGuard guard;
   const std::string target = SaveTarget();
   const std::string folder = FolderOf(target);
 

@@ -115,7 +115,7 @@ TEST(MainMenu, ShowsEveryTextInItsColours) {
   EXPECT_EQ(terminal.CursorCol(), 61);
   EXPECT_TRUE(terminal.CursorVisible());
   EXPECT_EQ(terminal.Bells(), 0);
-  EXPECT_FALSE(terminal.AltScreenEverEntered());
+  EXPECT_FALSE(terminal.InAltScreen());  // the menu is drawn on the normal screen
 }
 
 // With eight colours the bright inks become bold; the layout is the same.

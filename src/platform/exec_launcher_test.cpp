@@ -1,0 +1,115 @@
+#include "platform/exec_launcher.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace km {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_status = -1;  // of the child, which is the main program on success
+  std::string error;     // the launcher's reason when it returned
+};
+
+// Runs the launcher in a child working in `dir`, so that a hand-over replaces
+// the child and never this test.
+Outcome LaunchIn(const fs::path& dir, bool hold_off_termination = false) {
+  int report[2];
+  EXPECT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    if (chdir(dir.c_str()) != 0) _exit(90);
+    if (hold_off_termination) {
+      sigset_t held;
+      sigemptyset(&held);
+      sigaddset(&held, SIGTERM);
+      sigprocmask(SIG_BLOCK, &held, nullptr);
+    }
+    ExecLauncher launcher;
+    std::string error;
+    if (launcher.Replace(&error)) error = "returned true";
+    (void)!write(report[1], error.data(), error.size());
+    _exit(91);
+  }
+  close(report[1]);
+  Outcome outcome;
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = read(report[0], buffer, sizeof buffer)) > 0) outcome.error.append(buffer, got);
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ExecLauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/km-launch-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void WriteScript(const fs::path& path, const std::string& body, mode_t mode) {
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    chmod(path.c_str(), mode);
+  }
+  fs::path dir_;
+};
+
+TEST_F(ExecLauncherTest, StartsKmFromTheWorkingFolderWithNoArgumentsAndNoSignalHeld) {
+  WriteScript(dir_ / "KM",
+              "echo \"$# arguments\" > ran\n"
+              "while read -r key value; do\n"  // builtins only: no child blurs the mask
+              "  [ \"$key\" = SigBlk: ] && echo \"$key $value\" >> ran\n"
+              "done < /proc/self/status\n"
+              "exit 7\n",
+              0755);
+  const Outcome outcome = LaunchIn(dir_, /*hold_off_termination=*/true);
+  EXPECT_EQ(outcome.exit_status, 7) << outcome.error;
+  EXPECT_EQ(ReadAll(dir_ / "ran"), "0 arguments\nSigBlk: 0000000000000000\n");
+}
+
+TEST_F(ExecLauncherTest, AMissingKmIsNotFoundEvenWhenOneIsOnThePath) {
+  const fs::path elsewhere = dir_ / "bin";
+  fs::create_directory(elsewhere);
+  WriteScript(elsewhere / "KM", "exit 0\n", 0755);
+  const fs::path work = dir_ / "work";
+  fs::create_directory(work);
+  const char* path = std::getenv("PATH");
+  const std::string saved_path = path ? path : "";
+  setenv("PATH", elsewhere.c_str(), 1);
+  const Outcome outcome = LaunchIn(work);
+  setenv("PATH", saved_path.c_str(), 1);
+  EXPECT_EQ(outcome.exit_status, 91);
+  EXPECT_EQ(outcome.error, "NOT FOUND");
+}
+
+TEST_F(ExecLauncherTest, AKmWithoutExecutePermissionIsNotExecutable) {
+  WriteScript(dir_ / "KM", "exit 0\n", 0644);
+  const Outcome outcome = LaunchIn(dir_);
+  EXPECT_EQ(outcome.exit_status, 91);
+  EXPECT_EQ(outcome.error, "NOT EXECUTABLE");
+}
+
+}  // namespace
+}  // namespace km

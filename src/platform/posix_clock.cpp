@@ -1,0 +1,59 @@
+#include "platform/posix_clock.h"
+
+#include <errno.h>
+#include <time.h>
+
+#include "platform/error_text.h"
+
+namespace km {
+
+namespace {
+
+constexpr int kTmYearBase = 1900;
+
+bool SameMoment(const tm& a, const tm& b) {
+  return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+         a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+}  // namespace
+
+DateTime PosixClock::Now() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return DateTime{local.tm_year + kTmYearBase,
+                  local.tm_mon + 1,
+                  local.tm_mday,
+                  local.tm_hour,
+                  local.tm_min,
+                  local.tm_sec};
+}
+
+bool PosixClock::Set(const DateTime& when, std::string* error) {
+  tm wanted{};
+  wanted.tm_year = when.year - kTmYearBase;
+  wanted.tm_mon = when.month - 1;
+  wanted.tm_mday = when.day;
+  wanted.tm_hour = when.hour;
+  wanted.tm_min = when.minute;
+  wanted.tm_sec = when.second;
+  wanted.tm_isdst = -1;
+  // mktime carries fields over (31 April becomes 1 May, an hour skipped for
+  // summer time moves on), so a moment that comes back changed never was.
+  tm normalised = wanted;
+  const time_t moment = mktime(&normalised);
+  if (!SameMoment(normalised, wanted)) {
+    if (error) *error = "NOT A VALID DATE OR TIME";
+    return false;
+  }
+  const timespec to{moment, 0};
+  if (clock_settime(CLOCK_REALTIME, &to) != 0) {
+    if (error)
+      *error = errno == EPERM ? "NO PERMISSION TO SET THE CLOCK" : UpperCaseErrorText(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace km
