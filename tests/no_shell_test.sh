@@ -3,7 +3,7 @@
 # PATH: no system(), popen(), wordexp(), "sh -c", nor PATH-searching exec or
 # spawn. The one PATH search allowed is the print spooler's posix_spawnp of
 # "lp" in src/platform/spooler_printer.cpp.
-#   no_shell_test.sh scan SOURCE_DIR             search the sources
+#   no_shell_test.sh scan SOURCE_DIR             search the program's sources
 #   no_shell_test.sh tidy SOURCE_DIR BUILD_DIR   clang-tidy's cert-env33-c over
 #                                                them (exit 77: no clang-tidy)
 set -uo pipefail
@@ -18,7 +18,12 @@ scan() {
   local spawn='\bposix_spawnp[[:space:]]*\('
   local forbidden='\b(system|popen|wordexp|execlp|execvp|execvpe)[[:space:]]*\(|sh -c|/bin/sh|"sh"|/bin/bash|"bash"'
   local found=0
+  local scanned=0
   for file in "${sources[@]}"; do
+    # Tests may write stand-in scripts for KM and lp; clang-tidy still
+    # checks that they start no shell themselves.
+    [[ "$file" == *_test.cpp ]] && continue
+    scanned=$((scanned + 1))
     # Line comments may speak of the operating system (...); only code counts.
     local code
     code=$(sed -e 's://.*$::' "$file")
@@ -37,7 +42,7 @@ scan() {
       "(the one allowed is the posix_spawnp of lp in $spooler)"
     return 1
   fi
-  echo "no shell and no PATH search in ${#sources[@]} source files"
+  echo "no shell and no PATH search in $scanned program source files"
 }
 
 tidy() {
