@@ -3,6 +3,7 @@
 // F10 beeps exactly once; F1 and Esc only redraw; F10 saves and starts KM.
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct Terminal {
   // Forms other terminals send under the same TERM, all refused at the menu.
   std::vector<Press> also_refused = {};
 };
+
+// Names the case in test output by its TERM.
+void PrintTo(const Terminal& terminal, std::ostream* out) { *out << terminal.term; }
 
 // Terminals that claim to be xterm send Home/End the tmux way, Ctrl-arrows
 // and Home/End the rxvt way, F2-F4 the PuTTY way.

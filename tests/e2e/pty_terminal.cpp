@@ -434,8 +434,7 @@ void PtyTerminal::Reap(bool block) {
 }
 
 void PtyTerminal::Pump(milliseconds timeout) {
-  if (master_ < 0) return;
-  if (output_ended_) {
+  if (master_ < 0 || output_ended_) {
     // Nothing more can arrive; only the child's end is still to be seen.
     if (!status_) poll(nullptr, 0, static_cast<int>(std::min(timeout, milliseconds(10)).count()));
     Reap(false);
@@ -520,6 +519,28 @@ void PtyTerminal::Pause(milliseconds duration) {
   while (Clock::now() < deadline && !(status_ && output_ended_)) {
     Pump(milliseconds(MillisecondsLeft(deadline, duration)));
   }
+}
+
+void PtyTerminal::Resize(int rows, int cols) {
+  if (master_ < 0) return;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) {
+    ADD_FAILURE() << "TIOCSWINSZ: " << std::strerror(errno);
+    return;
+  }
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vterm_, rows, cols);
+}
+
+void PtyTerminal::HangUp() {
+  if (master_ < 0) return;
+  Pump(milliseconds(0));
+  close(master_);
+  master_ = -1;
+  output_ended_ = true;
 }
 
 void PtyTerminal::Signal(int signal_number) {

@@ -164,6 +164,12 @@ class PtyTerminal {
   // Sends the key as the run's keyboard style and the current cursor mode.
   void Press(Key key);
   void Signal(int signal_number);
+  // Changes the window size as a terminal window does: the pty's size, and
+  // with it SIGWINCH to the program; the screen keeps what fits.
+  void Resize(int rows, int cols);
+  // Closes the terminal's end of the pty, as closing the window does: the
+  // program gets SIGHUP and its input ends. Nothing can be read or sent after.
+  void HangUp();
   // Sends nothing for this long while reading output: a typist's pause, so
   // that a lone Esc is not taken for the start of a longer key.
   void Pause(milliseconds duration);

@@ -169,6 +169,22 @@ TEST(PtyTerminal, RunsInItsOwnFolderWithTheGivenEnvironmentAndSize) {
   EXPECT_FALSE(terminal.FileExists("missing"));
 }
 
+TEST(PtyTerminal, ResizesAndHangsUpAsAWindowDoes) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(terminal.Run("/bin/sh", {"-c", "printf ready; read line; stty size; exec sleep 30"}));
+  ASSERT_TRUE(terminal.WaitForText(1, 1, "ready"));
+  terminal.Resize(30, 100);
+  terminal.SendKeys("\r");
+  EXPECT_TRUE(terminal.WaitForText(2, 1, "30 100"));
+  EXPECT_EQ(terminal.rows(), 30);
+  EXPECT_EQ(terminal.RowText(30).size(), 100u);
+
+  terminal.HangUp();
+  const auto status = terminal.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->signal, SIGHUP) << Describe(*status);
+}
+
 TEST(PtyTerminal, StandInKmRecordsItsStart) {
   PtyTerminal terminal;
   terminal.WriteStandInKm(4);
