@@ -14,7 +14,6 @@ namespace km {
 namespace {
 
 constexpr int kRateSlot = 44;
-constexpr int kFirstFlagSlot = 45;  // category k's flag is slot 44 + k
 constexpr int kCategoryCount = 12;
 constexpr int kCaptionLength = 18;
 constexpr int kRateLength = 8;
