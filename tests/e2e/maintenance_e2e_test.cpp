@@ -1,0 +1,439 @@
+// The maintenance functions run for real: the settings listing handed to the
+// print spooler, the date and time entry under a process that may not set
+// the clock, and the deletion of the main program's data files.
+
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/kmconfig_run.h"
+#include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
+
+namespace km::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  if (in) content << in.rdbuf();
+  return content.str();
+}
+
+std::set<std::string> FolderNames(const PtyTerminal& terminal) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(terminal.folder())) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// --- The settings listing ---------------------------------------------------
+
+// Settings under which a slot printed in the place of another shows: few alike,
+// an empty heading line, and a code page 437 letter (82h, e acute) that has
+// to reach the printer as that one byte.
+const std::map<int, std::string> kDistinctSettings = {
+    {3, "Caf\x82 Items"}, {12, "1000"},       {13, "5000"},        {14, "="},
+    {15, "\\"},           {16, "/"},          {17, "2"},           {27, "NET 60"},
+    {28, "NO"},           {29, "7"},          {30, "12"},          {37, ""},
+    {39, "Thank You"},    {40, "Come Again"}, {41, "Footer Four"}, {42, "Footer Five"},
+    {43, "Footer Six"},   {44, ".0625"},      {46, "NO"},          {49, "NO"},
+    {56, "YES"},          {58, "YES"},
+};
+
+// The 84 lines of the listing for the settings in `file`, as the printer
+// gets them, each ended by CR LF.
+std::string ExpectedListing(const std::string& file, const std::string& date) {
+  std::vector<std::string> slot;
+  if (!SplitCrLfLines(file, &slot) || slot.size() != 60) {
+    ADD_FAILURE() << "not a settings file";
+    return {};
+  }
+  const std::string rule = std::string(5, ' ') + std::string(70, '-');
+  const std::string columns = "     NAME OF SETTING                         :     CURRENT SETTING";
+  const std::vector<std::string> lines = {
+      "\x12",
+      "",
+      std::string(9, ' ') + "LIST OF CURRENT PROGRAM SETTINGS FOR KOVA-MAXI    " + date,
+      "",
+      rule,
+      columns,
+      rule,
+      "",
+      "     SALE CATEGORY #1 .......................: " + slot[1],
+      "     SALE CATEGORY #2 .......................: " + slot[2],
+      "     SALE CATEGORY #3 .......................: " + slot[3],
+      "     SALE CATEGORY #4 .......................: " + slot[4],
+      "     SALE CATEGORY #5 .......................: " + slot[5],
+      "     SALE CATEGORY #6 .......................: " + slot[6],
+      "     SALE CATEGORY #7 .......................: " + slot[7],
+      "     SALE CATEGORY #8 .......................: " + slot[8],
+      "     SALE CATEGORY #9 .......................: " + slot[9],
+      "     SALE CATEGORY #10 ......................: " + slot[10],
+      "     SALE CATEGORY #11 ......................: " + slot[11],
+      "     SALE CATEGORY #12 ......................: " + slot[57],
+      "",
+      "     STARTING CUSTOMER ID NUMBER ............: " + slot[12],
+      "     STARTING INVOICE ID NUMBER .............: " + slot[13],
+      "     COPIES OF PRINTED INVOICES .............: " + slot[17],
+      "",
+      "     SALES TAX PERCENTAGE RATE ..............: " + slot[44],
+      "     SALES TAX ON SALE CATEGORY #1 ..........: " + slot[45],
+      "     SALES TAX ON SALE CATEGORY #2 ..........: " + slot[46],
+      "     SALES TAX ON SALE CATEGORY #3 ..........: " + slot[47],
+      "     SALES TAX ON SALE CATEGORY #4 ..........: " + slot[48],
+      "     SALES TAX ON SALE CATEGORY #5 ..........: " + slot[49],
+      "     SALES TAX ON SALE CATEGORY #6 ..........: " + slot[50],
+      "     SALES TAX ON SALE CATEGORY #7 ..........: " + slot[51],
+      "     SALES TAX ON SALE CATEGORY #8 ..........: " + slot[52],
+      "     SALES TAX ON SALE CATEGORY #9 ..........: " + slot[53],
+      "     SALES TAX ON SALE CATEGORY #10 .........: " + slot[54],
+      "     SALES TAX ON SALE CATEGORY #11 .........: " + slot[55],
+      "     SALES TAX ON SALE CATEGORY #12 .........: " + slot[56],
+      "",
+      "     HORIZONTAL LINE CHARACTER ..............: " + slot[14],
+      "     LEFT FILLER CHARACTER ..................: " + slot[15],
+      "     RIGHT FILLER CHARACTER .................: " + slot[16],
+      "",
+      "     TERMS & CONDITIONS #1 ..................: " + slot[18],
+      "     TERMS & CONDITIONS #2 ..................: " + slot[19],
+      "     TERMS & CONDITIONS #3 ..................: " + slot[20],
+      "     TERMS & CONDITIONS #4 ..................: " + slot[21],
+      "     TERMS & CONDITIONS #5 ..................: " + slot[22],
+      "     TERMS & CONDITIONS #6 ..................: " + slot[23],
+      "     TERMS & CONDITIONS #7 ..................: " + slot[24],
+      "     TERMS & CONDITIONS #8 ..................: " + slot[25],
+      "     TERMS & CONDITIONS #9 ..................: " + slot[26],
+      "     TERMS & CONDITIONS #10 .................: " + slot[27],
+      "\x0C",
+      "",
+      "",
+      "",
+      rule,
+      columns,
+      rule,
+      "",
+      "     USE KOVA LETTERHEADS (Yes/No)...........: " + slot[28],
+      "     USE DOUBLE WIDE PRINT ON PAGE HEADINGS..: " + slot[58],
+      "     AUTO-CENTER THE 5 INVOICE COMMENT LINES.: " + slot[59],
+      "     STARTING LINE# - FOR PRINTED INVOICE ...: " + slot[29],
+      "     TAB POSITION - FOR WINDOW ENVELOPES ....: " + slot[30],
+      "",
+      std::string(18, ' ') + "*** LAST LINE TO BE PRINTED ON INVOICE ***",
+      slot[31],
+      "",
+      "     HEADING LINE #1 ....: " + slot[32],
+      "     HEADING LINE #2 ....: " + slot[33],
+      "     HEADING LINE #3 ....: " + slot[34],
+      "     HEADING LINE #4 ....: " + slot[35],
+      "     HEADING LINE #5 ....: " + slot[36],
+      "     HEADING LINE #6 ....: " + slot[37],
+      "",
+      "     FOOTER LINE #1 .....: " + slot[38],
+      "     FOOTER LINE #2 .....: " + slot[39],
+      "     FOOTER LINE #3 .....: " + slot[40],
+      "     FOOTER LINE #4 .....: " + slot[41],
+      "     FOOTER LINE #5 .....: " + slot[42],
+      "     FOOTER LINE #6 .....: " + slot[43],
+      "\x0C",
+  };
+  if (lines.size() != 84) ADD_FAILURE() << "the expected listing has " << lines.size() << " lines";
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// A stand-in print spooler first on PATH: it keeps its arguments and its
+// standard input beside the working folder, talks on both its outputs, and
+// exits with `exit_code`.
+class StandInSpooler {
+ public:
+  StandInSpooler(const PtyTerminal& terminal, int exit_code)
+      : args_(terminal.folder().parent_path() / "lp-args"),
+        input_(terminal.folder().parent_path() / "lp-input") {
+    terminal.WriteScript("lp",
+                         "printf '%s\\n' \"$#\" \"$@\" > '" + args_.string() + "'\n" +
+                             "cat > '" + input_.string() + "'\n" +
+                             "echo 'SPOOLER STAND-IN ON STDOUT'\n"
+                             "echo 'SPOOLER STAND-IN ON STDERR' >&2\n"
+                             "exit " + std::to_string(exit_code) + "\n",
+                         /*on_path=*/true);
+  }
+  bool Ran() const { return fs::exists(args_); }
+  std::string Arguments() const { return ReadWhole(args_); }  // count, then one a line
+  std::string Input() const { return ReadWhole(input_); }
+
+ private:
+  fs::path args_;
+  fs::path input_;
+};
+
+// L, then Enter at the printer-ready notice.
+::testing::AssertionResult PrintTheListing(PtyTerminal& terminal) {
+  terminal.SendKeys("L");
+  const auto ready = terminal.WaitForText(20, 22, " HIT 'ENTER' WHEN PRINTER IS READY... ");
+  if (!ready) return ready;
+  terminal.Press(Key::kEnter);
+  return ::testing::AssertionSuccess();
+}
+
+TEST(SettingsListing, GoesToTheSpoolerWholeAndRawWithNothingOnTheScreen) {
+  PtyTerminal terminal;
+  const std::string file = SettingsFileWith(kDistinctSettings);
+  terminal.WriteFile("KM.CNF", file);
+  const StandInSpooler spooler(terminal, 0);
+  const std::string date_before = TodayMonthDayYear();
+  ASSERT_TRUE(StartKmconfig(terminal));
+  ASSERT_TRUE(PrintTheListing(terminal));
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  const std::string date_after = TodayMonthDayYear();
+
+  ASSERT_TRUE(spooler.Ran());
+  EXPECT_EQ(spooler.Arguments(), "3\n-s\n-o\nraw\n");
+  const std::string printed = spooler.Input();
+  // The listing carries the date it was printed on; around midnight that
+  // may be either day.
+  if (date_before == date_after || printed != ExpectedListing(file, date_after)) {
+    EXPECT_EQ(printed, ExpectedListing(file, date_before));
+  }
+  EXPECT_EQ(terminal.Output().find("SPOOLER STAND-IN"), std::string::npos)
+      << "the spooler's output reached the terminal";
+
+  std::vector<std::string> lines;
+  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  std::string saved;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &saved));
+  EXPECT_EQ(saved, file);
+}
+
+// The settings in memory outlive a spooler that fails.
+TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
+  PtyTerminal terminal;
+  const StandInSpooler spooler(terminal, 3);
+  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.SendKeys("C");
+  ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
+  terminal.Press(Key::kHome);
+  terminal.Press(Key::kCtrlEnd);
+  terminal.SendKeys("Bolts");
+  ASSERT_TRUE(terminal.WaitForText(8, 54, "Bolts------"));
+  terminal.Press(Key::kF1);
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+
+  ASSERT_TRUE(PrintTheListing(terminal));
+  ASSERT_TRUE(terminal.WaitForScreenText("LISTING NOT PRINTED"));
+  EXPECT_TRUE(spooler.Ran());
+  EXPECT_TRUE(terminal.Running());
+  terminal.SendKeys("x");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+
+  std::vector<std::string> lines;
+  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  std::string saved;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &saved));
+  EXPECT_EQ(saved, SettingsFileWith({{1, "Bolts"}}));
+}
+
+// With a print queue of the system's own spooler (CUPS) whose backend copies
+// each job to a file, the listing is checked on its way through the real lp.
+// The queue is the scheduler's default; KM_E2E_CUPS_FILE names its file.
+TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
+  const char* queue_file = std::getenv("KM_E2E_CUPS_FILE");
+  if (queue_file == nullptr || *queue_file == '\0') {
+    GTEST_SKIP() << "KM_E2E_CUPS_FILE names no print queue file";
+  }
+  std::string scheduler;
+  if (FILE* lpstat = popen("lpstat -r 2>/dev/null", "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, lpstat) != nullptr) scheduler += buffer;
+    pclose(lpstat);
+  }
+  if (scheduler.find("scheduler is running") == std::string::npos) {
+    GTEST_SKIP() << "no CUPS scheduler is running";
+  }
+  const fs::path output = queue_file;
+  std::error_code ignored;
+  fs::remove(output, ignored);
+
+  PtyTerminal terminal;
+  const std::string file = SettingsFileWith(kDistinctSettings);
+  terminal.WriteFile("KM.CNF", file);
+  const std::string date_before = TodayMonthDayYear();
+  ASSERT_TRUE(StartKmconfig(terminal));
+  ASSERT_TRUE(PrintTheListing(terminal));
+  ASSERT_TRUE(WaitForMainMenu(terminal));  // not held up by a failure notice
+  const std::string date_after = TodayMonthDayYear();
+
+  // The spooler copies the job out after lp has returned.
+  ASSERT_TRUE(terminal.WaitFor([&] { return fs::exists(output); },
+                               "the job in " + output.string(), 20s));
+  const std::string printed = ReadWhole(output);
+  if (date_before == date_after || printed != ExpectedListing(file, date_after)) {
+    EXPECT_EQ(printed, ExpectedListing(file, date_before));
+  }
+}
+
+// --- Date and time ------------------------------------------------------------
+
+// Stand-ins for every program a clock setting through a command line might
+// run; each leaves its name in one record.
+fs::path WriteClockStandIns(const PtyTerminal& terminal) {
+  const fs::path record = terminal.folder().parent_path() / "ran";
+  for (const char* name : {"DATE", "TIME", "date", "time", "lp", "sh"}) {
+    terminal.WriteScript(name, "echo " + std::string(name) + " >> '" + record.string() + "'\n",
+                         /*on_path=*/true);
+  }
+  return record;
+}
+
+// Whether the process may set the machine's clock (CAP_SYS_TIME effective).
+bool MaySetTheClock(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("CapEff:", 0) == 0) {
+      const unsigned long long effective = std::stoull(line.substr(7), nullptr, 16);
+      return (effective >> 25) & 1;
+    }
+  }
+  return true;  // unknown: assume the worst
+}
+
+std::string TypedToday() {
+  const std::string today = TodayMonthDayYear();  // MM-DD-YYYY
+  return today.substr(0, 2) + today.substr(3, 2) + today.substr(8, 2);
+}
+
+::testing::AssertionResult OpenDateEntry(PtyTerminal& terminal) {
+  terminal.SendKeys("D");
+  const auto prompt = terminal.WaitForText(10, 26, "Enter Today's Date: --------");
+  if (!prompt) return prompt;
+  return WaitForCursor(terminal, 10, 46);
+}
+
+TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
+  PtyTerminal terminal;
+  const fs::path record = WriteClockStandIns(terminal);
+  ASSERT_TRUE(StartKmconfig(terminal));
+  const std::set<std::string> files = FolderNames(terminal);
+  ASSERT_TRUE(OpenDateEntry(terminal));
+  const std::string typed = TypedToday();
+  terminal.SendKeys(typed);
+  terminal.Press(Key::kEnter);
+  const std::string date = typed.substr(0, 2) + "/" + typed.substr(2, 2) + "/" + typed.substr(4);
+  ASSERT_TRUE(terminal.WaitForText(10, 46, date));
+  ASSERT_TRUE(terminal.WaitForText(11, 26, "Enter Current Time: --------"));
+  ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
+
+  // Today's date and, on an empty field, the time it is now: even if the
+  // clock could be set, it would not move.
+  ASSERT_FALSE(MaySetTheClock(terminal.pid())) << "kmconfig runs with CAP_SYS_TIME";
+  terminal.Press(Key::kEnter);
+  ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
+  EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
+  EXPECT_EQ(terminal.TextAt(8, 33, 14), "DATE: " + date);
+  EXPECT_EQ(terminal.TextAt(9, 33, 6), "TIME: ");
+  terminal.SendKeys("x");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+
+  EXPECT_EQ(FolderNames(terminal), files);
+  EXPECT_FALSE(fs::exists(record)) << ReadWhole(record);
+  EXPECT_EQ(terminal.StandInRecord(), "");
+}
+
+// A time that a command line would read as a redirection is only text here.
+TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
+  PtyTerminal terminal;
+  const fs::path record = WriteClockStandIns(terminal);
+  ASSERT_TRUE(StartKmconfig(terminal));
+  const std::set<std::string> files = FolderNames(terminal);
+  ASSERT_TRUE(OpenDateEntry(terminal));
+  terminal.Press(Key::kEnter);  // today
+  ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
+  terminal.SendKeys("12:00>99");
+  ASSERT_TRUE(terminal.WaitForText(11, 46, "12:00>99"));
+  terminal.Press(Key::kEnter);
+  ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO SUCH TIME: 12:00>99"));
+  EXPECT_EQ(terminal.TextAt(9, 33, 14), "TIME: 12:00>99");
+  terminal.SendKeys("x");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+
+  EXPECT_EQ(FolderNames(terminal), files);
+  EXPECT_FALSE(terminal.FileExists("99"));
+  EXPECT_FALSE(fs::exists(record)) << ReadWhole(record);
+  EXPECT_EQ(terminal.StandInRecord(), "");
+}
+
+// --- Erase data files ---------------------------------------------------------
+
+TEST(EraseDataFiles, DeletesTheChosenFileKeepsAReadOnlyOneAndTouchesNoOther) {
+  PtyTerminal terminal;
+  terminal.WriteFile("CUSTOMER.DTA", "customer records\r\n");
+  terminal.WriteFile("INVOICE.DTA", "invoice records\r\n", 0444);
+  const std::map<std::string, std::string> others = {
+      {"customer.dta", "lower case\r\n"},
+      {"CUSTOMER.DTA.BAK", "backup\r\n"},
+      {"OTHER.DTA", "other\r\n"},
+  };
+  for (const auto& [name, bytes] : others) terminal.WriteFile(name, bytes);
+  ASSERT_TRUE(StartKmconfig(terminal));
+
+  auto choose = [&](const char* file_key) -> ::testing::AssertionResult {
+    terminal.SendKeys("E");
+    auto shown = terminal.WaitForText(18, 28, "Continue Or Quit? (C/Q): ");
+    if (!shown) return shown;
+    terminal.SendKeys("C");
+    shown = terminal.WaitForText(14, 27, "Delete Which File? (C/I/Q): ");
+    if (!shown) return shown;
+    terminal.SendKeys(file_key);
+    return terminal.WaitForText(20, 27, " Once Erased - Gone Forever ");
+  };
+
+  ASSERT_TRUE(choose("C"));
+  EXPECT_EQ(terminal.TextAt(18, 20, 43), "DELETE CUSTOMER.DTA - Are You Sure? (Y/N): ");
+  EXPECT_TRUE(terminal.FileExists("CUSTOMER.DTA"));
+  terminal.SendKeys("Y");
+  ASSERT_TRUE(terminal.WaitForText(20, 26, " CUSTOMER.DTA HAS BEEN DELETED "));
+  EXPECT_FALSE(terminal.FileExists("CUSTOMER.DTA"));
+  EXPECT_TRUE(WaitForBells(terminal, 1));
+  terminal.SendKeys("x");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+
+  // A file nobody may write counts as read-only: refused, without a word.
+  ASSERT_TRUE(choose("I"));
+  EXPECT_EQ(terminal.TextAt(18, 20, 42), "DELETE INVOICE.DTA - Are You Sure? (Y/N): ");
+  const size_t before_yes = terminal.Output().size();
+  terminal.SendKeys("Y");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  EXPECT_EQ(terminal.Output().find("HAS BEEN DELETED", before_yes), std::string::npos);
+  EXPECT_EQ(terminal.Bells(), 1);
+
+  std::vector<std::string> lines;
+  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  std::string bytes;
+  ASSERT_TRUE(terminal.ReadFile("INVOICE.DTA", &bytes));
+  EXPECT_EQ(bytes, "invoice records\r\n");
+  struct stat info {};
+  ASSERT_EQ(stat((terminal.folder() / "INVOICE.DTA").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  for (const auto& [name, expected] : others) {
+    ASSERT_TRUE(terminal.ReadFile(name, &bytes)) << name;
+    EXPECT_EQ(bytes, expected) << name;
+  }
+}
+
+}  // namespace
+}  // namespace km::e2e

@@ -1,0 +1,146 @@
+// The printed-output sub-menu in a real terminal: a print style with graphic
+// characters, heading blanks, and the paper and envelope choices, each seen
+// in "KM.CNF" after F10 at the main menu.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/kmconfig_run.h"
+#include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
+
+namespace km::e2e {
+namespace {
+
+constexpr const char* kSubMenuPrompt = "Enter The 1st 'LETTER' Of Your Selection: ";
+
+::testing::AssertionResult WaitForSubMenu(PtyTerminal& terminal) {
+  const auto title = terminal.WaitForText(4, 22, "SET UP FOR VARIED TYPES OF PRINTED OUTPUT");
+  if (!title) return title;
+  const auto prompt = terminal.WaitForText(15, 20, kSubMenuPrompt);
+  if (!prompt) return prompt;
+  return WaitForCursor(terminal, 15, 62);
+}
+
+// Starts kmconfig and opens the sub-menu from the main menu.
+::testing::AssertionResult OpenSubMenu(PtyTerminal& terminal) {
+  const auto started = StartKmconfig(terminal);
+  if (!started) return started;
+  terminal.SendKeys("P");
+  return WaitForSubMenu(terminal);
+}
+
+// F1 at the sub-menu, then F10 at the main menu.
+::testing::AssertionResult LeaveAndSave(PtyTerminal& terminal, std::vector<std::string>* lines) {
+  terminal.Press(Key::kF1);
+  const auto menu = WaitForMainMenu(terminal);
+  if (!menu) return menu;
+  return SaveAndReadSettings(terminal, lines);
+}
+
+TEST(PrintedOutput, PrintStyleAStoresLineAndShadeCharacters) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(OpenSubMenu(terminal));
+  terminal.SendKeys("G");
+  ASSERT_TRUE(terminal.WaitForText(20, 28, " CONTINUE OR QUIT (C/Q): "));
+  terminal.SendKeys("C");
+  ASSERT_TRUE(terminal.WaitForText(6, 24, "MAKE YOUR SELECTION (A/B/C/D/E/F): "));
+  ASSERT_TRUE(WaitForCursor(terminal, 6, 59));
+  // The sample of style A: its label and shade, its single lines above and below.
+  std::string shade;
+  std::string line;
+  for (int i = 0; i < 28; ++i) {
+    shade += "\u2592";
+    line += "\u2500";
+  }
+  EXPECT_EQ(terminal.TextAt(13, 4, 32), "A - " + shade);
+  EXPECT_EQ(terminal.TextAt(12, 4, 32), "    " + line);
+  EXPECT_EQ(terminal.TextAt(14, 4, 32), "    " + line);
+
+  terminal.SendKeys("A");
+  ASSERT_TRUE(WaitForSubMenu(terminal));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LeaveAndSave(terminal, &lines));
+  EXPECT_EQ(lines[14], "\xC4");
+  EXPECT_EQ(lines[15], "\xB1");
+  EXPECT_EQ(lines[16], "\xB1");
+  EXPECT_EQ(terminal.Bells(), 0);
+}
+
+TEST(PrintedOutput, HeadingLineKeepsTheBlanksTypedAtItsEnd) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(OpenSubMenu(terminal));
+  terminal.SendKeys("H");
+  ASSERT_TRUE(terminal.WaitForText(3, 19, "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE"));
+  ASSERT_TRUE(WaitForCursor(terminal, 8, 59));  // behind the 39-character default
+
+  terminal.Press(Key::kHome);
+  terminal.Press(Key::kCtrlEnd);
+  terminal.SendKeys("ACME TOOLS   ");
+  ASSERT_TRUE(terminal.WaitForText(8, 20, "ACME TOOLS   -"));
+  ASSERT_TRUE(WaitForCursor(terminal, 8, 33));
+  terminal.Press(Key::kF1);
+  ASSERT_TRUE(WaitForSubMenu(terminal));
+
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LeaveAndSave(terminal, &lines));
+  EXPECT_EQ(lines[32], "ACME TOOLS   ");
+  EXPECT_EQ(lines[33], "To Insert Your Own Personal Data");
+}
+
+TEST(PrintedOutput, PaperStartingLineAbove15IsRefusedThen15IsTaken) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(OpenSubMenu(terminal));
+  terminal.SendKeys("P");
+  ASSERT_TRUE(terminal.WaitForText(18, 26, "MAKE YOUR SELECTION - (A/B): "));
+  terminal.SendKeys("B");
+  ASSERT_TRUE(terminal.WaitForText(21, 26, "Make Your Selection (0 to 15): "));
+  ASSERT_TRUE(WaitForCursor(terminal, 21, 57));
+
+  terminal.SendKeys("16");
+  ASSERT_TRUE(terminal.WaitForText(21, 57, "16"));
+  terminal.Press(Key::kEnter);
+  ASSERT_TRUE(WaitForBells(terminal, 1));
+  ASSERT_TRUE(terminal.WaitForText(21, 57, "--"));  // asked again, empty
+  ASSERT_TRUE(WaitForCursor(terminal, 21, 57));
+
+  terminal.SendKeys("15");
+  ASSERT_TRUE(terminal.WaitForText(21, 57, "15"));
+  terminal.Press(Key::kEnter);
+  ASSERT_TRUE(WaitForSubMenu(terminal));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LeaveAndSave(terminal, &lines));
+  EXPECT_EQ(lines[28], "NO");
+  EXPECT_EQ(lines[29], "15");
+  EXPECT_EQ(terminal.Bells(), 1);
+}
+
+TEST(PrintedOutput, WindowEnvelopeGoesStraightBackToTheMainMenu) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(OpenSubMenu(terminal));
+  terminal.SendKeys("E");
+  ASSERT_TRUE(terminal.WaitForText(20, 26, "MAKE YOUR SELECTION - (A/B): "));
+  terminal.SendKeys("A");
+  ASSERT_TRUE(terminal.WaitForText(21, 19, "Enter TAB Position For Address - (1 to 45): "));
+  ASSERT_TRUE(WaitForCursor(terminal, 21, 63));
+  terminal.SendKeys("12");
+  ASSERT_TRUE(terminal.WaitForText(21, 63, "12"));
+  // The sub-menu's title went out as one run of text when it was drawn.
+  ASSERT_NE(terminal.Output().find("SET UP FOR VARIED TYPES"), std::string::npos);
+  const size_t before_enter = terminal.Output().size();
+  terminal.Press(Key::kEnter);
+  ASSERT_TRUE(terminal.WaitForText(4, 21, kMenuTitle));
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  EXPECT_EQ(terminal.Output().find("SET UP FOR VARIED TYPES", before_enter), std::string::npos)
+      << "the sub-menu was drawn on the way";
+
+  std::vector<std::string> lines;
+  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  EXPECT_EQ(lines[30], "12");
+  EXPECT_EQ(terminal.Bells(), 0);
+}
+
+}  // namespace
+}  // namespace km::e2e

@@ -1,0 +1,131 @@
+// The settings screens' fields in a real terminal: the control keys are
+// editing keys there (the pty's signal and flow-control keys must not get in
+// the way), and the fields refuse what they do not take with the bell.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/kmconfig_run.h"
+#include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
+
+namespace km::e2e {
+namespace {
+
+// Ctrl-S and Ctrl-Q are flow control on a fresh pty and Ctrl-C its interrupt;
+// in the category field they move, clear and move on instead.
+TEST(SettingsScreens, ControlKeysEditTheCategoryField) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.SendKeys("C");
+  ASSERT_TRUE(terminal.WaitForText(3, 25, " RENAME ALL SALES CATEGORIES "));
+  ASSERT_TRUE(WaitForCursor(terminal, 8, 65));  // behind "Sale Cat #1"
+
+  struct Step {
+    const char* name;
+    std::string keys;
+    int col;           // where the cursor then stands on row 8
+    const char* text;  // and what the field shows
+  };
+  const Step steps[] = {
+      {"Ctrl-Q Ctrl-S (Home)", Ctrl('q') + Ctrl('s'), 54, "Sale Cat #1"},
+      {"Ctrl-D (Right)", Ctrl('d'), 55, "Sale Cat #1"},
+      {"Ctrl-Q Ctrl-D (End)", Ctrl('q') + Ctrl('d'), 65, "Sale Cat #1"},
+      {"Ctrl-S twice (Left)", Ctrl('s') + Ctrl('s'), 63, "Sale Cat #1"},
+      {"Ctrl-Q Ctrl-Y (clear to the end)", Ctrl('q') + Ctrl('y'), 63, "Sale Cat --"},
+      {"Z", "Z", 64, "Sale Cat Z-"},
+  };
+  // Each step changes the text or moves the cursor, so the waits below
+  // cannot be met by the screen of the step before.
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    terminal.SendKeys(step.keys);
+    ASSERT_TRUE(terminal.WaitForText(8, 54, step.text));
+    ASSERT_TRUE(WaitForCursor(terminal, 8, step.col));
+  }
+  EXPECT_EQ(terminal.Bells(), 0);
+
+  // Ctrl-Y without the prefix is no editing key: the bell, nothing else.
+  terminal.SendKeys(Ctrl('y'));
+  ASSERT_TRUE(WaitForBells(terminal, 1));
+  terminal.SendKeys(Ctrl('c'));  // PgDn: on to category 2
+  ASSERT_TRUE(WaitForCursor(terminal, 9, 65));
+  EXPECT_TRUE(terminal.Running());
+  EXPECT_EQ(terminal.TextAt(8, 54, 11), "Sale Cat Z-");
+
+  terminal.Press(Key::kF1);
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  EXPECT_EQ(lines[1], "Sale Cat Z");
+  EXPECT_EQ(lines[2], "Sale Cat #2");
+  EXPECT_EQ(terminal.Bells(), 1);
+}
+
+TEST(SettingsScreens, StartingNumberFieldRefusesALetterAndABlank) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.SendKeys("N");
+  ASSERT_TRUE(terminal.WaitForText(3, 25, "SET STARTING NUMBERS & COPIES"));
+  ASSERT_TRUE(WaitForCursor(terminal, 8, 61));  // behind the customer number "1"
+
+  terminal.SendKeys("a");
+  ASSERT_TRUE(WaitForBells(terminal, 1));
+  terminal.SendKeys(" ");
+  ASSERT_TRUE(WaitForBells(terminal, 2));
+  EXPECT_EQ(terminal.TextAt(8, 60, 6), "1-----");
+  // A digit behind them is taken, so neither refused key is still on its way.
+  terminal.SendKeys("5");
+  ASSERT_TRUE(terminal.WaitForText(8, 60, "15----"));
+  EXPECT_TRUE(WaitForCursor(terminal, 8, 62));
+
+  terminal.Press(Key::kF1);
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  EXPECT_EQ(lines[12], "15");
+  EXPECT_EQ(terminal.Bells(), 2);
+}
+
+// A tax flag must read YES or NO before any key, F1 included, leaves it.
+TEST(SettingsScreens, TaxFlagHoldingYRefusesF1UntilItReadsYes) {
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", SettingsFileWith({{45, "NO"}}));
+  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.SendKeys("S");
+  ASSERT_TRUE(terminal.WaitForText(14, 32, "CONTUNUE? (Y/N): "));
+  ASSERT_TRUE(WaitForCursor(terminal, 14, 49));
+  terminal.SendKeys("Y");
+  ASSERT_TRUE(terminal.WaitForText(3, 25, " RESET SALES TAX PARAMETERS "));
+  ASSERT_TRUE(WaitForCursor(terminal, 8, 61));  // behind the rate ".05"
+  terminal.Press(Key::kEnter);
+  ASSERT_TRUE(WaitForCursor(terminal, 9, 60));  // behind category 1's "NO"
+
+  terminal.Press(Key::kBackspace);
+  terminal.Press(Key::kBackspace);
+  terminal.SendKeys("Y");
+  ASSERT_TRUE(terminal.WaitForText(9, 58, "Y--"));
+  ASSERT_TRUE(WaitForCursor(terminal, 9, 59));
+  EXPECT_EQ(terminal.Bells(), 0);
+
+  terminal.Press(Key::kF1);
+  ASSERT_TRUE(WaitForBells(terminal, 1));
+  // Still in the same field: the letters typed next complete it.
+  terminal.SendKeys("ES");
+  ASSERT_TRUE(terminal.WaitForText(9, 58, "YES"));
+  ASSERT_TRUE(WaitForCursor(terminal, 9, 61));
+  EXPECT_EQ(terminal.TextAt(3, 25, 28), " RESET SALES TAX PARAMETERS ");
+
+  terminal.Press(Key::kF1);
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  EXPECT_EQ(lines[45], "YES");
+  EXPECT_EQ(lines[46], "YES");
+  EXPECT_EQ(terminal.Bells(), 1);
+}
+
+}  // namespace
+}  // namespace km::e2e
