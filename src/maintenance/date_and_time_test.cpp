@@ -261,8 +261,7 @@ TEST(SetDateAndTime, ValuesTheClockCannotTakeOrARefusalAreShownAndNothingMore) {
       {"\r1*:00:00\r", "", " CLOCK NOT SET - NO SUCH TIME: 1*:00:00 ", 0},
       // The date check reads ":" as the number 10, so this passes it as October.
       {"0:/01/91\r\r", "", " CLOCK NOT SET - NO SUCH DATE: 0:/01/91 ", 0},
-      {"\r\r", "NO PERMISSION TO SET THE CLOCK", " CLOCK NOT SET - NO PERMISSION TO SET TH... ",
-       1},
+      {"\r\r", "NO PERMISSION", " CLOCK NOT SET - NO PERMISSION ", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -24,7 +24,7 @@ void PrintSettingsList(Session& session) {
   std::string reason;
   if (session.printer.Print(listing, &reason)) return;
 
-  TellOperator(session, reason.empty() ? "LISTING NOT PRINTED" : "LISTING NOT PRINTED - " + reason);
+  TellOperator(session, reason.empty() ? "LISTING NOT PRINTED" : "NOT PRINTED - " + reason);
 }
 
 }  // namespace km

@@ -103,9 +103,9 @@ TEST(PrintSettingsList, APrinterThatFailsIsReportedAndTheSettingsStay) {
     std::string notice;  // the 44 cells of the grey bar
   };
   const std::vector<FailCase> cases = {
-      {"PRINTER NOT READY", "  LISTING NOT PRINTED - PRINTER NOT READY   "},
+      {"PRINTER NOT READY", "      NOT PRINTED - PRINTER NOT READY       "},
       {"NO PRINT SPOOLER (lp) ON THIS SYSTEM AT ALL",
-       " LISTING NOT PRINTED - NO PRINT SPOOLER ... "},
+       " NOT PRINTED - NO PRINT SPOOLER (lp) ON ... "},
   };
   for (const FailCase& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -50,7 +50,7 @@ bool PosixClock::Set(const DateTime& when, std::string* error) {
   const timespec to{moment, 0};
   if (clock_settime(CLOCK_REALTIME, &to) != 0) {
     if (error)
-      *error = errno == EPERM ? "NO PERMISSION TO SET THE CLOCK" : UpperCaseErrorText(errno);
+      *error = errno == EPERM ? "NO PERMISSION" : UpperCaseErrorText(errno);
     return false;
   }
   return true;

@@ -90,8 +90,8 @@ TEST(PosixClock, SetChecksTheMomentThenMeetsTheSystemsRefusal) {
             "NOT A VALID DATE OR TIME\n"
             "NOT A VALID DATE OR TIME\n"
             "NOT A VALID DATE OR TIME\n"
-            "NO PERMISSION TO SET THE CLOCK\n"
-            "NO PERMISSION TO SET THE CLOCK\n");
+            "NO PERMISSION\n"
+            "NO PERMISSION\n");
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
   if (spawned != 0) {
     close(job_pipe[1]);
     if (error)
-      *error = spawned == ENOENT ? "NO PRINT SPOOLER (lp) FOUND" : UpperCaseErrorText(spawned);
+      *error = spawned == ENOENT ? "NO SPOOLER (lp) FOUND" : UpperCaseErrorText(spawned);
     return false;
   }
 
@@ -114,15 +114,15 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
     return false;
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    if (error) *error = "PRINT SPOOLER FAILED (STATUS " + std::to_string(WEXITSTATUS(status)) + ")";
+    if (error) *error = "SPOOLER FAILED (STATUS " + std::to_string(WEXITSTATUS(status)) + ")";
     return false;
   }
   if (WIFSIGNALED(status)) {
-    if (error) *error = "PRINT SPOOLER FAILED (SIGNAL " + std::to_string(WTERMSIG(status)) + ")";
+    if (error) *error = "SPOOLER FAILED (SIGNAL " + std::to_string(WTERMSIG(status)) + ")";
     return false;
   }
   if (write_error != 0) {
-    if (error) *error = "PRINT SPOOLER FAILED (" + UpperCaseErrorText(write_error) + ")";
+    if (error) *error = "SPOOLER FAILED (" + UpperCaseErrorText(write_error) + ")";
     return false;
   }
   return true;

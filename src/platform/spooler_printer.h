@@ -11,8 +11,8 @@ class SpoolerPrinter : public Printer {
  public:
   // Runs `lp -s -o raw` (found on PATH, started without a shell) with the
   // bytes on its standard input and its output sent to /dev/null, and waits
-  // for it. Fails with "NO PRINT SPOOLER (lp) FOUND" when there is no lp and
-  // "PRINT SPOOLER FAILED (STATUS n)" when it exits with status n.
+  // for it. Fails with "NO SPOOLER (lp) FOUND" when there is no lp and
+  // "SPOOLER FAILED (STATUS n)" when it exits with status n.
   bool Print(const std::string& bytes, std::string* error) override;
 };
 

@@ -102,14 +102,14 @@ TEST_F(SpoolerPrinterTest, ReportsTheSpoolersExitStatus) {
   SpoolerPrinter printer;
   std::string error;
   EXPECT_FALSE(printer.Print("page\f", &error));
-  EXPECT_EQ(error, "PRINT SPOOLER FAILED (STATUS 3)");
+  EXPECT_EQ(error, "SPOOLER FAILED (STATUS 3)");
 }
 
 TEST_F(SpoolerPrinterTest, ReportsAMissingSpooler) {
   SpoolerPrinter printer;
   std::string error;
   EXPECT_FALSE(printer.Print("page\f", &error));
-  EXPECT_EQ(error, "NO PRINT SPOOLER (lp) FOUND");
+  EXPECT_EQ(error, "NO SPOOLER (lp) FOUND");
 }
 
 TEST_F(SpoolerPrinterTest, ASpoolerThatStopsReadingIsAFailureNotTheEndOfTheProgram) {
@@ -117,7 +117,7 @@ TEST_F(SpoolerPrinterTest, ASpoolerThatStopsReadingIsAFailureNotTheEndOfTheProgr
   SpoolerPrinter printer;
   std::string error;
   EXPECT_FALSE(printer.Print(std::string(4 << 20, 'x'), &error));
-  EXPECT_EQ(error, "PRINT SPOOLER FAILED (BROKEN PIPE)");
+  EXPECT_EQ(error, "SPOOLER FAILED (BROKEN PIPE)");
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   ASSERT_TRUE(PrintTheListing(terminal));
-  ASSERT_TRUE(terminal.WaitForScreenText("LISTING NOT PRINTED"));
+  ASSERT_TRUE(terminal.WaitForScreenText("NOT PRINTED - SPOOLER FAILED (STATUS 3)"));
   EXPECT_TRUE(spooler.Ran());
   EXPECT_TRUE(terminal.Running());
   terminal.SendKeys("x");
