@@ -102,6 +102,20 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// Puts the renames done in `folder` on disk; false, with errno set, when
+// the folder could not be opened, synced or closed.
+bool SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // EINVAL: a file system that cannot sync a folder at all, where the rename
+  // is as safe as it can be made.
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;
+  const int sync_error = errno;
+  const bool closed = close(fd) == 0;
+  if (!synced) errno = sync_error;
+  return synced && closed;
+}
+
 // Writes `bytes` as the settings file so that a crash at any moment leaves
 // either the old file or the new one whole.
 bool ReplaceSettingsFile(const std::string& bytes, std::string& reason) {
@@ -141,12 +155,13 @@ bool ReplaceSettingsFile(const std::string& bytes, std::string& reason) {
   if (closed != 0) return fail(errno);
   if (rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
 
-  // Makes the rename itself durable. The new file is in place by now, so a
-  // folder that cannot be synced is no reason to report the save as failed.
-  const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd >= 0) {
-    fsync(folder_fd);
-    close(folder_fd);
+  // The new file is in place, but the rename is on disk only once the folder
+  // is: until then a power cut can bring the old file back. A save is
+  // reported done only when that succeeded too, so that the operator keeps
+  // the settings in memory and can try again.
+  if (!SyncFolder(folder)) {
+    reason = ReasonFor(errno);
+    return false;
   }
   return true;
 }
