@@ -59,7 +59,8 @@ std::string ReasonFor(int error) {
 
 // The reason a file that is present cannot serve as the settings file.
 std::string NotRegularReason(mode_t mode) {
-  return S_ISDIR(mode) ? "KM.CNF IS A DIRECTORY" : "KM.CNF IS NOT A REGULAR FILE";
+  // Short enough that "SETTINGS NOT SAVED - " and the reason fit the notice.
+  return S_ISDIR(mode) ? "KM.CNF IS A DIRECTORY" : "KM.CNF IS NOT A FILE";
 }
 
 // The file a save replaces: the target of a symbolic link "KM.CNF", so that
@@ -198,18 +199,27 @@ bool ReadSettingsBytes(std::string& bytes, std::string& reason) {
   return true;
 }
 
-// Removes the temporary files of a save that was killed half-way; the
-// settings file itself was never touched by it.
-void RemoveLeftoverSaves() {
-  DIR* folder = opendir(".");
+// Removes from `path` the temporary files of a save that was killed
+// half-way; the settings file itself was never touched by it.
+void RemoveLeftoverSavesIn(const std::string& path) {
+  DIR* folder = opendir(path.c_str());
   if (folder == nullptr) return;
   while (const dirent* entry = readdir(folder)) {
     const std::string_view name = entry->d_name;
     if (!name.starts_with(kTemporaryPrefix)) continue;
+    const std::string file = path + "/" + entry->d_name;
     struct stat info {};
-    if (lstat(entry->d_name, &info) == 0 && S_ISREG(info.st_mode)) unlink(entry->d_name);
+    if (lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(file.c_str());
   }
   closedir(folder);
+}
+
+// A save writes its temporary file beside the file it replaces: here, or
+// beside the target of a symbolic link "KM.CNF".
+void RemoveLeftoverSaves() {
+  RemoveLeftoverSavesIn(".");
+  const std::string target_folder = FolderOf(SaveTarget());
+  if (target_folder != ".") RemoveLeftoverSavesIn(target_folder);
 }
 
 // Puts the factory defaults into the table and writes them as a new file.
