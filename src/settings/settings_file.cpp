@@ -59,7 +59,8 @@ std::string ReasonFor(int error) {
 
 // The reason a file that is present cannot serve as the settings file.
 std::string NotRegularReason(mode_t mode) {
-  return S_ISDIR(mode) ? "KM.CNF IS A DIRECTORY" : "KM.CNF IS NOT A REGULAR FILE";
+  // Short enough that "SETTINGS NOT SAVED - " and the reason fit the notice.
+  return S_ISDIR(mode) ? "KM.CNF IS A DIRECTORY" : "KM.CNF IS NOT A FILE";
 }
 
 // The file a save replaces: the target of a symbolic link "KM.CNF", so that
@@ -102,6 +103,20 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// Puts the renames done in `folder` on disk; false, with errno set, when
+// the folder could not be opened, synced or closed.
+bool SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // EINVAL: a file system that cannot sync a folder at all, where the rename
+  // is as safe as it can be made.
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;
+  const int sync_error = errno;
+  const bool closed = close(fd) == 0;
+  if (!synced) errno = sync_error;
+  return synced && closed;
+}
+
 // Writes `bytes` as the settings file so that a crash at any moment leaves
 // either the old file or the new one whole.
 bool ReplaceSettingsFile(const std::string& bytes, std::string& reason) {
@@ -141,12 +156,13 @@ bool ReplaceSettingsFile(const std::string& bytes, std::string& reason) {
   if (closed != 0) return fail(errno);
   if (rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
 
-  // Makes the rename itself durable. The new file is in place by now, so a
-  // folder that cannot be synced is no reason to report the save as failed.
-  const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd >= 0) {
-    fsync(folder_fd);
-    close(folder_fd);
+  // The new file is in place, but the rename is on disk only once the folder
+  // is: until then a power cut can bring the old file back. A save is
+  // reported done only when that succeeded too, so that the operator keeps
+  // the settings in memory and can try again.
+  if (!SyncFolder(folder)) {
+    reason = ReasonFor(errno);
+    return false;
   }
   return true;
 }
@@ -183,18 +199,27 @@ bool ReadSettingsBytes(std::string& bytes, std::string& reason) {
   return true;
 }
 
-// Removes the temporary files of a save that was killed half-way; the
-// settings file itself was never touched by it.
-void RemoveLeftoverSaves() {
-  DIR* folder = opendir(".");
+// Removes from `path` the temporary files of a save that was killed
+// half-way; the settings file itself was never touched by it.
+void RemoveLeftoverSavesIn(const std::string& path) {
+  DIR* folder = opendir(path.c_str());
   if (folder == nullptr) return;
   while (const dirent* entry = readdir(folder)) {
     const std::string_view name = entry->d_name;
     if (!name.starts_with(kTemporaryPrefix)) continue;
+    const std::string file = path + "/" + entry->d_name;
     struct stat info {};
-    if (lstat(entry->d_name, &info) == 0 && S_ISREG(info.st_mode)) unlink(entry->d_name);
+    if (lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(file.c_str());
   }
   closedir(folder);
+}
+
+// A save writes its temporary file beside the file it replaces: here, or
+// beside the target of a symbolic link "KM.CNF".
+void RemoveLeftoverSaves() {
+  RemoveLeftoverSavesIn(".");
+  const std::string target_folder = FolderOf(SaveTarget());
+  if (target_folder != ".") RemoveLeftoverSavesIn(target_folder);
 }
 
 // Puts the factory defaults into the table and writes them as a new file.

@@ -28,7 +28,8 @@ struct LoadReport {
 void LoadOrCreateSettings(SettingsTable& table, LoadReport& report);
 
 // Rewrites "KM.CNF" whole and crash-safely. Returns false and fills `error`
-// when the save failed; the old file is then untouched.
+// when the save failed; "KM.CNF" is then the old file untouched, or the new
+// one whole when only putting its folder on disk failed.
 bool SaveSettings(const SettingsTable& table, std::string* error);
 
 // Deletes "KM.CNF". Returns false and fills `error` when it could not.

@@ -184,12 +184,12 @@ TEST_F(SettingsFileTest, FifoNamedKmCnfDoesNotHoldTheProgramUp) {
   ASSERT_EQ(mkfifo("KM.CNF", 0644), 0);
 
   LoadOrCreateSettings(table_, report_);
-  EXPECT_EQ(report_.error, "KM.CNF IS NOT A REGULAR FILE - CANNOT BE USED");
+  EXPECT_EQ(report_.error, "KM.CNF IS NOT A FILE - CANNOT BE USED");
   EXPECT_EQ(table_[1], "Sale Cat #1");
 
   std::string error;
   EXPECT_FALSE(SaveSettings(table_, &error));
-  EXPECT_EQ(error, "KM.CNF IS NOT A REGULAR FILE");
+  EXPECT_EQ(error, "KM.CNF IS NOT A FILE");
   EXPECT_TRUE(fs::is_fifo("KM.CNF"));
   EXPECT_TRUE(LeftoverSaves(".").empty());
 }

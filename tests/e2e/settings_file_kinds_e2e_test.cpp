@@ -1,0 +1,156 @@
+// What "KM.CNF" may be besides a plain file of the default mode: a file with
+// its own permissions, a symbolic link, a FIFO or a folder. A save keeps the
+// first two as they are; the others are told as unusable, never block the
+// program and are never replaced or deleted.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "e2e/kmconfig_run.h"
+#include "e2e/pty_terminal.h"
+#include "e2e/strace_run.h"
+
+namespace km::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An old file that a save changes: the category name loads trimmed.
+std::string OldFile() {
+  return SettingsFileWith({{1, "  Own Cat  "}});
+}
+std::string SavedFile() {
+  return SettingsFileWith({{1, "Own Cat"}});
+}
+
+::testing::AssertionResult SaveWithF10(PtyTerminal& terminal) {
+  terminal.Press(Key::kF10);
+  const auto status = terminal.WaitForExit();
+  if (!status) return ::testing::AssertionFailure() << "still running\n" << terminal.ScreenDump();
+  if (terminal.StandInValue("started") != "yes") {
+    return ::testing::AssertionFailure() << "KM was not started\n" << terminal.ScreenDump();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(SettingsFileKinds, ASaveKeepsTheFilesPermissions) {
+  for (const mode_t mode : {mode_t{0640}, mode_t{0666}}) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+    SCOPED_TRACE(std::string("mode ") + octal);
+    PtyTerminal terminal;
+    terminal.WriteFile("KM.CNF", OldFile(), mode);
+    ASSERT_TRUE(StartKmconfig(terminal));
+    ASSERT_TRUE(SaveWithF10(terminal));
+    std::string file;
+    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    EXPECT_EQ(file, SavedFile());
+    struct stat info {};
+    ASSERT_EQ(stat((terminal.folder() / "KM.CNF").c_str(), &info), 0);
+    // 0666 is wider than the run's umask would give a new file.
+    EXPECT_EQ(info.st_mode & 07777, mode);
+  }
+}
+
+// A save killed half-way leaves its temporary file beside the link's
+// target; the next start removes it there, and its save goes through the
+// link again.
+TEST(SettingsFileKinds, ASymbolicLinkIsSavedThroughToItsTarget) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  PtyTerminal terminal;
+  const fs::path real = terminal.folder().parent_path() / "real";
+  fs::create_directory(real);
+  terminal.WriteFile("../real/KM.CNF", OldFile());
+  fs::create_symlink("../real/KM.CNF", terminal.folder() / "KM.CNF");
+
+  terminal.WriteStandInKm();
+  const fs::path log = terminal.stand_in_folder() / "strace.log";
+  // The save is the program's only fchmod: killed there, its file is written.
+  ASSERT_TRUE(terminal.Run(kStrace, StraceArguments(log.string(), "fchmod:signal=SIGKILL:when=1")));
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  terminal.Press(Key::kF10);
+  ASSERT_TRUE(terminal.WaitForExit().has_value()) << terminal.ScreenDump();
+  ASSERT_TRUE(TraceEndsKilled(log));
+  const auto trace = ReadTrace(log);
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.back().name, "fchmod");
+  EXPECT_NE(trace.back().call.find("/real/.KM.CNF.save-"), std::string::npos) << trace.back().call;
+  EXPECT_EQ(LeftoverSaves(real).size(), 1u);
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("../real/KM.CNF", &file));
+  EXPECT_EQ(file, OldFile());
+
+  PtyTerminal again;
+  ASSERT_TRUE(again.Run("/usr/bin/env", {"-C", terminal.folder().string(), KMCONFIG_BINARY}));
+  ASSERT_TRUE(WaitForMainMenu(again));
+  EXPECT_TRUE(LeftoverSaves(real).empty()) << "a killed save's file outlived the next start";
+  // The hand-over starts the first folder's stand-in KM, which records there.
+  again.Press(Key::kF10);
+  ASSERT_TRUE(again.WaitForExit().has_value()) << again.ScreenDump();
+  EXPECT_EQ(terminal.StandInValue("started"), "yes") << again.ScreenDump();
+
+  const fs::path link = terminal.folder() / "KM.CNF";
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), "../real/KM.CNF");
+  ASSERT_TRUE(terminal.ReadFile("../real/KM.CNF", &file));
+  EXPECT_EQ(file, SavedFile());
+  EXPECT_TRUE(LeftoverSaves(real).empty());
+  EXPECT_TRUE(LeftoverSaves(terminal.folder()).empty());
+}
+
+TEST(SettingsFileKinds, AFifoOrAFolderIsToldUnusableAndNeverBlocksOrIsReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::function<bool(const fs::path&)> still_there;
+    const char* load_notice;
+    const char* save_notice;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+       [](const fs::path& path) { return fs::is_fifo(path); },
+       "KM.CNF IS NOT A FILE - CANNOT BE USED", "SETTINGS NOT SAVED - KM.CNF IS NOT A FILE"},
+      {"a folder",
+       [](const fs::path& path) {
+         fs::create_directory(path);
+         std::ofstream(path / "inside") << "keep";
+       },
+       [](const fs::path& path) { return fs::is_directory(path) && fs::exists(path / "inside"); },
+       "KM.CNF IS A DIRECTORY - CANNOT BE USED", "SETTINGS NOT SAVED - KM.CNF IS A DIRECTORY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyTerminal terminal;
+    const fs::path path = terminal.folder() / "KM.CNF";
+    c.make(path);
+    terminal.WriteStandInKm();
+    ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY));
+    ASSERT_TRUE(terminal.WaitForScreenText(c.load_notice));
+    terminal.SendKeys(" ");
+    ASSERT_TRUE(WaitForMainMenu(terminal));
+
+    // The run goes on with the factory defaults in memory.
+    terminal.SendKeys("c");
+    ASSERT_TRUE(terminal.WaitForText(8, 54, "Sale Cat #1"));
+    terminal.Press(Key::kF1);
+    ASSERT_TRUE(WaitForMainMenu(terminal));
+
+    terminal.Press(Key::kF10);
+    ASSERT_TRUE(terminal.WaitForScreenText(c.save_notice));
+    EXPECT_EQ(terminal.StandInRecord(), "") << "KM started without a saved file";
+    terminal.SendKeys(" ");
+    EXPECT_TRUE(WaitForMainMenu(terminal));
+    EXPECT_TRUE(c.still_there(path));
+    EXPECT_TRUE(LeftoverSaves(terminal.folder()).empty());
+  }
+}
+
+}  // namespace
+}  // namespace km::e2e
