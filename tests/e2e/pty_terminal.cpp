@@ -401,6 +401,9 @@ std::optional<std::string> PtyTerminal::StandInValue(const std::string& key) con
   if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
     return ::testing::AssertionFailure() << "openpty: " << std::strerror(errno);
   }
+  // Neither end may leak into a program that another terminal starts.
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
   // Read before the child exists, so nothing it does can race the reading.
   tcgetattr(slave, &start_modes_);
   const std::string folder = work_.string();
