@@ -19,6 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/multibyte_decoder.h"
 #include "platform/terminal_signals.h"
 
 #define NCURSES_WIDECHAR 1
@@ -161,6 +162,10 @@ struct CursesTerminal::State {
   // Sleeps until a key or a redraw request arrives; ends the run when the
   // terminal has hung up.
   void WaitForInput();
+  // Whether more input arrives within `milliseconds`.
+  bool MoreInputWithin(int milliseconds) const;
+
+  MultibyteDecoder typed;
 };
 
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
@@ -461,28 +466,40 @@ void CursesTerminal::State::WaitForInput() {
   _exit(EXIT_FAILURE);
 }
 
+bool CursesTerminal::State::MoreInputWithin(int milliseconds) const {
+  pollfd wait = {STDIN_FILENO, POLLIN, 0};
+  return poll(&wait, 1, milliseconds) > 0;
+}
+
 Key CursesTerminal::ReadKey() {
   State& s = *state_;
   if (s.screen == nullptr) return kEscKey;
   if (s.released) s.Resume();
   for (;;) {
     s.RedrawIfAsked();
-    // Never blocks (no-delay mode): ERR means nothing is waiting.
-    wint_t input = 0;
-    const int result = wget_wch(stdscr, &input);
-    if (result == ERR) {
+    // Never blocks (no-delay mode): ERR means nothing is waiting. Bytes of
+    // typed characters are put together here rather than by curses, which
+    // would drop everything behind a byte that is no UTF-8.
+    const int input = wgetch(stdscr);
+    if (input == ERR) {
+      if (s.typed.Pending() && s.MoreInputWithin(kEscDelayMilliseconds)) continue;
+      if (s.typed.Idle()) s.Bell();  // a character begun and never finished
       s.WaitForInput();
       continue;
     }
     std::optional<Key> key;
-    if (result == KEY_CODE_YES) {
+    if (input >= KEY_MIN) {
+      if (s.typed.Idle()) s.Bell();
       if (input == KEY_RESIZE) {
         s.Redraw();
         continue;
       }
-      key = s.DecodeCode(static_cast<int>(input));
+      key = s.DecodeCode(input);
     } else {
-      key = DecodeCharacter(static_cast<char32_t>(input));
+      const MultibyteDecoder::Step step = s.typed.Add(static_cast<unsigned char>(input));
+      if (step.refused) s.Bell();
+      if (!step.character) continue;
+      key = DecodeCharacter(step.value);
     }
     if (!key || s.showing_notice) {
       s.Bell();
