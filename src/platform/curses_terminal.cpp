@@ -226,13 +226,25 @@ bool CursesTerminal::Start(std::string* error) {
 
   use_extended_names(TRUE);
   s.screen = newterm(nullptr, stdout, stdin);
+  const char* type = std::getenv("TERM");
+  const std::string type_name = type != nullptr && *type != '\0' ? type : "(TERM not set)";
   if (s.screen == nullptr) {
     RemoveTerminalSignals();
-    const char* type = std::getenv("TERM");
-    if (error) *error = std::string("unknown terminal type ") + (type ? type : "(TERM not set)");
+    if (error) *error = "unknown terminal type " + type_name;
     return false;
   }
   set_term(s.screen);
+  // Without cursor addressing (dumb, hard-copy terminals) curses can only
+  // print the page as a stream of blanks: refuse rather than show nothing.
+  if (Capability("cup").empty()) {
+    endwin();
+    delscreen(s.screen);
+    s.screen = nullptr;
+    RemoveTerminalSignals();
+    if (error)
+      *error = "terminal type " + type_name + " cannot place the cursor to show the screens";
+    return false;
+  }
 
   // Raw: Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q are keys, not signals or flow control.
   raw();
