@@ -42,7 +42,7 @@ std::string Decode(MultibyteDecoder& decoder, const std::string& bytes) {
 
 TEST_F(MultibyteDecoderTest, RefusesEachBadRunOnceAndKeepsWhatFollows) {
   struct Case {
-    const char* bytes;
+    std::string bytes;
     const char* decoded;
   };
   const Case cases[] = {
@@ -50,13 +50,13 @@ TEST_F(MultibyteDecoderTest, RefusesEachBadRunOnceAndKeepsWhatFollows) {
       {"\xc3\xa9", "U+00E9"},
       {"\xe2\x82\xac", "U+20AC"},
       {"\xff", "!"},
-      {"\xff" "ab", "!U+0061U+0062"},
+      {std::string("\xff") + "ab", "!U+0061U+0062"},
       {"\x80", "!"},
       {"\x80\x80\x80", "!"},
-      {"\xc3" "a", "!U+0061"},
+      {std::string("\xc3") + "a", "!U+0061"},
       {"\xc3\xc3\xa9", "!U+00E9"},
       {"\xed\xa0\x80", "!"},
-      {"\xed\xa0\x80" "x", "!U+0078"},
+      {std::string("\xed\xa0\x80") + "x", "!U+0078"},
       {"\xc0\xaf", "!"},
       {"\xc3", "…"},
       {"\xe2\x82", "…"},
