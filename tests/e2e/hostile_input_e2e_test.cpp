@@ -407,6 +407,11 @@ TEST(HostileInput, TerminalsThatCannotShowTheScreensAreRefusedClearly) {
     terminal.WriteStandInKm();
     RunOptions options;
     options.term = c.term;
+    // curses keeps a little memory when it cannot start, which a sanitizer
+    // build would report at exit and end with status 1 instead of 2.
+    const std::filesystem::path suppressions = terminal.stand_in_folder() / "leaks";
+    std::ofstream(suppressions) << "leak:libtinfo.so\n";
+    options.env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + suppressions.string();
     ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
     const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();

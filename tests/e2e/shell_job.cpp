@@ -335,6 +335,10 @@ ShellJob::~ShellJob() {
   args.insert(args.end(), program_args.begin(), program_args.end());
   RunOptions run = options.run;
   run.env["KM_CONTINUE"] = continue_path_;
+  // A sanitizer build answers SIGSEGV with its own report and exit status
+  // 1. The cases send SEGV on purpose, to see the program's own handling
+  // and the death by that signal, so the sanitizer leaves it alone here.
+  run.env.emplace("ASAN_OPTIONS", "handle_segv=0");
   const auto started = terminal_.Run(kShell, args, run);
   if (!started) return started;
   const pid_t shell = terminal_.pid();
@@ -353,15 +357,6 @@ void ShellJob::Signal(int signal_number) const {
 char ShellJob::State() const {
   const auto info = ReadProcess(pid_);
   return info ? info->state : 0;
-}
-
-::testing::AssertionResult ShellJob::WaitUntilStopped() {
-  return terminal_.WaitFor(
-      [&] {
-        const char state = State();
-        return state == 'T' || state == 't';
-      },
-      "kmconfig stopped");
 }
 
 void ShellJob::ContinueFromShell() const {

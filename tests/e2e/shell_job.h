@@ -26,7 +26,7 @@ struct ShellJobOptions {
 
 // A kmconfig job of a POSIX shell (dash) with job control. The shell prints
 // "stopped=N" when the job stops with status N and resumes it with `fg`
-// once Continue() is called; when the job ends it prints "status=N" and
+// once ContinueFromShell() is called; when the job ends it prints "status=N" and
 // ends itself.
 class ShellJob {
  public:
@@ -52,9 +52,6 @@ class ShellJob {
   void Signal(int signal_number) const;
   // The one-letter state /proc gives (R, S, T, t, Z ...); 0 when it is gone.
   char State() const;
-  // Waits until kmconfig is stopped (by a signal or, under strace, in a
-  // tracing stop).
-  ::testing::AssertionResult WaitUntilStopped();
   // Lets the shell resume the stopped job in the foreground, as `fg` does.
   void ContinueFromShell() const;
 

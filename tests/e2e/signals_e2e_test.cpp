@@ -10,6 +10,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -210,9 +211,21 @@ TEST_P(FatalSignal, GivesTheTerminalBackAndEndsWithTheSignal) {
     EXPECT_EQ(FilesStartingWith(terminal, kSavePrefix), std::vector<std::string>{});
   } else {
     EXPECT_TRUE(file == OwnFile() || file == SavedFile()) << file;
+    const std::vector<std::string> leftovers = FilesStartingWith(terminal, kSavePrefix);
     RecordProperty("settings_file", file == OwnFile() ? "old" : "new");
-    RecordProperty("leftover_temporary_files",
-                   static_cast<int>(FilesStartingWith(terminal, kSavePrefix).size()));
+    RecordProperty("leftover_temporary_files", static_cast<int>(leftovers.size()));
+    // A save cut short leaves its temporary file; the next start clears it
+    // and takes the settings file as it stands.
+    PtyTerminal next;
+    for (const std::string& name : FolderListing(terminal)) {
+      std::string bytes;
+      if (terminal.ReadFile(name, &bytes)) next.WriteFile(name, bytes);
+    }
+    ASSERT_TRUE(StartKmconfig(next));
+    EXPECT_EQ(FilesStartingWith(next, kSavePrefix), std::vector<std::string>{});
+    std::string loaded;
+    ASSERT_TRUE(next.ReadFile("KM.CNF", &loaded));
+    EXPECT_EQ(loaded, file);
   }
 }
 
@@ -264,8 +277,16 @@ TEST_P(StopThenContinue, GivesTheTerminalBackWhileStoppedAndCarriesOnAfter) {
           return modes && SameModes(*modes, terminal.StartModes());
         },
         "the terminal given back for the stop"));
-    terminal.Pause(200ms);
-    ASSERT_TRUE(job.State() == 't' || job.State() == 'T') << job.State();
+    // Under strace the stop shows as a tracing stop, and so, briefly, does
+    // the delivery of each signal: only a stop that lasts is the real one.
+    const auto stopped = [&] { return job.State() == 't' || job.State() == 'T'; };
+    ASSERT_TRUE(terminal.WaitFor(
+        [&] {
+          if (!stopped()) return false;
+          terminal.Pause(100ms);
+          return stopped();
+        },
+        "kmconfig stopped"));
     ExpectTerminalAsFound(terminal);
     std::string file;
     ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
