@@ -323,6 +323,10 @@ ShellJob::~ShellJob() {
   continue_path_ = (terminal_.stand_in_folder() / "continue").string();
   std::vector<std::string> args = {"-c", kJobScript, "kmconfig-job"};
   if (options.fsync_delay_us > 0) {
+    if (access(kStrace, X_OK) != 0) {
+      return ::testing::AssertionFailure()
+             << kStrace << " is needed to slow a save down (Debian package strace)";
+    }
     // Only fsync stops the traced program, so that its other calls keep
     // their usual pace and a stop for a signal is told from a held-up save.
     for (const char* arg :
