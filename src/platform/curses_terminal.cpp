@@ -19,6 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/multibyte_decoder.h"
 #include "platform/terminal_signals.h"
 
 #define NCURSES_WIDECHAR 1
@@ -161,6 +162,10 @@ struct CursesTerminal::State {
   // Sleeps until a key or a redraw request arrives; ends the run when the
   // terminal has hung up.
   void WaitForInput();
+  // Whether more input arrives within `milliseconds`.
+  bool MoreInputWithin(int milliseconds) const;
+
+  MultibyteDecoder typed;
 };
 
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
@@ -221,13 +226,25 @@ bool CursesTerminal::Start(std::string* error) {
 
   use_extended_names(TRUE);
   s.screen = newterm(nullptr, stdout, stdin);
+  const char* type = std::getenv("TERM");
+  const std::string type_name = type != nullptr && *type != '\0' ? type : "(TERM not set)";
   if (s.screen == nullptr) {
     RemoveTerminalSignals();
-    const char* type = std::getenv("TERM");
-    if (error) *error = std::string("unknown terminal type ") + (type ? type : "(TERM not set)");
+    if (error) *error = "unknown terminal type " + type_name;
     return false;
   }
   set_term(s.screen);
+  // Without cursor addressing (dumb, hard-copy terminals) curses can only
+  // print the page as a stream of blanks: refuse rather than show nothing.
+  if (Capability("cup").empty()) {
+    endwin();
+    delscreen(s.screen);
+    s.screen = nullptr;
+    RemoveTerminalSignals();
+    if (error)
+      *error = "terminal type " + type_name + " cannot place the cursor to show the screens";
+    return false;
+  }
 
   // Raw: Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q are keys, not signals or flow control.
   raw();
@@ -461,28 +478,40 @@ void CursesTerminal::State::WaitForInput() {
   _exit(EXIT_FAILURE);
 }
 
+bool CursesTerminal::State::MoreInputWithin(int milliseconds) const {
+  pollfd wait = {STDIN_FILENO, POLLIN, 0};
+  return poll(&wait, 1, milliseconds) > 0;
+}
+
 Key CursesTerminal::ReadKey() {
   State& s = *state_;
   if (s.screen == nullptr) return kEscKey;
   if (s.released) s.Resume();
   for (;;) {
     s.RedrawIfAsked();
-    // Never blocks (no-delay mode): ERR means nothing is waiting.
-    wint_t input = 0;
-    const int result = wget_wch(stdscr, &input);
-    if (result == ERR) {
+    // Never blocks (no-delay mode): ERR means nothing is waiting. Bytes of
+    // typed characters are put together here rather than by curses, which
+    // would drop everything behind a byte that is no UTF-8.
+    const int input = wgetch(stdscr);
+    if (input == ERR) {
+      if (s.typed.Pending() && s.MoreInputWithin(kEscDelayMilliseconds)) continue;
+      if (s.typed.Idle()) s.Bell();  // a character begun and never finished
       s.WaitForInput();
       continue;
     }
     std::optional<Key> key;
-    if (result == KEY_CODE_YES) {
+    if (input >= KEY_MIN) {
+      if (s.typed.Idle()) s.Bell();
       if (input == KEY_RESIZE) {
         s.Redraw();
         continue;
       }
-      key = s.DecodeCode(static_cast<int>(input));
+      key = s.DecodeCode(input);
     } else {
-      key = DecodeCharacter(static_cast<char32_t>(input));
+      const MultibyteDecoder::Step step = s.typed.Add(static_cast<unsigned char>(input));
+      if (step.refused) s.Bell();
+      if (!step.character) continue;
+      key = DecodeCharacter(step.value);
     }
     if (!key || s.showing_notice) {
       s.Bell();

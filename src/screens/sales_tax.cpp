@@ -81,7 +81,10 @@ void DrawParameterPage(Session& session) {
     PutText(console, kRateRow + k, kPromptColumn, kLightGreyOnBlack,
             "Charge Sales Tax on " + session.captions[k - 1] + ":   ---");
   }
-  PutText(console, kRateRow, kValueColumn, kBrightWhiteOnBlack, RightTrimmed(settings[kRateSlot]));
+  // Cut to the field: a longer rate (only a hand-edited file holds one)
+  // would run on over the frame and the prompts below.
+  PutText(console, kRateRow, kValueColumn, kBrightWhiteOnBlack,
+          CutTo(RightTrimmed(settings[kRateSlot]), kRateLength));
   for (int k = 1; k <= kCategoryCount; ++k) {
     std::string& flag = settings[kRateSlot + k];
     flag = CutTo(flag, kFlagLength);

@@ -103,12 +103,14 @@ void EditStartingNumbers(Session& session) {
   for (const FieldStep& step : kFieldSteps) {
     PutText(console, step.field.row, kPromptColumn, kYellowOnBlack, step.field.prompt);
   }
+  // Cut to the field: a longer value (only a hand-edited file holds one)
+  // would run on over the frame and the rows below.
   PutText(console, kCustomerField.row, kValueColumn, kBrightWhiteOnBlack,
-          RightTrimmed(settings[kCustomerField.slot]));
+          CutTo(RightTrimmed(settings[kCustomerField.slot]), kCustomerField.length));
   PutText(console, kInvoiceField.row, kValueColumn, kBrightWhiteOnBlack,
-          RightTrimmed(settings[kInvoiceField.slot]));
+          CutTo(RightTrimmed(settings[kInvoiceField.slot]), kInvoiceField.length));
   PutText(console, kCopiesField.row, kValueColumn, kBrightWhiteOnBlack,
-          Trimmed(settings[kCopiesField.slot]));
+          CutTo(Trimmed(settings[kCopiesField.slot]), kCopiesField.length));
 
   // No final step: each slot is complete once its own field is left.
   RunFieldCycle(
