@@ -26,26 +26,6 @@ constexpr Key kCtrlEnd = ExtendedKey(scan::kCtrlEnd);
 constexpr Key kIns = ExtendedKey(scan::kIns);
 constexpr Key kCtrlBackspace{0x7F, scan::kBackspace};
 
-// One step of a key script: typed text (control characters included) or
-// one key.
-struct Step {
-  Step(const char* text) : text(text) {}
-  Step(Key key) : key(key), is_key(true) {}
-  std::string text;
-  Key key{};
-  bool is_key = false;
-};
-
-void Feed(testing::ScriptedTerminal& terminal, const std::vector<Step>& script) {
-  for (const Step& step : script) {
-    if (step.is_key) {
-      terminal.Press(step.key);
-    } else {
-      terminal.Type(step.text);
-    }
-  }
-}
-
 constexpr int kRow = 5;
 constexpr int kColumn = 10;
 
@@ -55,7 +35,7 @@ struct EditCase {
   int length;
   bool insert;
   int allowed;
-  std::vector<Step> script;
+  std::vector<testing::KeyStep> script;
   std::string expected;
   int cursor;  // cursor index at the end, counted from the field's start
   std::int16_t exit_code;
@@ -325,7 +305,7 @@ TEST(EditField, KeyScripts) {
     SCOPED_TRACE(c.name);
     TestSession t;
     t.terminal.SetInsertMode(c.insert);
-    Feed(t.terminal, c.script);
+    t.terminal.Feed(c.script);
     std::string value = c.value;
     std::int16_t exit_code = 0;
     EditField(t.session, value, c.length, kRow, kColumn, c.allowed, false, kYellowOnBlack,
@@ -339,7 +319,7 @@ TEST(EditField, KeyScripts) {
 }
 
 TEST(EditField, EndingKeysGiveMinusTheirScanCode) {
-  const std::vector<std::pair<Step, std::int16_t>> endings = {
+  const std::vector<std::pair<testing::KeyStep, std::int16_t>> endings = {
       {kEnterKey, kExitEnter},
       {kEscKey, kExitEsc},
       {FunctionKey(1), kExitF1},
@@ -360,7 +340,7 @@ TEST(EditField, EndingKeysGiveMinusTheirScanCode) {
   for (const auto& [ending, code] : endings) {
     SCOPED_TRACE(code);
     TestSession t;
-    Feed(t.terminal, {"x", ending});
+    t.terminal.Feed({"x", ending});
     std::string value = "AB";
     std::int16_t exit_code = 0;
     EditField(t.session, value, 8, kRow, kColumn, allow::kEverything, false, kYellowOnBlack,

@@ -32,25 +32,6 @@ constexpr Key kCtrlEnd = ExtendedKey(scan::kCtrlEnd);
 constexpr Key kEnter = kEnterKey;
 constexpr Key kEsc = kEscKey;
 
-// One step of a key script: typed characters or one key.
-struct Step {
-  Step(const char* typed) : typed(typed) {}
-  Step(Key key) : key(key), is_key(true) {}
-  std::string typed;
-  Key key{};
-  bool is_key = false;
-};
-
-void Feed(testing::ScriptedTerminal& terminal, const std::vector<Step>& script) {
-  for (const Step& step : script) {
-    if (step.is_key) {
-      terminal.Press(step.key);
-    } else {
-      terminal.Type(step.typed);
-    }
-  }
-}
-
 // Every slot starts with its own marker, so a write to the wrong slot shows.
 std::string Marker(int slot) {
   return "slot " + std::to_string(slot);
@@ -198,7 +179,7 @@ TEST(PrintedOutputMenu, AnsweringAYesNoQuestionRewritesOnlyThePromptRow) {
 
 struct ScriptCase {
   const char* name;
-  std::vector<Step> script;
+  std::vector<testing::KeyStep> script;
   std::map<int, std::string> changed;  // every other slot keeps its marker
   Way way;
   int bells;
@@ -351,7 +332,7 @@ TEST(PrintedOutputMenu, KeyScriptsStoreTheirSlotsAndLeaveTheRightWay) {
     SCOPED_TRACE(c.name);
     TestSession t;
     FillWithMarkers(t.session.settings);
-    Feed(t.terminal, c.script);
+    t.terminal.Feed(c.script);
     const Way way = RunSubMenu(t);
     EXPECT_EQ(Name(way), std::string(Name(c.way))) << ScreenDump(t.terminal.LastPresented());
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);

@@ -13,6 +13,7 @@ namespace km {
 namespace {
 
 using testing::ClearField;
+using testing::ExpectKeyCases;
 using testing::kDownKey;
 using testing::kPgDnKey;
 using testing::kPgUpKey;
@@ -20,6 +21,7 @@ using testing::kUpKey;
 using testing::PressTimes;
 using testing::RunScreen;
 using testing::ScreenDump;
+using testing::ScreenKeyCase;
 using testing::ScriptedTerminal;
 using testing::TestSession;
 using testing::TextAt;
@@ -98,23 +100,21 @@ TEST(SalesCategories, AfterACompletedVisitCategoryTwelveCoversItsDashes) {
   EXPECT_EQ(s.cursor_column, 65);
 }
 
-struct KeyCase {
-  const char* name;
-  void (*keys)(ScriptedTerminal&);
-  std::map<int, std::string> slots;  // expected afterwards
-  int bells;
-};
-
-const KeyCase kKeyCases[] = {
+const ScreenKeyCase kKeyCases[] = {
     {"F1 at once leaves names cut, the first one trimmed, none padded",
      [](ScriptedTerminal& k) { k.Press(FunctionKey(1)); },
      {{1, "Cat one"}, {2, "Twelve char"}, {3, "Sale Cat #3"}, {57, "SHIPPING"}},
      0},
-    {"F10 acts like F1", [](ScriptedTerminal& k) { k.Press(FunctionKey(10)); },
-     {{1, "Cat one"}, {2, "Twelve char"}, {57, "SHIPPING"}}, 0},
+    {"F10 acts like F1",
+     [](ScriptedTerminal& k) { k.Press(FunctionKey(10)); },
+     {{1, "Cat one"}, {2, "Twelve char"}, {57, "SHIPPING"}},
+     0},
     {"completing every field pads every name to 11",
      [](ScriptedTerminal& k) { PressTimes(k, kEnterKey, 12); },
-     {{1, "Cat one    "}, {2, "Twelve char"}, {10, "Sale Cat 10"}, {11, "LABOR CHRGS"},
+     {{1, "Cat one    "},
+      {2, "Twelve char"},
+      {10, "Sale Cat 10"},
+      {11, "LABOR CHRGS"},
       {57, "SHIPPING   "}},
      0},
     {"an emptied name stays empty when left early",
@@ -122,13 +122,15 @@ const KeyCase kKeyCases[] = {
        ClearField(k);
        k.Press(FunctionKey(1));
      },
-     {{1, ""}}, 0},
+     {{1, ""}},
+     0},
     {"an emptied name becomes 11 blanks on completion",
      [](ScriptedTerminal& k) {
        ClearField(k);
        PressTimes(k, kEnterKey, 12);
      },
-     {{1, std::string(11, ' ')}}, 0},
+     {{1, std::string(11, ' ')}},
+     0},
     {"Up on field 1 beeps and edits field 1 again",
      [](ScriptedTerminal& k) {
        k.Press(kUpKey);
@@ -136,7 +138,8 @@ const KeyCase kKeyCases[] = {
        k.Type("z");
        k.Press(FunctionKey(1));
      },
-     {{1, "z"}, {2, "Twelve char"}}, 1},
+     {{1, "z"}, {2, "Twelve char"}},
+     1},
     {"Up on field 12 goes back to field 11",
      [](ScriptedTerminal& k) {
        PressTimes(k, kEnterKey, 11);
@@ -145,7 +148,8 @@ const KeyCase kKeyCases[] = {
        k.Type("q");
        k.Press(FunctionKey(1));
      },
-     {{1, "Cat one"}, {11, "q"}, {57, "SHIPPING"}}, 0},
+     {{1, "Cat one"}, {11, "q"}, {57, "SHIPPING"}},
+     0},
     {"text typed before Up stays in the slot",
      [](ScriptedTerminal& k) {
        k.Press(kEnterKey);
@@ -154,11 +158,12 @@ const KeyCase kKeyCases[] = {
        k.Press(kUpKey);
        k.Press(FunctionKey(10));
      },
-     {{1, "Cat one"}, {2, "new"}}, 0},
+     {{1, "Cat one"}, {2, "new"}},
+     0},
     {"Esc, Down, PgUp, PgDn and F2 to F9 move on and keep the lower-case edit",
      [](ScriptedTerminal& k) {
-       const Key exits[] = {kEscKey, kDownKey, kPgUpKey, kPgDnKey, FunctionKey(2),
-                            FunctionKey(3), FunctionKey(5), FunctionKey(9)};
+       const Key exits[] = {kEscKey,        kDownKey,       kPgUpKey,       kPgDnKey,
+                            FunctionKey(2), FunctionKey(3), FunctionKey(5), FunctionKey(9)};
        char letter = 'a';
        for (Key exit : exits) {
          ClearField(k);
@@ -167,7 +172,14 @@ const KeyCase kKeyCases[] = {
        }
        k.Press(FunctionKey(1));  // on field 9
      },
-     {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}, {7, "g"}, {8, "h"},
+     {{1, "a"},
+      {2, "b"},
+      {3, "c"},
+      {4, "d"},
+      {5, "e"},
+      {6, "f"},
+      {7, "g"},
+      {8, "h"},
       {9, "Sale Cat #9"}},
      0},
     {"a name that fills its field refuses typing until the cursor moves",
@@ -177,20 +189,12 @@ const KeyCase kKeyCases[] = {
        k.Type("!");
        k.Press(FunctionKey(1));
      },
-     {{1, "Cat one   !"}}, 1},
+     {{1, "Cat one   !"}},
+     1},
 };
 
 TEST(SalesCategories, KeyScripts) {
-  for (const KeyCase& c : kKeyCases) {
-    SCOPED_TRACE(c.name);
-    TestSession t;
-    LoadNames(t);
-    c.keys(t.terminal);
-    ASSERT_TRUE(RunScreen(t, EditSalesCategories)) << ScreenDump(t.terminal.LastPresented());
-    EXPECT_EQ(t.terminal.KeysLeft(), 0u);
-    for (const auto& [slot, text] : c.slots) EXPECT_EQ(t.session.settings[slot], text) << slot;
-    EXPECT_EQ(t.terminal.bells(), c.bells);
-  }
+  ExpectKeyCases(kKeyCases, LoadNames, EditSalesCategories);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace km {
 namespace {
 
 using testing::ClearField;
+using testing::ExpectKeyCases;
 using testing::kDownKey;
 using testing::kPgDnKey;
 using testing::kPgUpKey;
@@ -20,6 +21,7 @@ using testing::kUpKey;
 using testing::PressTimes;
 using testing::RunScreen;
 using testing::ScreenDump;
+using testing::ScreenKeyCase;
 using testing::ScriptedTerminal;
 using testing::TestSession;
 using testing::TextAt;
@@ -27,7 +29,8 @@ using testing::TextAt;
 constexpr std::uint8_t kBlueScreen = Attribute(colour::kBrightWhite, colour::kBlue);
 const std::string kRateExample =
     "(eg: 5% =.05   6.5% =.065   6.25% = .0625   10% =.10   12.5% =.125)";
-const std::string kYesNoHintRow = std::string(26, ' ') + "(Enter 'YES' or 'NO')" + std::string(28, ' ');
+const std::string kYesNoHintRow =
+    std::string(26, ' ') + "(Enter 'YES' or 'NO')" + std::string(28, ' ');
 const std::string kParameterTitle = " RESET SALES TAX PARAMETERS ";
 
 // Factory defaults, with a category name too long for its caption and two
@@ -78,9 +81,8 @@ TEST(SalesTax, ExplanationPageAnswers) {
     Key key;
     bool goes_on;
   } cases[] = {
-      {"n", Key{'n', 0}, false},       {"N", Key{'N', 0}, false},
-      {"F1", FunctionKey(1), false},   {"F10", FunctionKey(10), false},
-      {"y", Key{'y', 0}, true},        {"Enter", kEnterKey, true},
+      {"n", Key{'n', 0}, false},       {"N", Key{'N', 0}, false}, {"F1", FunctionKey(1), false},
+      {"F10", FunctionKey(10), false}, {"y", Key{'y', 0}, true},  {"Enter", kEnterKey, true},
       {"Esc", kEscKey, true},
   };
   for (const auto& c : cases) {
@@ -180,18 +182,20 @@ struct NavigationCase {
 };
 
 const NavigationCase kNavigationCases[] = {
-    {"Enter on the rate goes to category 1", [](ScriptedTerminal& k) { k.Press(kEnterKey); }, 9,
-     0},
+    {"Enter on the rate goes to category 1", [](ScriptedTerminal& k) { k.Press(kEnterKey); }, 9, 0},
     {"Esc, Down, PgUp and F5 on the rate go to category 1 too",
      [](ScriptedTerminal& k) {
        k.Press({kEscKey, kUpKey, kDownKey, kUpKey, kPgUpKey, kUpKey, FunctionKey(5)});
      },
      9, 0},
     {"Up on the rate beeps and stays", [](ScriptedTerminal& k) { k.Press(kUpKey); }, 8, 1},
-    {"PgDn on the rate jumps to category 12", [](ScriptedTerminal& k) { k.Press(kPgDnKey); },
-     20, 0},
+    {"PgDn on the rate jumps to category 12", [](ScriptedTerminal& k) { k.Press(kPgDnKey); }, 20,
+     0},
     {"Up on category 1 goes back to the rate",
-     [](ScriptedTerminal& k) { k.Press({kEnterKey, kUpKey}); }, 8, 0},
+     [](ScriptedTerminal& k) {
+       k.Press({kEnterKey, kUpKey});
+     },
+     8, 0},
     {"Up on category 5 goes to category 4",
      [](ScriptedTerminal& k) {
        PressTimes(k, kEnterKey, 5);
@@ -199,8 +203,10 @@ const NavigationCase kNavigationCases[] = {
      },
      12, 0},
     {"Esc, Down and F2 on a category go on to the next",
-     [](ScriptedTerminal& k) { k.Press({kEnterKey, kEscKey, kDownKey, FunctionKey(2)}); }, 12,
-     0},
+     [](ScriptedTerminal& k) {
+       k.Press({kEnterKey, kEscKey, kDownKey, FunctionKey(2)});
+     },
+     12, 0},
     {"PgUp on a category goes back to the rate",
      [](ScriptedTerminal& k) {
        PressTimes(k, kEnterKey, 3);
@@ -208,7 +214,10 @@ const NavigationCase kNavigationCases[] = {
      },
      8, 0},
     {"PgDn on a category jumps to category 12, and there edits it again",
-     [](ScriptedTerminal& k) { k.Press({kEnterKey, kEnterKey, kPgDnKey, kPgDnKey}); }, 20, 0},
+     [](ScriptedTerminal& k) {
+       k.Press({kEnterKey, kEnterKey, kPgDnKey, kPgDnKey});
+     },
+     20, 0},
 };
 
 TEST(SalesTax, Navigation) {
@@ -231,41 +240,43 @@ TEST(SalesTax, Navigation) {
   }
 }
 
-struct KeyCase {
-  const char* name;
-  void (*keys)(ScriptedTerminal&);
-  std::map<int, std::string> slots;  // expected afterwards
-  int bells;
-};
-
-const KeyCase kKeyCases[] = {
+const ScreenKeyCase kKeyCases[] = {
     {"F1 on the rate leaves the flags cut but unchecked",
      [](ScriptedTerminal& k) { k.Press(FunctionKey(1)); },
-     {{44, ".05"}, {45, "YES"}, {46, "YES"}, {47, "no "}}, 0},
+     {{44, ".05"}, {45, "YES"}, {46, "YES"}, {47, "no "}},
+     0},
     {"F10 on the rate keeps what was typed",
      [](ScriptedTerminal& k) {
        k.Type("5");
        k.Press(FunctionKey(10));
      },
-     {{44, ".055"}}, 0},
+     {{44, ".055"}},
+     0},
     {"any rate text is taken unchecked",
      [](ScriptedTerminal& k) {
        ClearField(k);
        k.Type("1,5%\r");
        k.Press(FunctionKey(1));
      },
-     {{44, "1,5%"}}, 0},
+     {{44, "1,5%"}},
+     0},
     {"an emptied rate is stored as .00",
      [](ScriptedTerminal& k) {
        ClearField(k);
        k.Press({kEnterKey, FunctionKey(1)});
      },
-     {{44, ".00"}}, 0},
+     {{44, ".00"}},
+     0},
     {"Enter through every field leaves each flag in capitals, and Enter on 12 leaves",
      [](ScriptedTerminal& k) { PressTimes(k, kEnterKey, 13); },
-     {{44, ".05"}, {45, "YES"}, {46, "YES"}, {47, "NO"}, {55, "YES"}, {56, "NO"}}, 0},
+     {{44, ".05"}, {45, "YES"}, {46, "YES"}, {47, "NO"}, {55, "YES"}, {56, "NO"}},
+     0},
     {"Enter on category 12 after PgDn leaves",
-     [](ScriptedTerminal& k) { k.Press({kPgDnKey, kEnterKey}); }, {{47, "no "}, {56, "NO"}}, 0},
+     [](ScriptedTerminal& k) {
+       k.Press({kPgDnKey, kEnterKey});
+     },
+     {{47, "no "}, {56, "NO"}},
+     0},
     {"lower-case answers are stored in capitals",
      [](ScriptedTerminal& k) {
        k.Press(kEnterKey);
@@ -275,7 +286,8 @@ const KeyCase kKeyCases[] = {
        k.Type("yes");
        k.Press(FunctionKey(1));
      },
-     {{45, "NO"}, {46, "YES"}}, 0},
+     {{45, "NO"}, {46, "YES"}},
+     0},
     {"Y, YE and N alone are refused",
      [](ScriptedTerminal& k) {
        k.Press(kEnterKey);
@@ -285,7 +297,8 @@ const KeyCase kKeyCases[] = {
        k.Type("n\ro");
        k.Press(FunctionKey(1));
      },
-     {{45, "NO"}}, 3},
+     {{45, "NO"}},
+     3},
     {"F1 on an invalid answer beeps and stays until it is valid",
      [](ScriptedTerminal& k) {
        k.Press(kEnterKey);
@@ -294,7 +307,8 @@ const KeyCase kKeyCases[] = {
        k.Type("No");
        k.Press(FunctionKey(1));
      },
-     {{45, "NO"}}, 1},
+     {{45, "NO"}},
+     1},
     {"neither Up nor F10 leaves an invalid answer",
      [](ScriptedTerminal& k) {
        k.Press(kEnterKey);
@@ -304,21 +318,19 @@ const KeyCase kKeyCases[] = {
        k.Type("yes");
        k.Press({kUpKey, FunctionKey(10)});
      },
-     {{45, "YES"}}, 2},
+     {{45, "YES"}},
+     2},
 };
 
 TEST(SalesTax, KeyScripts) {
-  for (const KeyCase& c : kKeyCases) {
-    SCOPED_TRACE(c.name);
-    TestSession t;
-    LoadTax(t);
-    t.terminal.Type("y");
-    c.keys(t.terminal);
-    ASSERT_TRUE(RunScreen(t, EditSalesTax)) << ScreenDump(t.terminal.LastPresented());
-    EXPECT_EQ(t.terminal.KeysLeft(), 0u);
-    for (const auto& [slot, text] : c.slots) EXPECT_EQ(t.session.settings[slot], text) << slot;
-    EXPECT_EQ(t.terminal.bells(), c.bells);
-  }
+  // Every case starts past the explanation page.
+  ExpectKeyCases(
+      kKeyCases,
+      [](TestSession& t) {
+        LoadTax(t);
+        t.terminal.Type("y");
+      },
+      EditSalesTax);
 }
 
 }  // namespace

@@ -13,10 +13,12 @@ namespace km {
 namespace {
 
 using testing::ClearField;
+using testing::ExpectKeyCases;
 using testing::kUpKey;
 using testing::PressTimes;
 using testing::RunScreen;
 using testing::ScreenDump;
+using testing::ScreenKeyCase;
 using testing::ScriptedTerminal;
 using testing::TestSession;
 using testing::TextAt;
@@ -42,9 +44,8 @@ TEST(StartingNumbers, ScreenLayoutWhileTheCustomerNumberIsEdited) {
 
   EXPECT_EQ(s.At(1, 1).attribute, kBlueScreen);
   EXPECT_EQ(TextAt(s, 2, 20, 41), "\xC9" + std::string(39, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 3, 20, 41),
-            "\xBA" + std::string(4, ' ') + "SET STARTING NUMBERS & COPIES" + std::string(6, ' ') +
-                "\xBA");
+  EXPECT_EQ(TextAt(s, 3, 20, 41), "\xBA" + std::string(4, ' ') + "SET STARTING NUMBERS & COPIES" +
+                                      std::string(6, ' ') + "\xBA");
   EXPECT_EQ(s.At(3, 25).attribute, kBrightWhiteOnBlack);
   EXPECT_EQ(TextAt(s, 4, 20, 41), "\xC8" + std::string(39, '\xCD') + "\xBC");
   EXPECT_EQ(TextAt(s, 6, 7, 68), "\xC9" + std::string(66, '\xCD') + "\xBB");
@@ -104,27 +105,22 @@ TEST(StartingNumbers, ANumberTooLargeBeepsAndIsEditedAgainAsTyped) {
   EXPECT_EQ(s.cursor_column, 65);
 }
 
-struct KeyCase {
-  const char* name;
-  void (*keys)(ScriptedTerminal&);
-  std::map<int, std::string> slots;  // expected afterwards
-  int bells;
-};
-
-const KeyCase kKeyCases[] = {
+const ScreenKeyCase kKeyCases[] = {
     {"an emptied number is stored as 1",
      [](ScriptedTerminal& k) {
        ClearField(k);
        k.Press({kEnterKey, FunctionKey(1)});
      },
-     {{12, "1"}, {13, "12"}, {17, "0"}}, 0},
+     {{12, "1"}, {13, "12"}, {17, "0"}},
+     0},
     {"leading zeros are dropped",
      [](ScriptedTerminal& k) {
        ClearField(k);
        k.Type("000123");
        k.Press(FunctionKey(1));
      },
-     {{12, "123"}}, 0},
+     {{12, "123"}},
+     0},
     {"F1 in field 2 stores a typed 0 as 1 and skips the copies",
      [](ScriptedTerminal& k) {
        k.Press(kEnterKey);
@@ -132,7 +128,8 @@ const KeyCase kKeyCases[] = {
        k.Type("0");
        k.Press(FunctionKey(1));
      },
-     {{12, "1"}, {13, "1"}, {17, "0"}}, 0},
+     {{12, "1"}, {13, "1"}, {17, "0"}},
+     0},
     {"six zeros are stored as 1",
      [](ScriptedTerminal& k) {
        k.Press(kEnterKey);
@@ -140,18 +137,25 @@ const KeyCase kKeyCases[] = {
        k.Type("000000");
        k.Press(FunctionKey(10));
      },
-     {{13, "1"}}, 0},
+     {{13, "1"}},
+     0},
     {"letters behind the digits are dropped when the field is left",
-     [](ScriptedTerminal& k) { k.Press({kEnterKey, FunctionKey(1)}); }, {{13, "12"}}, 0},
+     [](ScriptedTerminal& k) {
+       k.Press({kEnterKey, FunctionKey(1)});
+     },
+     {{13, "12"}},
+     0},
     {"F10 leaves with the number normalised",
      [](ScriptedTerminal& k) {
        ClearField(k);
        k.Type("007");
        k.Press(FunctionKey(10));
      },
-     {{12, "7"}}, 0},
+     {{12, "7"}},
+     0},
     {"copies 0 are stored as 1 and Enter on the copies leaves",
-     [](ScriptedTerminal& k) { PressTimes(k, kEnterKey, 3); }, {{12, "1"}, {13, "12"}, {17, "1"}},
+     [](ScriptedTerminal& k) { PressTimes(k, kEnterKey, 3); },
+     {{12, "1"}, {13, "12"}, {17, "1"}},
      0},
     {"empty copies are stored as 1",
      [](ScriptedTerminal& k) {
@@ -159,7 +163,8 @@ const KeyCase kKeyCases[] = {
        ClearField(k);
        k.Press(kEnterKey);
      },
-     {{17, "1"}}, 0},
+     {{17, "1"}},
+     0},
     {"a copies digit is stored as typed, F1 leaves from the copies too",
      [](ScriptedTerminal& k) {
        PressTimes(k, kEnterKey, 2);
@@ -167,7 +172,8 @@ const KeyCase kKeyCases[] = {
        k.Type("7");
        k.Press(FunctionKey(1));
      },
-     {{17, "7"}}, 0},
+     {{17, "7"}},
+     0},
     {"Up on field 1 edits it again without a beep",
      [](ScriptedTerminal& k) {
        k.Press(kUpKey);
@@ -175,7 +181,8 @@ const KeyCase kKeyCases[] = {
        k.Type("5");
        k.Press(FunctionKey(1));
      },
-     {{12, "5"}, {13, "12AB"}}, 0},
+     {{12, "5"}, {13, "12AB"}},
+     0},
     {"Up goes from the copies to field 2 and on to field 1, normalising each",
      [](ScriptedTerminal& k) {
        PressTimes(k, kEnterKey, 2);
@@ -187,41 +194,36 @@ const KeyCase kKeyCases[] = {
        k.Type("8");
        k.Press(FunctionKey(10));
      },
-     {{12, "8"}, {13, "42"}, {17, "1"}}, 0},
+     {{12, "8"}, {13, "42"}, {17, "1"}},
+     0},
     {"the largest number is kept",
      [](ScriptedTerminal& k) {
        ClearField(k);
        k.Type("32767");
        k.Press(FunctionKey(1));
      },
-     {{12, "32767"}}, 0},
+     {{12, "32767"}},
+     0},
     {"a number too large is refused until corrected",
      [](ScriptedTerminal& k) {
        ClearField(k);
        k.Type("40000\r");
        k.Press({kBackspaceKey, kEnterKey, FunctionKey(1)});
      },
-     {{12, "4000"}, {13, "12"}}, 1},
+     {{12, "4000"}, {13, "12"}},
+     1},
     {"not even F1 leaves a number too large",
      [](ScriptedTerminal& k) {
        ClearField(k);
        k.Type("032768");
        k.Press({FunctionKey(1), kBackspaceKey, FunctionKey(1)});
      },
-     {{12, "3276"}}, 1},
+     {{12, "3276"}},
+     1},
 };
 
 TEST(StartingNumbers, KeyScripts) {
-  for (const KeyCase& c : kKeyCases) {
-    SCOPED_TRACE(c.name);
-    TestSession t;
-    LoadNumbers(t);
-    c.keys(t.terminal);
-    ASSERT_TRUE(RunScreen(t, EditStartingNumbers)) << ScreenDump(t.terminal.LastPresented());
-    EXPECT_EQ(t.terminal.KeysLeft(), 0u);
-    for (const auto& [slot, text] : c.slots) EXPECT_EQ(t.session.settings[slot], text) << slot;
-    EXPECT_EQ(t.terminal.bells(), c.bells);
-  }
+  ExpectKeyCases(kKeyCases, LoadNumbers, EditStartingNumbers);
 }
 
 }  // namespace

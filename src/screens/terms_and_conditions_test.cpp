@@ -13,6 +13,7 @@ namespace km {
 namespace {
 
 using testing::ClearField;
+using testing::ExpectKeyCases;
 using testing::kDownKey;
 using testing::kPgDnKey;
 using testing::kPgUpKey;
@@ -20,6 +21,7 @@ using testing::kUpKey;
 using testing::PressTimes;
 using testing::RunScreen;
 using testing::ScreenDump;
+using testing::ScreenKeyCase;
 using testing::ScriptedTerminal;
 using testing::TestSession;
 using testing::TextAt;
@@ -48,19 +50,15 @@ TEST(TermsAndConditions, ScreenLayoutWhileTheFirstSelectionIsEdited) {
   EXPECT_EQ(TextAt(s, 18, 9, 64), "\xC8" + std::string(62, '\xCD') + "\xBC");
   EXPECT_EQ(s.At(18, 73).attribute, kBlueScreen);
 
-  EXPECT_EQ(TextAt(s, 8, 12, 59),
-            "Enter New Terms For Selection #1: PAID - CASH--------------");
+  EXPECT_EQ(TextAt(s, 8, 12, 59), "Enter New Terms For Selection #1: PAID - CASH--------------");
   EXPECT_EQ(s.At(8, 12).attribute, kYellowOnBlack);
   EXPECT_EQ(s.At(8, 46).attribute, kYellowOnBlack);
   // Trimmed of its padding on entry, and cut to the field.
-  EXPECT_EQ(TextAt(s, 9, 12, 59),
-            "Enter New Terms For Selection #2: paid by check------------");
+  EXPECT_EQ(TextAt(s, 9, 12, 59), "Enter New Terms For Selection #2: paid by check------------");
   EXPECT_EQ(s.At(9, 46).attribute, kBrightWhiteOnBlack);
   EXPECT_EQ(s.At(9, 59).attribute, kYellowOnBlack);
-  EXPECT_EQ(TextAt(s, 10, 12, 59),
-            "Enter New Terms For Selection #3: NET 30 DAYS AFTER DELIVER");
-  EXPECT_EQ(TextAt(s, 17, 12, 59),
-            "Enter New Terms For Selection 10: SPECIAL PRE-ARRANGEMENT--");
+  EXPECT_EQ(TextAt(s, 10, 12, 59), "Enter New Terms For Selection #3: NET 30 DAYS AFTER DELIVER");
+  EXPECT_EQ(TextAt(s, 17, 12, 59), "Enter New Terms For Selection 10: SPECIAL PRE-ARRANGEMENT--");
   EXPECT_EQ(TextAt(s, 24, 1, 80), std::string(80, '_'));
   EXPECT_EQ(s.cursor_row, 8);
   EXPECT_EQ(s.cursor_column, 57);
@@ -69,17 +67,11 @@ TEST(TermsAndConditions, ScreenLayoutWhileTheFirstSelectionIsEdited) {
   EXPECT_EQ(t.session.settings[20], "NET 30 DAYS AFTER DELIVER");
 }
 
-struct KeyCase {
-  const char* name;
-  void (*keys)(ScriptedTerminal&);
-  std::map<int, std::string> slots;  // expected afterwards
-  int bells;
-};
-
-const KeyCase kKeyCases[] = {
+const ScreenKeyCase kKeyCases[] = {
     {"F1 at once keeps the case and pads nothing",
      [](ScriptedTerminal& k) { k.Press(FunctionKey(1)); },
-     {{18, "PAID - CASH"}, {19, "paid by check"}, {20, "NET 30 DAYS AFTER DELIVER"}}, 0},
+     {{18, "PAID - CASH"}, {19, "paid by check"}, {20, "NET 30 DAYS AFTER DELIVER"}},
+     0},
     {"completing the screen capitalises and pads all ten",
      [](ScriptedTerminal& k) { PressTimes(k, kEnterKey, 10); },
      {{18, "PAID - CASH" + std::string(14, ' ')},
@@ -94,14 +86,16 @@ const KeyCase kKeyCases[] = {
        PressTimes(k, kEnterKey, 8);
        k.Press(FunctionKey(10));  // on selection 10
      },
-     {{18, "cod only"}, {19, "paid by check"}, {27, "SPECIAL PRE-ARRANGEMENT"}}, 0},
+     {{18, "cod only"}, {19, "paid by check"}, {27, "SPECIAL PRE-ARRANGEMENT"}},
+     0},
     {"an emptied selection is empty, or 25 blanks once completed",
      [](ScriptedTerminal& k) {
        k.Press(kEnterKey);
        ClearField(k);
        PressTimes(k, kEnterKey, 9);
      },
-     {{19, std::string(25, ' ')}}, 0},
+     {{19, std::string(25, ' ')}},
+     0},
     {"Up on selection 1 beeps and edits it again",
      [](ScriptedTerminal& k) {
        k.Press(kUpKey);
@@ -109,7 +103,8 @@ const KeyCase kKeyCases[] = {
        k.Type("x");
        k.Press(FunctionKey(1));
      },
-     {{18, "x"}}, 1},
+     {{18, "x"}},
+     1},
     {"Up on selection 10 goes back to selection 9",
      [](ScriptedTerminal& k) {
        PressTimes(k, kEnterKey, 9);
@@ -118,12 +113,13 @@ const KeyCase kKeyCases[] = {
        k.Type("due now");
        k.Press(FunctionKey(1));
      },
-     {{26, "due now"}, {27, "SPECIAL PRE-ARRANGEMENT"}}, 0},
+     {{26, "due now"}, {27, "SPECIAL PRE-ARRANGEMENT"}},
+     0},
     {"Esc, Down, PgUp, PgDn and F2 to F9 move on like Enter",
      [](ScriptedTerminal& k) {
-       const Key exits[] = {kEscKey,        kDownKey,       kPgUpKey,       kPgDnKey,
-                            FunctionKey(2), FunctionKey(4), FunctionKey(6), FunctionKey(8),
-                            FunctionKey(9)};
+       const Key exits[] = {kEscKey,        kDownKey,       kPgUpKey,
+                            kPgDnKey,       FunctionKey(2), FunctionKey(4),
+                            FunctionKey(6), FunctionKey(8), FunctionKey(9)};
        for (Key exit : exits) {
          ClearField(k);
          k.Type("t");
@@ -139,16 +135,7 @@ const KeyCase kKeyCases[] = {
 };
 
 TEST(TermsAndConditions, KeyScripts) {
-  for (const KeyCase& c : kKeyCases) {
-    SCOPED_TRACE(c.name);
-    TestSession t;
-    LoadTerms(t);
-    c.keys(t.terminal);
-    ASSERT_TRUE(RunScreen(t, EditTermsAndConditions)) << ScreenDump(t.terminal.LastPresented());
-    EXPECT_EQ(t.terminal.KeysLeft(), 0u);
-    for (const auto& [slot, text] : c.slots) EXPECT_EQ(t.session.settings[slot], text) << slot;
-    EXPECT_EQ(t.terminal.bells(), c.bells);
-  }
+  ExpectKeyCases(kKeyCases, LoadTerms, EditTermsAndConditions);
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 // Running one screen procedure on a key script, and the keys the screen
 // tests press most.
 
+#include <gtest/gtest.h>
+
+#include <map>
+#include <span>
+#include <string>
+
 #include "platform/key.h"
 #include "support/scripted_terminal.h"
 
@@ -32,6 +38,32 @@ inline bool RunScreen(TestSession& t, void (*screen)(Session&)) {
     return false;
   }
   return true;
+}
+
+// A case of a screen's key-script table: the keys, then the slots and the
+// number of bells expected once the screen has returned.
+struct ScreenKeyCase {
+  const char* name;
+  void (*keys)(ScriptedTerminal&);
+  std::map<int, std::string> slots;
+  int bells;
+};
+
+// Runs every case on a fresh session: `prepare` fills the settings (and may
+// script keys that come first), then the case's keys, then the screen, which
+// must return having used every key.
+inline void ExpectKeyCases(std::span<const ScreenKeyCase> cases, void (*prepare)(TestSession&),
+                           void (*screen)(Session&)) {
+  for (const ScreenKeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSession t;
+    prepare(t);
+    c.keys(t.terminal);
+    ASSERT_TRUE(RunScreen(t, screen)) << ScreenDump(t.terminal.LastPresented());
+    EXPECT_EQ(t.terminal.KeysLeft(), 0u);
+    for (const auto& [slot, text] : c.slots) EXPECT_EQ(t.session.settings[slot], text) << slot;
+    EXPECT_EQ(t.terminal.bells(), c.bells);
+  }
 }
 
 }  // namespace km::testing

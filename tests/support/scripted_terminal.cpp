@@ -23,6 +23,16 @@ void ScriptedTerminal::Type(std::string_view text) {
   }
 }
 
+void ScriptedTerminal::Feed(const std::vector<KeyStep>& script) {
+  for (const KeyStep& step : script) {
+    if (step.is_key) {
+      Press(step.key);
+    } else {
+      Type(step.typed);
+    }
+  }
+}
+
 bool RecordingPrinter::Print(const std::string& bytes, std::string* error) {
   if (fail) {
     if (error) *error = "PRINTER NOT READY";

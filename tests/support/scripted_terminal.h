@@ -23,9 +23,22 @@ struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("key script exhausted") {}
 };
 
+// One step of a key script: typed characters (control characters included)
+// or one key, so that a table of cases can mix both in one list.
+struct KeyStep {
+  KeyStep(const char* typed) : typed(typed) {}
+  KeyStep(Key key) : key(key), is_key(true) {}
+  std::string typed;
+  Key key{};
+  bool is_key = false;
+};
+
 class ScriptedTerminal : public Terminal {
  public:
-  void Present(const ScreenImage& image) override { last_ = image; ++presents_; }
+  void Present(const ScreenImage& image) override {
+    last_ = image;
+    ++presents_;
+  }
   Key ReadKey() override;
   void Bell() override { ++bells_; }
 
@@ -33,6 +46,7 @@ class ScriptedTerminal : public Terminal {
   void Type(std::string_view text);  // printable characters, CR, ESC, control characters
   void Press(Key key) { keys_.push_back(key); }
   void Press(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
+  void Feed(const std::vector<KeyStep>& script);
 
   int bells() const { return bells_; }
   void ResetBells() { bells_ = 0; }
