@@ -139,5 +139,32 @@ TEST(MainMenu, AFailedHandOverIsToldAndEndsWithStatusOne) {
   EXPECT_TRUE(folder.Exists("KM.CNF"));
 }
 
+TEST(StartUp, AFileWithTooFewValuesIsToldOnceThenTheMenuHasTheDefaults) {
+  TempFolder folder;
+  folder.Write("KM.CNF", "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
+  TestSession t;
+  t.terminal.Press(kEnterKey);  // answers the notice
+  EXPECT_FALSE(RunWithKeys(t));
+  EXPECT_EQ(t.terminal.bells(), 1);
+  EXPECT_EQ(t.session.settings[1], "Coffee");
+  EXPECT_EQ(t.session.settings[2], "Tea");
+  EXPECT_EQ(t.session.settings[3], "Sale Cat #3");
+  EXPECT_EQ(t.session.settings[59], "NO");
+  EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 39),
+            " Enter '1st LETTER' Of Your Selection: ");
+  // Until the operator saves, the file stays as it was.
+  EXPECT_EQ(folder.Read("KM.CNF"), "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
+}
+
+TEST(StartUp, TheNoticeOfAShortFileNamesHowManyValuesWereMissing) {
+  TempFolder folder;
+  folder.Write("KM.CNF", "KOVA-MAXI 2.8\n");  // written on Linux: LF alone
+  TestSession t;
+  EXPECT_FALSE(RunWithKeys(t));
+  const ScreenImage& s = t.terminal.LastPresented();
+  EXPECT_EQ(TextAt(s, 20, 19, 44), "  KM.CNF LACKED 59 SETTINGS - DEFAULTS USED ");
+  EXPECT_EQ(s.At(1, 1).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
+}
+
 }  // namespace
 }  // namespace km
