@@ -30,6 +30,7 @@ inline constexpr std::uint8_t kLightGreyOnBlack = 0x07;
 inline constexpr std::uint8_t kYellowOnBlack = 0x0E;
 inline constexpr std::uint8_t kBrightWhiteOnBlack = 0x0F;
 inline constexpr std::uint8_t kLightGreyOnBlue = 0x17;
+inline constexpr std::uint8_t kBrightWhiteOnBlue = 0x1F;
 inline constexpr std::uint8_t kBrightWhiteOnRed = 0x4F;
 inline constexpr std::uint8_t kLightBlueOnLightGrey = 0x79;
 inline constexpr std::uint8_t kBlinkingBrightWhiteOnBlack = 0x8F;

@@ -377,9 +377,9 @@ TEST(EditField, DrawsTextAndFillInTheFieldColourOnly) {
   for (int column = 46; column < 54; ++column) {
     EXPECT_EQ(image.At(10, column).attribute, kYellowOnBlack) << column;
   }
-  EXPECT_EQ(image.At(10, 45).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
-  EXPECT_EQ(image.At(10, 54).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
-  EXPECT_EQ(console.CurrentAttribute(), Attribute(colour::kBrightWhite, colour::kBlue));
+  EXPECT_EQ(image.At(10, 45).attribute, kBrightWhiteOnBlue);
+  EXPECT_EQ(image.At(10, 54).attribute, kBrightWhiteOnBlue);
+  EXPECT_EQ(console.CurrentAttribute(), kBrightWhiteOnBlue);
   EXPECT_FALSE(console.CursorVisible());
   EXPECT_EQ(console.GetCursorShape(), CursorShape::kNormal);
 }

@@ -161,8 +161,8 @@ TEST(SetDateAndTime, ATypedDateAndTimeAreConfirmedAndSetDateFirst) {
   ASSERT_TRUE(RunUntilIdle(*t));
   const ScreenImage& s = t->terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
-  EXPECT_EQ(s.At(25, 80).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
+  EXPECT_EQ(s.At(25, 80).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(TextAt(s, 12, 22, 36), std::string(36, ' '));  // the date box is gone
   EXPECT_EQ(TextAt(s, 2, 20, 43), "\xC9" + std::string(41, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 11, 20, 43), "\xC8" + std::string(41, '\xCD') + "\xBC");

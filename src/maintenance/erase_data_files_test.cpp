@@ -22,8 +22,6 @@ using testing::TempFolder;
 using testing::TestSession;
 using testing::TextAt;
 
-constexpr std::uint8_t kWhiteOnBlue = Attribute(colour::kBrightWhite, colour::kBlue);
-
 // A working folder holding both data files and a settings file that must
 // never be touched.
 struct EraseFixture {
@@ -69,15 +67,15 @@ TEST(EraseDataFiles, WarningPageLayoutAndColours) {
   EXPECT_FALSE(f.Run());
   const ScreenImage& s = f.Screen();
   SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, kWhiteOnBlue);
-  EXPECT_EQ(s.At(25, 80).attribute, kWhiteOnBlue);
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
+  EXPECT_EQ(s.At(25, 80).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(RowText(s, 24), std::string(80, ' '));  // no key help on this screen
   EXPECT_EQ(RowText(s, 25), std::string(80, ' '));
   ExpectText(s, 2, 26, "\xC9" + std::string(29, '\xCD') + "\xBB", kBrightWhiteOnBlack);
   ExpectText(s, 3, 28, " ERASE EXISTING DATA FILES ", kBrightWhiteOnBlack);
   ExpectText(s, 6, 4, "\xC9" + std::string(72, '\xCD') + "\xBB", kBrightWhiteOnBlack);
   ExpectText(s, 20, 4, "\xC8" + std::string(72, '\xCD') + "\xBC", kBrightWhiteOnBlack);
-  EXPECT_EQ(s.At(6, 78).attribute, kWhiteOnBlue);
+  EXPECT_EQ(s.At(6, 78).attribute, kBrightWhiteOnBlue);
   ExpectText(s, 7, 9, "CAUTION: CARELESS USE OF THIS ROUTINE CAN DELETE IMPORTANT FILES",
              kBrightWhiteOnBlack);
   ExpectText(s, 9, 9, "This routine is intended for use ONLY when you wish to clear out",
@@ -170,7 +168,7 @@ TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {
     ExpectText(s, 20, 26, " CUSTOMER.DTA HAS BEEN DELETED ", kBrightWhiteOnBlack);
     EXPECT_EQ(TextAt(s, 20, 21, 5), std::string(5, ' '));  // the old line is cleared
     EXPECT_EQ(s.At(20, 21).attribute, kBrightWhiteOnBlack);
-    EXPECT_EQ(s.At(20, 20).attribute, kWhiteOnBlue);
+    EXPECT_EQ(s.At(20, 20).attribute, kBrightWhiteOnBlue);
     EXPECT_EQ(f.Files(), (std::set<std::string>{"INVOICE.DTA", "KM.CNF"}));
   }
 

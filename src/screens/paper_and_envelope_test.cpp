@@ -16,8 +16,6 @@ using testing::ScriptExhausted;
 using testing::TestSession;
 using testing::TextAt;
 
-constexpr std::uint8_t kBrightWhiteOnBlue = Attribute(colour::kBrightWhite, colour::kBlue);
-
 struct Line {
   int row;
   std::string text;

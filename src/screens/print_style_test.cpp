@@ -23,7 +23,7 @@ TEST(PrintStyle, NoticeScreenWarnsAndAsksToContinueOrQuit) {
   const ScreenImage& s = t.terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
   EXPECT_EQ(s.border_colour, colour::kLightBlue);
-  EXPECT_EQ(s.At(18, 40).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
+  EXPECT_EQ(s.At(18, 40).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(TextAt(s, 2, 3, 75), "\xC9" + std::string(73, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 17, 3, 75), "\xC8" + std::string(73, '\xCD') + "\xBC");
   EXPECT_EQ(s.At(2, 3).attribute, kBrightWhiteOnBlack);
@@ -76,7 +76,7 @@ TEST(PrintStyle, SelectionScreenShowsEveryStyleInTheSamplePanel) {
   // The panel: a black-on-grey frame over rows 9-23, columns 1-79.
   EXPECT_EQ(TextAt(s, 9, 1, 80), "\xC9" + std::string(77, '\xCD') + "\xBB ");
   EXPECT_EQ(TextAt(s, 23, 1, 80), "\xC8" + std::string(77, '\xCD') + "\xBC ");
-  EXPECT_EQ(s.At(9, 80).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
+  EXPECT_EQ(s.At(9, 80).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(TextAt(s, 10, 1, 80), "\xBA" + std::string(12, ' ') + "    GRAPHICS" +
                                       std::string(32, ' ') + "NORMAL TEXT" + std::string(10, ' ') +
                                       "\xBA ");

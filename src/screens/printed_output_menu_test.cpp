@@ -85,14 +85,14 @@ Way RunSubMenu(TestSession& t) {
 TEST(PrintedOutputMenu, ScreenLayoutColoursAndPrompt) {
   const ScreenImage s = FreshSubMenu();
   SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
-  EXPECT_EQ(s.At(20, 40).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
+  EXPECT_EQ(s.At(20, 40).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(s.border_colour, colour::kLightBlue);
   EXPECT_EQ(RowText(s, 24), std::string(80, '_'));
   EXPECT_EQ(TextAt(s, 2, 5, 71), "\xC9" + std::string(69, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 17, 5, 71), "\xC8" + std::string(69, '\xCD') + "\xBC");
   EXPECT_EQ(s.At(10, 75).character, 0xBA);
-  EXPECT_EQ(s.At(10, 76).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
+  EXPECT_EQ(s.At(10, 76).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(s.At(2, 5).attribute, kBrightWhiteOnBlack);
   EXPECT_EQ(TextAt(s, 4, 22, 41), "SET UP FOR VARIED TYPES OF PRINTED OUTPUT");
   EXPECT_EQ(s.At(4, 22).attribute, kBrightWhiteOnBlack);

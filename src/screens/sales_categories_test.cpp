@@ -26,8 +26,6 @@ using testing::ScriptedTerminal;
 using testing::TestSession;
 using testing::TextAt;
 
-constexpr std::uint8_t kBlueScreen = Attribute(colour::kBrightWhite, colour::kBlue);
-
 std::string Frame(char left, char fill, char right, int inner) {
   return std::string(1, left) + std::string(inner, fill) + std::string(1, right);
 }
@@ -47,13 +45,13 @@ TEST(SalesCategories, ScreenLayoutWhileTheFirstNameIsEdited) {
   const ScreenImage& s = t.terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
 
-  EXPECT_EQ(s.At(1, 1).attribute, kBlueScreen);
-  EXPECT_EQ(s.At(6, 40).attribute, kBlueScreen);
-  EXPECT_EQ(s.At(22, 80).attribute, kBlueScreen);
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
+  EXPECT_EQ(s.At(6, 40).attribute, kBrightWhiteOnBlue);
+  EXPECT_EQ(s.At(22, 80).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(TextAt(s, 2, 24, 32), Frame('\xC9', '\xCD', '\xBB', 30));
   EXPECT_EQ(TextAt(s, 4, 24, 32), Frame('\xC8', '\xCD', '\xBC', 30));
   EXPECT_EQ(s.At(2, 24).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(s.At(2, 56).attribute, kBlueScreen);
+  EXPECT_EQ(s.At(2, 56).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(TextAt(s, 3, 24, 32), "\xBA RENAME ALL SALES CATEGORIES  \xBA");
   EXPECT_EQ(s.At(3, 25).attribute, kBrightWhiteOnBlack);
   EXPECT_EQ(TextAt(s, 7, 12, 56), Frame('\xC9', '\xCD', '\xBB', 54));

@@ -26,7 +26,6 @@ using testing::ScriptedTerminal;
 using testing::TestSession;
 using testing::TextAt;
 
-constexpr std::uint8_t kBlueScreen = Attribute(colour::kBrightWhite, colour::kBlue);
 const std::string kRateExample =
     "(eg: 5% =.05   6.5% =.065   6.25% = .0625   10% =.10   12.5% =.125)";
 const std::string kYesNoHintRow =
@@ -50,7 +49,7 @@ TEST(SalesTax, ExplanationPage) {
   const ScreenImage& s = t.terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
   EXPECT_EQ(s.border_colour, colour::kLightBlue);
-  EXPECT_EQ(s.At(1, 1).attribute, kBlueScreen);
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(TextAt(s, 2, 25, 32), "\xC9" + std::string(30, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 6, 5, 72), "\xC9" + std::string(70, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 16, 5, 72), "\xC8" + std::string(70, '\xCD') + "\xBC");
@@ -108,7 +107,7 @@ TEST(SalesTax, ParameterPageLayoutWhileTheRateIsEdited) {
   EXPECT_FALSE(RunScreen(t, EditSalesTax));
   const ScreenImage& s = t.terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, kBlueScreen);
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(TextAt(s, 2, 24, 32), "\xC9" + std::string(30, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 3, 25, 28), kParameterTitle);
   EXPECT_EQ(s.At(3, 25).attribute, kBrightWhiteOnBlack);
@@ -129,7 +128,7 @@ TEST(SalesTax, ParameterPageLayoutWhileTheRateIsEdited) {
   EXPECT_EQ(TextAt(s, 23, 6, 67), kRateExample);
   EXPECT_EQ(s.At(23, 6).attribute, kLightGreyOnBlue);
   EXPECT_EQ(s.At(23, 72).attribute, kLightGreyOnBlue);
-  EXPECT_EQ(s.At(23, 5).attribute, kBlueScreen);
+  EXPECT_EQ(s.At(23, 5).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(s.cursor_row, 8);
   EXPECT_EQ(s.cursor_column, 61);
 

@@ -23,7 +23,6 @@ using testing::ScriptedTerminal;
 using testing::TestSession;
 using testing::TextAt;
 
-constexpr std::uint8_t kBlueScreen = Attribute(colour::kBrightWhite, colour::kBlue);
 const std::string kNumbersHint = "(To Start With '1000', Enter '999')";
 const std::string kCopiesHint = "(Enter The Number Of Copies Needed For Printed Invoices)";
 
@@ -42,7 +41,7 @@ TEST(StartingNumbers, ScreenLayoutWhileTheCustomerNumberIsEdited) {
   const ScreenImage& s = t.terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
 
-  EXPECT_EQ(s.At(1, 1).attribute, kBlueScreen);
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(TextAt(s, 2, 20, 41), "\xC9" + std::string(39, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 3, 20, 41), "\xBA" + std::string(4, ' ') + "SET STARTING NUMBERS & COPIES" +
                                       std::string(6, ' ') + "\xBA");
@@ -50,7 +49,7 @@ TEST(StartingNumbers, ScreenLayoutWhileTheCustomerNumberIsEdited) {
   EXPECT_EQ(TextAt(s, 4, 20, 41), "\xC8" + std::string(39, '\xCD') + "\xBC");
   EXPECT_EQ(TextAt(s, 6, 7, 68), "\xC9" + std::string(66, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 14, 7, 68), "\xC8" + std::string(66, '\xCD') + "\xBC");
-  EXPECT_EQ(s.At(14, 75).attribute, kBlueScreen);
+  EXPECT_EQ(s.At(14, 75).attribute, kBrightWhiteOnBlue);
 
   EXPECT_EQ(TextAt(s, 8, 16, 50), "Enter 'STARTING' Customer ID Number.....:   1-----");
   EXPECT_EQ(s.At(8, 16).attribute, kYellowOnBlack);
@@ -65,8 +64,8 @@ TEST(StartingNumbers, ScreenLayoutWhileTheCustomerNumberIsEdited) {
   EXPECT_EQ(TextAt(s, 18, 3, 75), std::string(19, ' ') + kNumbersHint + std::string(21, ' '));
   EXPECT_EQ(s.At(18, 3).attribute, kLightGreyOnBlue);
   EXPECT_EQ(s.At(18, 77).attribute, kLightGreyOnBlue);
-  EXPECT_EQ(s.At(18, 2).attribute, kBlueScreen);
-  EXPECT_EQ(s.At(18, 78).attribute, kBlueScreen);
+  EXPECT_EQ(s.At(18, 2).attribute, kBrightWhiteOnBlue);
+  EXPECT_EQ(s.At(18, 78).attribute, kBrightWhiteOnBlue);
 
   EXPECT_EQ(s.cursor_row, 8);
   EXPECT_EQ(s.cursor_column, 61);

@@ -26,8 +26,6 @@ using testing::ScriptedTerminal;
 using testing::TestSession;
 using testing::TextAt;
 
-constexpr std::uint8_t kBlueScreen = Attribute(colour::kBrightWhite, colour::kBlue);
-
 // Factory defaults, with a text padded by an earlier visit and one longer
 // than its field, as only a hand-edited settings file holds it.
 void LoadTerms(TestSession& t) {
@@ -42,13 +40,13 @@ TEST(TermsAndConditions, ScreenLayoutWhileTheFirstSelectionIsEdited) {
   EXPECT_FALSE(RunScreen(t, EditTermsAndConditions));
   const ScreenImage& s = t.terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, kBlueScreen);
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(TextAt(s, 2, 24, 34), "\xC9" + std::string(32, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 3, 24, 34), "\xBA  CUSTOMIZE TERMS & CONDITIONS  \xBA");
   EXPECT_EQ(s.At(3, 26).attribute, kBrightWhiteOnBlack);
   EXPECT_EQ(TextAt(s, 7, 9, 64), "\xC9" + std::string(62, '\xCD') + "\xBB");
   EXPECT_EQ(TextAt(s, 18, 9, 64), "\xC8" + std::string(62, '\xCD') + "\xBC");
-  EXPECT_EQ(s.At(18, 73).attribute, kBlueScreen);
+  EXPECT_EQ(s.At(18, 73).attribute, kBrightWhiteOnBlue);
 
   EXPECT_EQ(TextAt(s, 8, 12, 59), "Enter New Terms For Selection #1: PAID - CASH--------------");
   EXPECT_EQ(s.At(8, 12).attribute, kYellowOnBlack);

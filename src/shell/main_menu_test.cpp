@@ -35,8 +35,8 @@ TEST(MainMenu, ScreenLayoutAndColours) {
   EXPECT_FALSE(RunWithKeys(t));
   const ScreenImage& s = t.terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
-  EXPECT_EQ(s.At(12, 79).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
+  EXPECT_EQ(s.At(12, 79).attribute, kBrightWhiteOnBlue);
   EXPECT_EQ(s.border_colour, colour::kLightBlue);
   EXPECT_EQ(TextAt(s, 2, 3, 75), "\xC9" + std::string(73, '\xCD') + "\xBB");
   EXPECT_EQ(s.At(2, 3).attribute, kBrightWhiteOnBlack);
@@ -163,7 +163,7 @@ TEST(StartUp, TheNoticeOfAShortFileNamesHowManyValuesWereMissing) {
   EXPECT_FALSE(RunWithKeys(t));
   const ScreenImage& s = t.terminal.LastPresented();
   EXPECT_EQ(TextAt(s, 20, 19, 44), "  KM.CNF LACKED 59 SETTINGS - DEFAULTS USED ");
-  EXPECT_EQ(s.At(1, 1).attribute, Attribute(colour::kBrightWhite, colour::kBlue));
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
 }
 
 }  // namespace
