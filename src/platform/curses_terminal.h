@@ -3,19 +3,17 @@
 // at standard input and output, keys read back as BIOS pairs.
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/curses_display.h"
 #include "platform/terminal.h"
+#include "platform/terminal_input.h"
 
 namespace km {
 
 class CursesTerminal : public Terminal {
  public:
-  CursesTerminal();
-  ~CursesTerminal() override;
-  CursesTerminal(const CursesTerminal&) = delete;
-  CursesTerminal& operator=(const CursesTerminal&) = delete;
-
   // Takes over the terminal: raw keys, no echo, no alternate screen, handlers
   // that give the terminal back on fatal signals and on stop. Returns false
   // with a reason when standard input and output are no terminal or the
@@ -23,14 +21,16 @@ class CursesTerminal : public Terminal {
   bool Start(std::string* error);
 
   void Present(const ScreenImage& image) override;
+  // Keys that are no key here, and keys while the window is too small, ring
+  // the bell and are not returned.
   Key ReadKey() override;
   void Bell() override;
   void Release() override;
   void Resume() override;
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  CursesDisplay display_;
+  std::optional<TerminalInput> input_;
 };
 
 }  // namespace km

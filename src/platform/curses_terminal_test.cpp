@@ -232,10 +232,11 @@ TEST(CursesTerminal, DrawsOnTheNormalScreenReadsRawKeysAndLeavesTheScreenAsItIs)
   EXPECT_EQ(bytes.find("\x1b[?47", drawn), std::string::npos);
   EXPECT_EQ(bytes.find("\x1b[2J", drawn), std::string::npos);
   EXPECT_EQ(bytes.find("\x1b[K", bytes.find("\x1b[1 q", drawn)), std::string::npos);
-  // Insert mode shows the block cursor; giving the terminal back resets it.
+  // Insert mode shows the block cursor; giving the terminal back asks for
+  // the terminal's own default shape.
   const size_t block = bytes.find("\x1b[1 q", drawn);
   EXPECT_NE(block, std::string::npos);
-  EXPECT_NE(bytes.find("\x1b[2 q", block), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[0 q", block), std::string::npos);
 }
 
 TEST(CursesTerminal, ResumeAfterReleaseTakesTheTerminalAgainAndDrawsTheScreenAnew) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
+#include <map>
 #include <string>
 
 namespace km {
@@ -16,42 +16,6 @@ std::string Show(std::optional<Key> key) {
   return text;
 }
 
-TEST(KeyDecoder, NamedKeysGiveTheirBiosPairs) {
-  struct Case {
-    std::string_view name;
-    Key expected;
-  };
-  const Case cases[] = {
-      {"KEY_F(1)", {0, 0x3B}},     {"KEY_F(2)", {0, 0x3C}},
-      {"KEY_F(10)", {0, 0x44}},    {"KEY_F(11)", {0, 0x85}},
-      {"KEY_F(12)", {0, 0x86}},    {"KEY_F(13)", {0, 0x54}},
-      {"KEY_F(22)", {0, 0x5D}},    {"KEY_F(25)", {0, 0x5E}},
-      {"KEY_F(49)", {0, 0x68}},    {"KEY_UP", {0, 0x48}},
-      {"KEY_DOWN", {0, 0x50}},     {"KEY_LEFT", {0, 0x4B}},
-      {"KEY_RIGHT", {0, 0x4D}},    {"KEY_HOME", {0, 0x47}},
-      {"KEY_END", {0, 0x4F}},      {"KEY_PPAGE", {0, 0x49}},
-      {"KEY_NPAGE", {0, 0x51}},    {"KEY_IC", {0, 0x52}},
-      {"KEY_DC", {0, 0x53}},       {"KEY_FIND", {0, 0x47}},
-      {"KEY_SELECT", {0, 0x4F}},   {"KEY_BACKSPACE", {0x08, 0x0E}},
-      {"KEY_ENTER", {0x0D, 0x1C}}, {"KEY_BTAB", {0, 0x0F}},
-      {"KEY_SLEFT", {0, 0x4B}},    {"kLFT5", {0, 0x73}},
-      {"kRIT5", {0, 0x74}},        {"kEND5", {0, 0x75}},
-      {"kHOM5", {0, 0x77}},        {"kPRV5", {0, 0x84}},
-      {"kNXT5", {0, 0x76}},        {"kUP5", {0, 0x8D}},
-      {"kDN5", {0, 0x91}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Show(DecodeKeyName(c.name)), Show(c.expected)) << c.name;
-  }
-}
-
-TEST(KeyDecoder, UnknownNamesAreNoKey) {
-  for (std::string_view name :
-       {"KEY_MOUSE", "KEY_F(0)", "KEY_F(40)", "KEY_F(61)", "KEY_F(x)", "KEY_F(1", "kLFT3", ""}) {
-    EXPECT_EQ(Show(DecodeKeyName(name)), "no key") << name;
-  }
-}
-
 TEST(KeyDecoder, TypedCharactersGiveTheirPairs) {
   struct Case {
     char32_t typed;
@@ -60,7 +24,7 @@ TEST(KeyDecoder, TypedCharactersGiveTheirPairs) {
   const Case cases[] = {
       {U'a', Key{'a', 0}},       {U'Z', Key{'Z', 0}},     {U' ', Key{' ', 0}},
       {U'~', Key{'~', 0}},       {U'é', Key{0x82, 0}},    {U'╔', Key{0xC9, 0}},
-      {U'\u00A0', Key{0xFF, 0}}, {0x0D, Key{0x0D, 0x1C}}, {0x0A, Key{0x0D, 0x1C}},
+      {U'\u00A0', Key{0xFF, 0}}, {0x0D, Key{0x0D, 0x1C}}, {0x0A, Key{0x0A, 0x24}},  // Ctrl-J
       {0x1B, Key{0x1B, 0x01}},   {0x09, Key{0x09, 0x0F}}, {0x08, Key{0x08, 0x0E}},
       {0x7F, Key{0x7F, 0x0E}},   {0x01, Key{0x01, 0x1E}}, {0x03, Key{0x03, 0x2E}},
       {0x11, Key{0x11, 0x10}},   {0x13, Key{0x13, 0x1F}}, {0x16, Key{0x16, 0x2F}},
@@ -74,38 +38,69 @@ TEST(KeyDecoder, TypedCharactersGiveTheirPairs) {
   }
 }
 
-TEST(KeyDecoder, FallbackSequencesAreDistinctAndNameKnownKeys) {
-  std::set<std::string_view> seen;
-  for (const FallbackSequence& fallback : FallbackSequences()) {
-    EXPECT_TRUE(fallback.sequence.size() >= 3 && fallback.sequence[0] == '\x1b')
-        << fallback.key_name;
-    EXPECT_TRUE(seen.insert(fallback.sequence).second) << "twice: " << fallback.sequence.substr(1);
-    EXPECT_TRUE(DecodeKeyName(fallback.key_name).has_value()) << fallback.key_name;
+TEST(KeyDecoder, AltWithAKeyGivesThePcKeyboardsAltCode) {
+  struct Case {
+    unsigned char key;
+    std::optional<Key> expected;
+  };
+  const Case cases[] = {
+      {'r', ExtendedKey(0x13)},  {'R', ExtendedKey(0x13)},  {'q', ExtendedKey(0x10)},
+      {'c', ExtendedKey(0x2E)},  {'z', ExtendedKey(0x2C)},  {'1', ExtendedKey(0x78)},
+      {'!', ExtendedKey(0x78)},  {'9', ExtendedKey(0x80)},  {'0', ExtendedKey(0x81)},
+      {'-', ExtendedKey(0x82)},  {'=', ExtendedKey(0x83)},  {'+', ExtendedKey(0x83)},
+      {'[', ExtendedKey(0x1A)},  {'/', ExtendedKey(0x35)},  {0x7F, ExtendedKey(0x0E)},
+      {0x0D, ExtendedKey(0x1C)}, {0x09, ExtendedKey(0xA5)}, {' ', std::nullopt},
+      {0x01, std::nullopt},      {0x00, std::nullopt},      {0xE9, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Show(AltKey(c.key)), Show(c.expected)) << "Alt with " << std::hex << int{c.key};
   }
 }
 
-TEST(KeyDecoder, FallbackSequencesCoverWhatCommonTerminalsSend) {
+TEST(KeyDecoder, ModifiersGiveTheEnhancedKeyboardsPairsOrNone) {
   struct Case {
-    std::string_view sequence;
-    Key expected;
+    NamedKey key;
+    int modifier;
+    std::optional<Key> expected;
   };
   const Case cases[] = {
-      {"\x1b[1;5D", {0, 0x73}}, {"\x1b[1;5C", {0, 0x74}}, {"\x1b[1;5F", {0, 0x75}},  // tmux, xterm
-      {"\x1b[1;5H", {0, 0x77}}, {"\x1b[1~", {0, 0x47}},   {"\x1b[4~", {0, 0x4F}},
-      {"\x1b[7~", {0, 0x47}},   {"\x1b[8~", {0, 0x4F}},   {"\x1bOd", {0, 0x73}},    // rxvt
-      {"\x1bOc", {0, 0x74}},    {"\x1b[11~", {0, 0x3B}},  {"\x1b[14~", {0, 0x3E}},  // PuTTY
-      {"\x1b[[A", {0, 0x3B}},   {"\x1b[[E", {0, 0x3F}},                             // Linux console
-      {"\x1bOH", {0, 0x47}},    {"\x1bOF", {0, 0x4F}},    {"\x1b[H", {0, 0x47}},
-      {"\x1b[F", {0, 0x4F}},    {"\x1b[2~", {0, 0x52}},   {"\x1b[3~", {0, 0x53}},
-      {"\x1b[5~", {0, 0x49}},   {"\x1b[6~", {0, 0x51}},   {"\x1bOP", {0, 0x3B}},
-      {"\x1bOS", {0, 0x3E}},    {"\x1b[21~", {0, 0x44}},
+      {NamedKey::kLeft, kNoModifier, ExtendedKey(0x4B)},
+      {NamedKey::kLeft, kShiftModifier, ExtendedKey(0x4B)},
+      {NamedKey::kLeft, kCtrlModifier, ExtendedKey(0x73)},
+      {NamedKey::kEnd, kCtrlModifier, ExtendedKey(0x75)},
+      {NamedKey::kUp, kCtrlModifier, ExtendedKey(0x8D)},
+      {NamedKey::kF1, kShiftModifier, ExtendedKey(0x54)},
+      {NamedKey::kF1, kCtrlModifier, ExtendedKey(0x5E)},
+      {NamedKey::kF1, kAltModifier, ExtendedKey(0x68)},
+      {NamedKey::kF10, kAltModifier, ExtendedKey(0x71)},
+      {NamedKey::kF12, kNoModifier, ExtendedKey(0x86)},
+      {NamedKey::kUp, kAltModifier, std::nullopt},
+      {NamedKey::kLeft, 6, std::nullopt},  // Ctrl-Shift
+      {NamedKey::kUp, 7, std::nullopt},    // Ctrl-Alt
+      {NamedKey::kIns, kCtrlModifier, std::nullopt},
   };
   for (const Case& c : cases) {
-    std::optional<Key> decoded;
-    for (const FallbackSequence& fallback : FallbackSequences()) {
-      if (fallback.sequence == c.sequence) decoded = DecodeKeyName(fallback.key_name);
-    }
-    EXPECT_EQ(Show(decoded), Show(c.expected)) << "ESC" << c.sequence.substr(1);
+    EXPECT_EQ(Show(ModifiedKey(c.key, c.modifier)), Show(c.expected))
+        << static_cast<int>(c.key) << " with " << c.modifier;
+  }
+}
+
+TEST(KeyDecoder, TerminfoNamesTheirKeysOnce) {
+  std::map<std::string_view, std::string> keys;
+  for (const KeyCapability& capability : KeyCapabilities()) {
+    EXPECT_TRUE(keys.emplace(capability.name, Show(capability.key)).second)
+        << "twice: " << capability.name;
+  }
+  const std::map<std::string_view, std::string> expected = {
+      {"kf1", "00,3B"},   {"kf10", "00,44"}, {"kf12", "00,86"},  {"kf13", "00,54"},
+      {"kf25", "00,5E"},  {"kf49", "00,68"}, {"kcuu1", "00,48"}, {"khome", "00,47"},
+      {"kfnd", "00,47"},  {"kslt", "00,4F"}, {"ka1", "00,47"},   {"kc3", "00,51"},
+      {"kEND5", "00,75"}, {"kLFT5", "00,73"}, {"kri", "00,48"},  {"kcbt", "00,0F"},
+  };
+  for (const auto& [name, key] : expected) EXPECT_EQ(keys[name], key) << name;
+  // Names whose key differs between terminals are left to the sequences.
+  for (std::string_view name : {"kel", "ked", "kf37", "kb2", "kmous"}) {
+    EXPECT_EQ(keys.count(name), 0u) << name;
   }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Reading the escape sequences terminals send for keys: the forms of xterm
+// and the terminals that follow it, rxvt, the Linux console and tmux, Alt
+// as ESC before a key, and the sequences the terminal's own description
+// names. A sequence the program has no key for is read to its end all the
+// same, so that none of its bytes is taken for typing.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/key.h"
+
+namespace km {
+
+// A sequence the terminal's description gives for a key.
+struct TerminalKey {
+  std::string sequence;
+  Key key;
+};
+
+// What the bytes of a begun sequence come to.
+struct EscapeReading {
+  bool complete = false;    // false: more bytes may follow
+  std::size_t length = 0;   // bytes that belong to it; the rest start anew
+  std::optional<Key> key;   // nothing: a sequence with no key here, one refusal
+};
+
+// Reads `bytes`, which begin with ESC. With `at_end` no further byte is
+// coming (the Esc delay ran out): what stands is taken as it is, a lone ESC
+// as the Esc key. The terminal's own sequences are matched first.
+EscapeReading ReadEscapeSequence(std::string_view bytes, bool at_end,
+                                 std::span<const TerminalKey> terminal_keys);
+
+}  // namespace km

@@ -1,0 +1,92 @@
+#include "platform/input_decoder.h"
+
+#include <utility>
+
+#include "platform/key_decoder.h"
+
+namespace km {
+
+namespace {
+constexpr unsigned char kEsc = 0x1B;
+}
+
+InputDecoder::InputDecoder(std::vector<TerminalKey> terminal_keys) {
+  for (TerminalKey& terminal_key : terminal_keys) {
+    const std::string& sequence = terminal_key.sequence;
+    if (sequence.empty()) continue;
+    const auto first = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() >= 2 && first == kEsc) {
+      terminal_keys_.push_back(std::move(terminal_key));
+    } else if (sequence.size() == 1 && (first < 0x20 || first == 0x7F) && first != kEsc) {
+      terminal_bytes_.push_back(std::move(terminal_key));
+    }
+  }
+}
+
+void InputDecoder::Add(unsigned char byte, std::vector<Event>& events) {
+  if (!escape_.empty()) {
+    if (escape_.size() == 1 && byte >= 0x80) {
+      // Alt with a character of several bytes: read the character whole,
+      // then refuse it with its ESC.
+      escape_.clear();
+      alt_character_ = true;
+      AddTyped(byte, events);
+      return;
+    }
+    escape_.push_back(static_cast<char>(byte));
+    ReadEscape(/*at_end=*/false, events);
+    return;
+  }
+  if (byte == kEsc && !typed_.Pending()) {
+    escape_.push_back(static_cast<char>(byte));
+    return;
+  }
+  AddTyped(byte, events);
+}
+
+void InputDecoder::AddTyped(unsigned char byte, std::vector<Event>& events) {
+  const MultibyteDecoder::Step step = typed_.Add(byte);
+  if (step.refused) {
+    events.emplace_back(std::nullopt);
+    alt_character_ = false;
+  }
+  if (!step.character) return;
+  if (step.value == kEsc) {  // behind a character broken off
+    alt_character_ = false;
+    escape_.push_back(static_cast<char>(kEsc));
+    return;
+  }
+  if (alt_character_) {
+    alt_character_ = false;
+    events.emplace_back(std::nullopt);
+    return;
+  }
+  for (const TerminalKey& terminal_byte : terminal_bytes_) {
+    if (static_cast<unsigned char>(terminal_byte.sequence[0]) == step.value) {
+      events.emplace_back(terminal_byte.key);
+      return;
+    }
+  }
+  events.push_back(DecodeCharacter(step.value));
+}
+
+void InputDecoder::ReadEscape(bool at_end, std::vector<Event>& events) {
+  while (!escape_.empty()) {
+    const EscapeReading reading = ReadEscapeSequence(escape_, at_end, terminal_keys_);
+    if (!reading.complete) return;
+    events.push_back(reading.key);
+    const std::size_t used = reading.length > 0 ? reading.length : 1;
+    const std::string rest = escape_.substr(std::min(used, escape_.size()));
+    escape_.clear();
+    // Bytes behind the sequence begin anew: typing, or the next sequence.
+    for (const char c : rest) Add(static_cast<unsigned char>(c), events);
+  }
+}
+
+void InputDecoder::Flush(std::vector<Event>& events) {
+  ReadEscape(/*at_end=*/true, events);
+  if (typed_.Idle()) events.emplace_back(std::nullopt);  // a character begun, never finished
+  alt_character_ = false;
+}
+
+}  // namespace km

@@ -1,0 +1,49 @@
+#pragma once
+// Turns the bytes a terminal sends into keys, one byte at a time: typed
+// characters in the locale's encoding, control characters, escape sequences
+// and Alt with a key. Whatever is no key here (an unknown sequence, a byte
+// that can be no character, Alt with a key that has no pair) comes out as
+// one refusal, and none of its bytes is typed.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/escape_sequence.h"
+#include "platform/key.h"
+#include "platform/multibyte_decoder.h"
+
+namespace km {
+
+class InputDecoder {
+ public:
+  // A key, or nothing for one refusal (the caller rings the bell once).
+  using Event = std::optional<Key>;
+
+  // `terminal_keys`: the sequences the terminal's description gives.
+  explicit InputDecoder(std::vector<TerminalKey> terminal_keys = {});
+
+  // Takes the next byte and appends what it completes.
+  void Add(unsigned char byte, std::vector<Event>& events);
+
+  // No byte followed within the Esc delay: what is pending is taken as it
+  // stands (a lone ESC is the Esc key).
+  void Flush(std::vector<Event>& events);
+
+  // Whether begun bytes wait for more.
+  bool Pending() const { return !escape_.empty() || typed_.Pending(); }
+
+ private:
+  void AddTyped(unsigned char byte, std::vector<Event>& events);
+  void ReadEscape(bool at_end, std::vector<Event>& events);
+
+  std::vector<TerminalKey> terminal_keys_;
+  // Control characters the description names as keys (kbs: the Backspace
+  // key's byte, whose other byte is then Ctrl-Backspace).
+  std::vector<TerminalKey> terminal_bytes_;
+  MultibyteDecoder typed_;
+  std::string escape_;          // a begun escape sequence, from its ESC
+  bool alt_character_ = false;  // the character being put together came behind ESC
+};
+
+}  // namespace km

@@ -1,0 +1,49 @@
+#pragma once
+// The keyboard side of the terminal: waits for bytes on the terminal (and for
+// a redraw request), takes a lone ESC as the Esc key after the Esc delay, and
+// hands back keys one at a time. The wait blocks: no CPU is used while the
+// operator thinks.
+
+#include <deque>
+#include <vector>
+
+#include "platform/input_decoder.h"
+
+namespace km {
+
+class TerminalInput {
+ public:
+  // Reads `fd`; `wake_fd` (or -1) becomes readable when a redraw is asked for.
+  // The Esc delay is ESCDELAY from the environment (milliseconds), else 25.
+  TerminalInput(int fd, int wake_fd, std::vector<TerminalKey> terminal_keys);
+
+  struct Event {
+    enum class Kind {
+      kKey,      // `key` arrived
+      kRefused,  // something that is no key arrived: one bell
+      kWake,     // a redraw was asked for
+      kHangUp,   // the terminal is gone or cannot be read
+    };
+    Kind kind = Kind::kKey;
+    Key key{};
+  };
+
+  // The next key, refusal, redraw request or hang-up.
+  Event Next();
+
+  // The Esc delay in use, in milliseconds.
+  int EscDelay() const { return esc_delay_; }
+
+ private:
+  enum class Arrival { kBytes, kNothing, kWake, kHangUp };
+  // Waits up to `milliseconds` (-1: for ever) and decodes what arrives.
+  Arrival Take(int milliseconds);
+
+  int fd_;
+  int wake_fd_;
+  int esc_delay_;
+  InputDecoder decoder_;
+  std::deque<InputDecoder::Event> ready_;
+};
+
+}  // namespace km
