@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/colours.h"
 #include "console/date_text.h"
@@ -23,8 +24,6 @@ constexpr int kFieldLength = 8;
 
 // What typists put between the parts of a date; the blank is there twice.
 constexpr std::string_view kDateSeparators = "/  \\.-";
-
-// Room in the notice panel's grey bar, less a blank at each end.
 
 enum class Outcome { kGoOn, kAgain, kLeave };
 
@@ -143,29 +142,61 @@ bool ReadNewTime(const std::string& time, DateTime& when) {
   return true;
 }
 
-// Date first, keeping the time of day, then the time on the new date.
-void SetClock(Session& session, const std::string& date, const std::string& time) {
+// What became of one half of the clock.
+struct ClockPart {
+  bool set = false;
+  bool no_such_value = false;  // our own reading found it impossible
+  std::string reason;          // why it was not set
+};
+
+ClockPart Refused(std::string reason) { return {false, false, std::move(reason)}; }
+
+// The date, keeping the time of day.
+ClockPart SetDate(Session& session, const std::string& date) {
   DateTime when;
-  if (!ReadNewDate(date, when)) {
-    TellOperator(session, "CLOCK NOT SET - NO SUCH DATE: " + date);
-    return;
-  }
-  if (!ReadNewTime(time, when)) {
-    TellOperator(session, "CLOCK NOT SET - NO SUCH TIME: " + time);
-    return;
-  }
-  DateTime new_date = session.clock.Now();
-  new_date.year = when.year;
-  new_date.month = when.month;
-  new_date.day = when.day;
+  if (!ReadNewDate(date, when)) return {false, true, "NO SUCH DATE: " + date};
+  DateTime moment = session.clock.Now();
+  moment.year = when.year;
+  moment.month = when.month;
+  moment.day = when.day;
   std::string reason;
-  if (!session.clock.Set(new_date, &reason)) {
-    TellOperator(session, "CLOCK NOT SET - " + reason);
-    return;
-  }
-  if (!session.clock.Set(when, &reason)) {
-    TellOperator(session, "TIME NOT SET - " + reason);
-  }
+  if (!session.clock.Set(moment, &reason)) return Refused(reason);
+  return {true, false, {}};
+}
+
+// The time, on whatever date the clock now shows.
+ClockPart SetTime(Session& session, const std::string& time) {
+  DateTime when;
+  if (!ReadNewTime(time, when)) return {false, true, "NO SUCH TIME: " + time};
+  DateTime moment = session.clock.Now();
+  moment.hour = when.hour;
+  moment.minute = when.minute;
+  moment.second = when.second;
+  std::string reason;
+  if (!session.clock.Set(moment, &reason)) return Refused(reason);
+  return {true, false, {}};
+}
+
+// One notice for what did not work: the half that failed and why, or both.
+// Empty when both were set.
+std::string ClockNotice(const ClockPart& date, const ClockPart& time) {
+  if (date.set && time.set) return {};
+  if (time.set) return "DATE NOT SET - " + date.reason;
+  if (date.set) return "TIME NOT SET - " + time.reason;
+  if (date.reason == time.reason) return "CLOCK NOT SET - " + date.reason;
+  // The values stand on the confirmation screen above the notice.
+  const std::string date_part = date.no_such_value ? "NO SUCH DATE" : "DATE: " + date.reason;
+  const std::string time_part = time.no_such_value ? "NO SUCH TIME" : "TIME: " + time.reason;
+  return date_part + " - " + time_part;
+}
+
+// The date, then the time, each tried whatever became of the other, as the
+// two commands were handed on one after the other.
+void SetClock(Session& session, const std::string& date, const std::string& time) {
+  const ClockPart date_part = SetDate(session, date);
+  const ClockPart time_part = SetTime(session, time);
+  const std::string notice = ClockNotice(date_part, time_part);
+  if (!notice.empty()) TellOperator(session, notice);
 }
 
 }  // namespace

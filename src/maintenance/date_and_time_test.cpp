@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/colours.h"
+#include "console/screen_primitives.h"
 #include "support/scripted_terminal.h"
 
 namespace km {
@@ -247,45 +248,66 @@ TEST(SetDateAndTime, AShortTimeBeepsAndTheFieldIsAskedAgainEmpty) {
   EXPECT_TRUE(t->clock.set_calls.empty());
 }
 
-TEST(SetDateAndTime, ValuesTheClockCannotTakeOrARefusalAreShownAndNothingMore) {
+TEST(SetDateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
+  // The fake clock shows 2026-12-22 14:30:15 until it is set.
   struct Case {
     const char* typed;
-    const char* refuse_with;
-    const char* notice;
-    size_t set_calls;
+    const char* refuse_with;      // every setting of the clock fails so
+    int refuse_before_year;       // or only a moment before this year
+    const char* notice;           // "" for none
+    std::vector<DateTime> tried;  // the moments handed to the clock, in order
   };
   const Case cases[] = {
-      {"\r99:99:99\r", "", " CLOCK NOT SET - NO SUCH TIME: 99:99:99 ", 0},
-      {"\r12:00>99\r", "", " CLOCK NOT SET - NO SUCH TIME: 12:00>99 ", 0},
-      {"\r24:00:00\r", "", " CLOCK NOT SET - NO SUCH TIME: 24:00:00 ", 0},
-      {"\r1*:00:00\r", "", " CLOCK NOT SET - NO SUCH TIME: 1*:00:00 ", 0},
+      {"\r99:99:99\r", "", 0, " TIME NOT SET - NO SUCH TIME: 99:99:99 ", {{2026, 12, 22, 14, 30, 15}}},
+      {"\r12:00>99\r", "", 0, " TIME NOT SET - NO SUCH TIME: 12:00>99 ", {{2026, 12, 22, 14, 30, 15}}},
+      {"\r24:00:00\r", "", 0, " TIME NOT SET - NO SUCH TIME: 24:00:00 ", {{2026, 12, 22, 14, 30, 15}}},
+      {"\r1*:00:00\r", "", 0, " TIME NOT SET - NO SUCH TIME: 1*:00:00 ", {{2026, 12, 22, 14, 30, 15}}},
       // The date check reads ":" as the number 10, so this passes it as October.
-      {"0:/01/91\r\r", "", " CLOCK NOT SET - NO SUCH DATE: 0:/01/91 ", 0},
-      {"\r\r", "NO PERMISSION", " CLOCK NOT SET - NO PERMISSION ", 1},
+      {"0:/01/91\r093000\r", "", 0, " DATE NOT SET - NO SUCH DATE: 0:/01/91 ", {{2026, 12, 22, 9, 30, 0}}},
+      {"0:/01/91\r99:99:99\r", "", 0, " NO SUCH DATE - NO SUCH TIME ", {}},
+      {"010160\r093000\r", "", 1970, " DATE NOT SET - OUT OF RANGE ",
+       {{1960, 1, 1, 14, 30, 15}, {2026, 12, 22, 9, 30, 0}}},
+      {"\r\r", "NO PERMISSION", 0, " CLOCK NOT SET - NO PERMISSION ",
+       {{2026, 12, 22, 14, 30, 15}, {2026, 12, 22, 14, 30, 15}}},
+      {"0:/01/91\r093000\r", "NO PERMISSION", 0, " NO SUCH DATE - TIME: NO PERMISSION ",
+       {{2026, 12, 22, 9, 30, 0}}},
+      {"\r99:99:99\r", "NO PERMISSION", 0, " DATE: NO PERMISSION - NO SUCH TIME ",
+       {{2026, 12, 22, 14, 30, 15}}},
+      {"070403\r080509\r", "", 0, "", {{2003, 7, 4, 14, 30, 15}, {2003, 7, 4, 8, 5, 9}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     auto t = MenuSession();
     t->clock.refuse_with = c.refuse_with;
+    t->clock.refuse_before_year = c.refuse_before_year;
     t->terminal.Type(c.typed);
-    EXPECT_FALSE(RunUntilIdle(*t));  // waits for a key under the notice
+    const bool returned = RunUntilIdle(*t);
     const ScreenImage& s = t->terminal.LastPresented();
     SCOPED_TRACE(ScreenDump(s));
+    ASSERT_EQ(t->clock.set_calls.size(), c.tried.size());
+    for (size_t i = 0; i < c.tried.size(); ++i) {
+      EXPECT_TRUE(SameMoment(t->clock.set_calls[i], c.tried[i])) << Show(t->clock.set_calls[i]);
+    }
     const std::string notice = c.notice;
+    if (notice.empty()) {
+      EXPECT_TRUE(returned);  // straight back to the menu
+      EXPECT_EQ(t->terminal.bells(), 0);
+      continue;
+    }
+    EXPECT_FALSE(returned);  // waits for a key under the notice
     const int width = static_cast<int>(notice.size());
     ASSERT_LE(width, 44);
-    EXPECT_EQ(TextAt(s, 20, 41 - width / 2, width), notice);
+    EXPECT_EQ(TextAt(s, 20, PrintCenteredColumn(width), width), notice);
     EXPECT_EQ(s.At(19, 17).attribute, kBrightWhiteOnRed);
     EXPECT_EQ(TextAt(s, 8, 33, 6), "DATE: ");  // over the confirmation screen
     EXPECT_EQ(t->terminal.bells(), 1);
-    EXPECT_EQ(t->clock.set_calls.size(), c.set_calls);
 
     auto after_key = MenuSession();
     after_key->clock.refuse_with = c.refuse_with;
+    after_key->clock.refuse_before_year = c.refuse_before_year;
     after_key->terminal.Type(c.typed);
     after_key->terminal.Press(kDown);
     EXPECT_TRUE(RunUntilIdle(*after_key));  // any key returns to the menu
-    EXPECT_EQ(after_key->clock.set_calls.size(), c.set_calls);
   }
 }
 

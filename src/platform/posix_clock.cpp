@@ -50,7 +50,9 @@ bool PosixClock::Set(const DateTime& when, std::string* error) {
   const timespec to{moment, 0};
   if (clock_settime(CLOCK_REALTIME, &to) != 0) {
     if (error)
-      *error = errno == EPERM ? "NO PERMISSION" : UpperCaseErrorText(errno);
+      *error = errno == EPERM    ? "NO PERMISSION"
+               : errno == EINVAL ? "OUT OF RANGE"  // before 1970, or past what it can hold
+                                 : UpperCaseErrorText(errno);
     return false;
   }
   return true;

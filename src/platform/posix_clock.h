@@ -12,9 +12,10 @@ class PosixClock : public SystemClock {
   // Local date and time now.
   DateTime Now() override;
   // Sets the real-time clock to the local moment given. Fails with "NOT A
-  // VALID DATE OR TIME" for a moment that does not exist locally, "NO
-  // PERMISSION TO SET THE CLOCK" when the system refuses it to this user,
-  // otherwise with the system's reason in upper case.
+  // VALID DATE OR TIME" for a moment that does not exist locally, "OUT OF
+  // RANGE" for one the clock cannot hold (before 1970), "NO PERMISSION" when
+  // the system refuses it to this user, otherwise with the system's reason
+  // in upper case.
   bool Set(const DateTime& when, std::string* error) override;
 };
 

@@ -81,8 +81,8 @@ TEST(HostileInput, DateAndTimeWithShellCharactersAreRefusedAndRunNothing) {
       // The separators of a time are not checked, so this one reaches the
       // clock as 12:00:11, which the test run may not set.
       {"01/02/03", "12:00>11", "CLOCK NOT SET - NO PERMISSION"},
-      {"01/02/03", "$(1)`1`:", "CLOCK NOT SET - NO SUCH TIME: $(1)`1`:"},
-      {"01/02/03", "1;2|3>45", "CLOCK NOT SET - NO SUCH TIME: 1;2|3>45"},
+      {"01/02/03", "$(1)`1`:", "DATE: NO PERMISSION - NO SUCH TIME"},
+      {"01/02/03", "1;2|3>45", "DATE: NO PERMISSION - NO SUCH TIME"},
   };
   for (const ClockText& c : cases) {
     SCOPED_TRACE(std::string(c.date) + " " + c.time);

@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
+#include "e2e/strace_run.h"
 
 namespace km::e2e {
 namespace {
@@ -366,7 +368,8 @@ TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
   terminal.SendKeys("12:00>99");
   ASSERT_TRUE(terminal.WaitForText(11, 46, "12:00>99"));
   terminal.Press(Key::kEnter);
-  ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO SUCH TIME: 12:00>99"));
+  // Today's date is tried all the same, which the test run may not set.
+  ASSERT_TRUE(terminal.WaitForScreenText("DATE: NO PERMISSION - NO SUCH TIME"));
   EXPECT_EQ(terminal.TextAt(9, 33, 14), "TIME: 12:00>99");
   terminal.SendKeys("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
@@ -375,6 +378,58 @@ TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
   EXPECT_FALSE(terminal.FileExists("99"));
   EXPECT_FALSE(fs::exists(record)) << ReadWhole(record);
   EXPECT_EQ(terminal.StandInRecord(), "");
+}
+
+// The clock's two halves under strace: the date is tried, then the time,
+// each whatever became of the other. The test run may set neither.
+TEST(DateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  struct Case {
+    const char* name;
+    std::string date;    // typed into the date field
+    const char* time;    // typed into the time field
+    const char* notice;  // what the operator is told
+    std::vector<std::string> results;  // of the clock_settime calls, in order
+  };
+  const Case cases[] = {
+      {"date refused by the system", TypedToday(), "093000", "CLOCK NOT SET - NO PERMISSION",
+       {"-1 EPERM", "-1 EPERM"}},
+      {"date before 1970", "010160", "093000", "DATE: OUT OF RANGE - TIME: NO PERMISSION",
+       {"-1 EINVAL", "-1 EPERM"}},
+      {"impossible date, good time", "0:/01/99", "093000", "NO SUCH DATE - TIME: NO PERMISSION",
+       {"-1 EPERM"}},
+      {"good date, impossible time", TypedToday(), "99:99:99",
+       "DATE: NO PERMISSION - NO SUCH TIME", {"-1 EPERM"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal terminal;
+    terminal.WriteStandInKm();
+    const fs::path log = terminal.folder().parent_path() / "clock.trace";
+    ASSERT_TRUE(terminal.Run(kStrace, {"-f", "-qq", "-o", log.string(), "-e",
+                                       "trace=clock_settime,settimeofday", KMCONFIG_BINARY}));
+    ASSERT_TRUE(WaitForMainMenu(terminal));
+    ASSERT_TRUE(OpenDateEntry(terminal));
+    terminal.SendKeys(c.date);
+    terminal.Press(Key::kEnter);
+    ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
+    terminal.SendKeys(c.time);
+    terminal.Press(Key::kEnter);
+    ASSERT_TRUE(terminal.WaitForScreenText(c.notice));
+    EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
+    terminal.SendKeys("x");
+    ASSERT_TRUE(WaitForMainMenu(terminal));
+
+    std::vector<std::string> results;
+    std::ifstream trace(log);
+    for (std::string line; std::getline(trace, line);) {
+      if (line.find("clock_settime(CLOCK_REALTIME") == std::string::npos) continue;
+      const size_t equals = line.rfind(" = ");
+      const std::string result = line.substr(equals + 3);
+      results.push_back(result.substr(0, result.find(' ', 3)));
+    }
+    EXPECT_EQ(results, c.results);
+  }
 }
 
 // --- Erase data files ---------------------------------------------------------

@@ -48,6 +48,10 @@ bool FakeClock::Set(const DateTime& when, std::string* error) {
     if (error) *error = refuse_with;
     return false;
   }
+  if (when.year < refuse_before_year) {
+    if (error) *error = "OUT OF RANGE";
+    return false;
+  }
   now = when;
   return true;
 }

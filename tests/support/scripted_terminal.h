@@ -74,6 +74,7 @@ class FakeClock : public SystemClock {
   DateTime now{2026, 12, 22, 14, 30, 15};
   std::vector<DateTime> set_calls;
   std::string refuse_with;  // non-empty: every Set fails with this reason
+  int refuse_before_year = 0;  // a moment before this year fails, as before 1970 on Linux
 };
 
 class RecordingLauncher : public ProgramLauncher {
