@@ -11,11 +11,13 @@
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
 
 namespace km::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+constexpr size_t npos = std::string::npos;
 
 // A key to press: a named key (sent in the terminal's style) or raw bytes.
 struct Press {
@@ -29,6 +31,10 @@ struct Terminal {
   KeyStyle keys;
   // Forms other terminals send under the same TERM, all refused at the menu.
   std::vector<Press> also_refused = {};
+  // What shows insert mode: the block cursor where the terminal sets the
+  // cursor's style, else its very visible cursor.
+  const char* insert_cursor = "\033[1 q";
+  bool sets_cursor_style = true;
 };
 
 // Names the case in test output by its TERM.
@@ -64,8 +70,43 @@ std::vector<Press> RefusedKeys() {
       {"Ctrl-C", std::nullopt, Ctrl('c')}, {"Ctrl-Z", std::nullopt, Ctrl('z')},
       {"Ctrl-S", std::nullopt, Ctrl('s')}, {"Ctrl-Q", std::nullopt, Ctrl('q')},
       {"Ctrl-\\", std::nullopt, "\x1c"},
+      {"Ctrl-J", std::nullopt, "\n"},
+      // Alt with a key as ESC and the key in one write: one extended key,
+      // refused. Alt-R must not reset and Alt-C must not open a screen.
+      {"Alt-R", std::nullopt, "\033r"},
+      {"Alt-C", std::nullopt, "\033c"},
+      {"Alt-Shift-D", std::nullopt, "\033D"},
+      {"Alt-1", std::nullopt, "\0331"},
+      {"Alt-F1 as ESC and F1", std::nullopt, "\033\033OP"},
+      {"Alt-F10 as ESC and F10", std::nullopt, "\033\033[21~"},
+      {"Alt-F1 xterm", std::nullopt, "\033[1;3P"},
+      {"Alt-F10 xterm", std::nullopt, "\033[21;3~"},
+      // Sequences with no key here: one bell, nothing typed or run.
+      {"Ctrl-Alt-Up", std::nullopt, "\033[1;7A"},
+      {"Alt-Up as ESC and Up", std::nullopt, "\033\033[A"},
+      {"Ctrl-Shift-Home rxvt", std::nullopt, "\033[7@"},
+      {"F13", std::nullopt, "\033[25;2~"},
   };
   return keys;
+}
+
+// The terminals tried, each with the keyboard it has.
+const Terminal kTerminals[] = {
+    {"xterm-256color", KeyStyle::kXterm, kOtherXtermForms},
+    {"screen-256color", KeyStyle::kMultiplexer, {}, "\033[34l", false},
+    {"tmux-256color", KeyStyle::kMultiplexer},
+    {"rxvt-unicode-256color", KeyStyle::kRxvt},
+    {"st-256color", KeyStyle::kXterm},
+    {"xterm-kitty", KeyStyle::kXterm},
+    {"linux", KeyStyle::kLinuxConsole, {}, "\033[?8c", false},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<Terminal>& info) {
+  std::string name = info.param.term;
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  return name;
 }
 
 class KeysUnderTerm : public ::testing::TestWithParam<Terminal> {};
@@ -121,17 +162,70 @@ TEST_P(KeysUnderTerm, MenuRefusesEachOtherKeyOnceAndF10HandsOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonTerminals, KeysUnderTerm,
-                         ::testing::Values(Terminal{"xterm-256color", KeyStyle::kXterm, kOtherXtermForms},
-                                           Terminal{"screen-256color", KeyStyle::kMultiplexer},
-                                           Terminal{"tmux-256color", KeyStyle::kMultiplexer},
-                                           Terminal{"linux", KeyStyle::kLinuxConsole}),
-                         [](const auto& info) {
-                           std::string name = info.param.term;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
-                         });
+                         ::testing::ValuesIn(kTerminals),
+                         CaseName);
+
+// In a text field Alt with a key ends the field like the editor's other
+// extended keys and types nothing; a sequence with no key rings the bell
+// once; Ctrl-End (in the terminal's own form) deletes to the end.
+class FieldKeysUnderTerm : public ::testing::TestWithParam<Terminal> {};
+
+TEST_P(FieldKeysUnderTerm, AltEndsTheFieldUnknownKeysRingAndCtrlEndDeletes) {
+  PtyTerminal terminal;
+  RunOptions options;
+  options.term = GetParam().term;
+  options.keys = GetParam().keys;
+  ASSERT_TRUE(StartKmconfig(terminal, options));
+  terminal.SendKeys("T");
+  ASSERT_TRUE(terminal.WaitForText(3, 26, " CUSTOMIZE TERMS & CONDITIONS "));
+  ASSERT_TRUE(WaitForCursor(terminal, 8, 57));  // behind "PAID - CASH"
+
+  terminal.SendKeys("\033q");  // Alt-Q: on to selection 2, no "q" anywhere
+  ASSERT_TRUE(WaitForCursor(terminal, 9, 58));
+  terminal.SendKeys("\033[1;7A");  // Ctrl-Alt-Up
+  ASSERT_TRUE(WaitForBells(terminal, 1));
+  terminal.SendKeys("\n");  // Ctrl-J
+  ASSERT_TRUE(WaitForBells(terminal, 2));
+  terminal.SendKeys("\033\033[A");  // Alt-Up as rxvt sends it
+  ASSERT_TRUE(WaitForBells(terminal, 3));
+  EXPECT_EQ(terminal.TextAt(8, 46, 25), "PAID - CASH--------------");
+  EXPECT_EQ(terminal.TextAt(9, 46, 25), "PAID - CHECK-------------");
+  ASSERT_TRUE(WaitForCursor(terminal, 9, 58));
+
+  terminal.Press(Key::kHome);
+  ASSERT_TRUE(WaitForCursor(terminal, 9, 46));
+  for (int i = 0; i < 6; ++i) terminal.Press(Key::kRight);
+  ASSERT_TRUE(WaitForCursor(terminal, 9, 52));
+  terminal.Press(Key::kCtrlEnd);
+  ASSERT_TRUE(terminal.WaitForText(9, 46, "PAID ---"));
+
+  // Insert mode shows, whether or not the terminal can change the shape.
+  const size_t before_insert = terminal.Output().size();
+  terminal.Press(Key::kInsert);
+  ASSERT_TRUE(terminal.WaitFor(
+      [&] { return terminal.Output().find(GetParam().insert_cursor, before_insert) != npos; },
+      "the insert cursor"));
+
+  terminal.Press(Key::kF1);
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  EXPECT_EQ(lines[18], "PAID - CASH");
+  EXPECT_EQ(lines[19], "PAID -");
+  EXPECT_EQ(terminal.Bells(), 3);
+  // The terminal gets its own cursor style back, or was never sent one.
+  const std::string& output = terminal.Output();
+  const size_t last_style = output.rfind(" q");
+  if (GetParam().sets_cursor_style) {
+    ASSERT_NE(last_style, npos);
+    EXPECT_EQ(output.substr(last_style - 3, 5), "\033[0 q");
+  } else {
+    EXPECT_EQ(last_style, npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommonTerminals, FieldKeysUnderTerm, ::testing::ValuesIn(kTerminals),
+                         CaseName);
 
 }  // namespace
 }  // namespace km::e2e

@@ -216,13 +216,14 @@ std::string Describe(const ExitStatus& status) {
 
 std::string KeyBytes(Key key, KeyStyle style, bool application_cursor) {
   const bool linux_console = style == KeyStyle::kLinuxConsole;
-  const bool vt_home_end = style != KeyStyle::kXterm;
+  const bool rxvt = style == KeyStyle::kRxvt;
+  const bool vt_home_end = style == KeyStyle::kMultiplexer || linux_console;
   const std::string cursor_lead = application_cursor ? "\033O" : "\033[";
   switch (key) {
-    case Key::kF1: return linux_console ? "\033[[A" : "\033OP";
-    case Key::kF2: return linux_console ? "\033[[B" : "\033OQ";
-    case Key::kF3: return linux_console ? "\033[[C" : "\033OR";
-    case Key::kF4: return linux_console ? "\033[[D" : "\033OS";
+    case Key::kF1: return linux_console ? "\033[[A" : rxvt ? "\033[11~" : "\033OP";
+    case Key::kF2: return linux_console ? "\033[[B" : rxvt ? "\033[12~" : "\033OQ";
+    case Key::kF3: return linux_console ? "\033[[C" : rxvt ? "\033[13~" : "\033OR";
+    case Key::kF4: return linux_console ? "\033[[D" : rxvt ? "\033[14~" : "\033OS";
     case Key::kF5: return linux_console ? "\033[[E" : "\033[15~";
     case Key::kF6: return "\033[17~";
     case Key::kF7: return "\033[18~";
@@ -233,17 +234,17 @@ std::string KeyBytes(Key key, KeyStyle style, bool application_cursor) {
     case Key::kDown: return cursor_lead + "B";
     case Key::kRight: return cursor_lead + "C";
     case Key::kLeft: return cursor_lead + "D";
-    case Key::kHome: return vt_home_end ? "\033[1~" : cursor_lead + "H";
-    case Key::kEnd: return vt_home_end ? "\033[4~" : cursor_lead + "F";
+    case Key::kHome: return rxvt ? "\033[7~" : vt_home_end ? "\033[1~" : cursor_lead + "H";
+    case Key::kEnd: return rxvt ? "\033[8~" : vt_home_end ? "\033[4~" : cursor_lead + "F";
     case Key::kPageUp: return "\033[5~";
     case Key::kPageDown: return "\033[6~";
     case Key::kInsert: return "\033[2~";
     case Key::kDelete: return "\033[3~";
     // The Linux console sends no modifiers with the arrows; these are the
-    // xterm forms for both styles.
-    case Key::kCtrlLeft: return "\033[1;5D";
-    case Key::kCtrlRight: return "\033[1;5C";
-    case Key::kCtrlEnd: return "\033[1;5F";
+    // xterm forms for it too.
+    case Key::kCtrlLeft: return rxvt ? "\033Od" : "\033[1;5D";
+    case Key::kCtrlRight: return rxvt ? "\033Oc" : "\033[1;5C";
+    case Key::kCtrlEnd: return rxvt ? "\033[8^" : "\033[1;5F";
     case Key::kEnter: return "\r";
     case Key::kEscape: return "\033";
     case Key::kBackspace: return "\x7f";

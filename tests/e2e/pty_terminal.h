@@ -62,6 +62,8 @@ enum class KeyStyle {
   kXterm,         // xterm and terminals that follow it (tmux, screen)
   kMultiplexer,   // tmux and GNU screen: as xterm, but Home/End as ESC [ 1 ~ / ESC [ 4 ~
   kLinuxConsole,  // the Linux text console: F1-F5 as ESC [ [ A..E, Home/End as tmux
+  kRxvt,          // rxvt-unicode: F1-F4 as ESC [ 11 ~.., Home/End as ESC [ 7 ~ / 8 ~,
+                  // Ctrl-Left/Right as ESC O d / c, Ctrl-End as ESC [ 8 ^
 };
 
 enum class Key {

@@ -433,8 +433,8 @@ std::vector<std::string> SettingsLeftOn(const std::string& output) {
   check_modes(s.dec, DecModes(), "ESC[?");
   check_modes(s.ansi, AnsiModes(), "ESC[");
   if (s.application_keypad) left.push_back("ESC= (application keypad)");
-  // xterm's terminfo resets the style with 2 (steady block, its own cursor).
-  if (s.cursor_style != 0 && s.cursor_style != 2) {
+  // 0 asks for the terminal's own style, whatever its user has chosen.
+  if (s.cursor_style != 0) {
     left.push_back("ESC[" + std::to_string(s.cursor_style) + " q (cursor style)");
   }
   if (s.scroll_region_set) left.push_back("scroll region");
