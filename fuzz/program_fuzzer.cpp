@@ -153,16 +153,14 @@ void SetUpFolder(const StartState& state) {
     case StartState::SettingsFile::kWrongSignature:
       km::testing::WriteBytes(settings_name, "KOVA-MAXI 2.7\r\nOld\r\n");
       break;
-    case StartState::SettingsFile::kAbsent:
-      break;
+    case StartState::SettingsFile::kAbsent: break;
   }
   if (state.customer_file) km::testing::WriteBytes("CUSTOMER.DTA", "customers");
   if (state.invoice_file) km::testing::WriteBytes("INVOICE.DTA", "invoices");
 }
 
 bool SameCellsAndCursor(const km::ScreenImage& a, const km::ScreenImage& b) {
-  return a.cells == b.cells && a.cursor_row == b.cursor_row &&
-         a.cursor_column == b.cursor_column;
+  return a.cells == b.cells && a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column;
 }
 
 // The main menu exactly as it waits for its letter.
@@ -212,7 +210,8 @@ struct FuzzSession {
 void CheckSavedFile(const km::Session& session) {
   Check(std::filesystem::exists(km::kSettingsFileName), "run ended by a save left no KM.CNF");
   const std::string bytes = km::testing::ReadBytes(std::string(km::kSettingsFileName));
-  Check(bytes == km::FormatSettings(session.settings), "KM.CNF differs from the settings in memory");
+  Check(bytes == km::FormatSettings(session.settings),
+        "KM.CNF differs from the settings in memory");
   Check(bytes.starts_with(std::string(km::kSignature) + "\r\n"), "KM.CNF lacks the signature");
   std::size_t line_ends = 0;
   for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++line_ends;

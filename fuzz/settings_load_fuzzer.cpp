@@ -38,7 +38,8 @@ bool SameTable(const SettingsTable& a, const SettingsTable& b) {
 // can be caught changing it.
 SettingsTable Sentinel() {
   SettingsTable table;
-  for (int slot = 1; slot <= km::kSlotCount; ++slot) table[slot] = "sentinel " + std::to_string(slot);
+  for (int slot = 1; slot <= km::kSlotCount; ++slot)
+    table[slot] = "sentinel " + std::to_string(slot);
   return table;
 }
 
@@ -56,7 +57,8 @@ void CheckWritesBackWhole(const SettingsTable& table) {
     Check(km::TrimBlanks(table[slot]) == table[slot], "a loaded slot keeps outer blanks");
   }
   const std::string bytes = km::FormatSettings(table);
-  Check(bytes.starts_with(std::string(km::kSignature) + "\r\n"), "file does not start with the signature");
+  Check(bytes.starts_with(std::string(km::kSignature) + "\r\n"),
+        "file does not start with the signature");
   int line_ends = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\n') {

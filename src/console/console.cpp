@@ -30,12 +30,8 @@ void Console::PutCharacter(std::uint8_t character) {
   int& row = image_.cursor_row;
   int& column = image_.cursor_column;
   switch (character) {
-    case 0x07:
-      Bell();
-      return;
-    case 0x0D:
-      column = 1;
-      return;
+    case 0x07: Bell(); return;
+    case 0x0D: column = 1; return;
     case 0x0A:
       if (row == kScreenRows) {
         ScrollUp();
@@ -43,8 +39,7 @@ void Console::PutCharacter(std::uint8_t character) {
         ++row;
       }
       return;
-    default:
-      break;
+    default: break;
   }
   image_.At(row, column) = Cell{character, attribute_};
   if (column < kScreenColumns) {

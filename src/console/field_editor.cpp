@@ -12,9 +12,7 @@ namespace km {
 
 namespace {
 
-constexpr std::uint8_t Ctrl(char letter) {
-  return static_cast<std::uint8_t>(letter - '@');
-}
+constexpr std::uint8_t Ctrl(char letter) { return static_cast<std::uint8_t>(letter - '@'); }
 
 constexpr std::uint8_t kBackspaceCharacter = 0x08;
 constexpr std::uint8_t kCtrlBackspaceCharacter = 0x7F;
@@ -176,9 +174,7 @@ std::int16_t FieldEdit::Run() {
     }
     const Decoded decoded = Decode(key, prefixed, options_);
     switch (decoded.action) {
-      case Action::kType:
-        TypeCharacter(key.character);
-        break;
+      case Action::kType: TypeCharacter(key.character); break;
       case Action::kLeft:
         cursor_ = std::max(cursor_ - 1, 0);
         PlaceCursor();
@@ -203,9 +199,7 @@ std::int16_t FieldEdit::Run() {
         WordRight();
         PlaceCursor();
         break;
-      case Action::kDeleteAtCursor:
-        DeleteAtCursor();
-        break;
+      case Action::kDeleteAtCursor: DeleteAtCursor(); break;
       case Action::kBackspace:
         if (cursor_ == 0) {
           Refuse();
@@ -214,25 +208,19 @@ std::int16_t FieldEdit::Run() {
           DeleteAtCursor();
         }
         break;
-      case Action::kDeleteToEnd:
-        DeleteToEnd();
-        break;
+      case Action::kDeleteToEnd: DeleteToEnd(); break;
       case Action::kFlipMode:
         console_.GetTerminal().SetInsertMode(!InsertMode());
         ShowMode();
         break;
-      case Action::kShowMode:
-        ShowMode();
-        break;
+      case Action::kShowMode: ShowMode(); break;
       case Action::kFinish:
         if (must_fill_ && text_length_ < length_) {
           Refuse();
           break;
         }
         return decoded.exit_code;
-      case Action::kInvalid:
-        Refuse();
-        break;
+      case Action::kInvalid: Refuse(); break;
     }
   }
 }

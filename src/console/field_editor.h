@@ -13,7 +13,7 @@ namespace km {
 namespace allow {
 inline constexpr int kLetters = 0x01;
 inline constexpr int kDigits = 0x02;
-inline constexpr int kPunctuation = 0x04;  // other characters 21h..7Eh
+inline constexpr int kPunctuation = 0x04;     // other characters 21h..7Eh
 inline constexpr int kHighCharacters = 0x10;  // 80h..FFh
 inline constexpr int kBlank = 0x20;
 inline constexpr int kDigitsAndPunctuation = kDigits | kPunctuation;
@@ -33,8 +33,8 @@ inline constexpr std::int16_t kExitPgDn = -81;
 // Edits `value` in a field of `length` cells at (row, column) and writes the
 // key that ended the edit into `exit_code`. The value keeps what was typed
 // whatever the exit key.
-void EditField(Session& session, std::string& value, int length, int row, int column,
-               int allowed, bool must_fill, int attribute, std::int16_t& exit_code);
+void EditField(Session& session, std::string& value, int length, int row, int column, int allowed,
+               bool must_fill, int attribute, std::int16_t& exit_code);
 
 // Sets the editor options kept for the following edits: the fill character
 // is the first character of `fill` (an empty text keeps the current one),

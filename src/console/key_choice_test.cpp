@@ -24,8 +24,13 @@ struct ChoiceCase {
 TEST(GetChoice, ResultsEchoAndRefusals) {
   const std::vector<ChoiceCase> cases = {
       {"lower case accepted", "CQ", {Key{'c', 0}}, 0, "C", 0, "C"},
-      {"refused keys beep, then q", "CQ",
-       {Key{'x', 0}, Key{'7', 0}, ExtendedKey(scan::kUp), Key{'q', 0}}, 0, "Q", 3, "Q"},
+      {"refused keys beep, then q",
+       "CQ",
+       {Key{'x', 0}, Key{'7', 0}, ExtendedKey(scan::kUp), Key{'q', 0}},
+       0,
+       "Q",
+       3,
+       "Q"},
       {"Esc ends silently", "CQ", {kEscKey}, 27, "\x1B", 0, ""},
       {"F1 ends silently", "CQ", {FunctionKey(1)}, -59, kF1Text, 0, ""},
       {"F10 ends silently", "", {FunctionKey(10)}, -68, kF10Text, 0, ""},
@@ -43,8 +48,7 @@ TEST(GetChoice, ResultsEchoAndRefusals) {
     EXPECT_EQ(t.session.KeyCode, c.key_code);
     EXPECT_EQ(t.session.KeyText, c.key_text);
     EXPECT_EQ(t.terminal.bells(), c.bells);
-    EXPECT_EQ(testing::TextAt(t.session.console.Image(), 14, 40, 1),
-              c.echo.empty() ? " " : c.echo);
+    EXPECT_EQ(testing::TextAt(t.session.console.Image(), 14, 40, 1), c.echo.empty() ? " " : c.echo);
     EXPECT_EQ(t.session.console.CursorColumn(), 40 + static_cast<int>(c.echo.size()));
   }
 }

@@ -59,8 +59,7 @@ void PrintCentered(Console& console, int row, std::string_view text) {
   console.ShowCursor(true);
 }
 
-void PutText(Console& console, int row, int column, std::uint8_t attribute,
-             std::string_view text) {
+void PutText(Console& console, int row, int column, std::uint8_t attribute, std::string_view text) {
   if (column == 0) column = PutTextCenteredColumn(static_cast<int>(text.size()));
   WriteVideo(console, text, row, column, attribute, 0, true);
 }

@@ -27,8 +27,7 @@ void PrintCentered(Console& console, int row, std::string_view text);
 
 // Direct write of the text in its own attribute; column 0 centres it.
 // Cursor and current colour are left alone.
-void PutText(Console& console, int row, int column, std::uint8_t attribute,
-             std::string_view text);
+void PutText(Console& console, int row, int column, std::uint8_t attribute, std::string_view text);
 
 // Rows 24 and 25: the blue rule and the function-key line. Leaves the current
 // colour bright white on black.

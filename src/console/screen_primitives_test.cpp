@@ -21,8 +21,7 @@ TEST(Centring, BothRulesRoundHalvesToEven) {
       {27, 28, 26},  // 26.5 -> 26 (+1 = 27.5 -> 28)
       {13, 34, 34},  // 34.5 -> 34 and 33.5 -> 34
       {39, 22, 20},  // the main menu prompt, columns 22..60
-      {62, 10, 9},
-      {78, 2, 1},
+      {62, 10, 9},  {78, 2, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PrintCenteredColumn(c.length), c.print_centered) << "length " << c.length;

@@ -64,13 +64,13 @@ TEST(CheckDate, MonthLengthsLeapYearsAndTheCenturyWindow) {
     bool valid;
   };
   const Case cases[] = {
-      {2, 29, 0, true},     // 2000 is a leap year
-      {2, 29, 99, false},   // 1999 is not
-      {2, 28, 99, true},  {2, 30, 0, false},  {2, 29, 48, true},   // 2048
+      {2, 29, 0, true},                                            // 2000 is a leap year
+      {2, 29, 99, false},                                          // 1999 is not
+      {2, 28, 99, true},   {2, 30, 0, false},  {2, 29, 48, true},  // 2048
       {2, 29, 50, false},                                          // 1950
-      {4, 31, 91, false}, {4, 30, 91, true},  {6, 31, 91, false}, {9, 31, 91, false},
-      {11, 31, 91, false}, {12, 31, 49, true}, {1, 31, 91, true},   {1, 32, 91, false},
-      {1, 0, 91, false},  {0, 1, 91, false},  {13, 1, 91, false},
+      {4, 31, 91, false},  {4, 30, 91, true},  {6, 31, 91, false}, {9, 31, 91, false},
+      {11, 31, 91, false}, {12, 31, 49, true}, {1, 31, 91, true},  {1, 32, 91, false},
+      {1, 0, 91, false},   {0, 1, 91, false},  {13, 1, 91, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckDate(c.month, c.day, c.year), c.valid)
@@ -84,11 +84,21 @@ TEST(ValidateDate, NormalisesTheDateOrEmptiesIt) {
     const char* result;  // empty: invalid
   };
   const Case cases[] = {
-      {"01-02-91", "01/02/91"}, {"01.02.91", "01/02/91"}, {"01\\02\\91", "01/02/91"},
-      {"010291", "01/02/91"},   {"01 02 91", "01/02/91"}, {"12251991", "12/25/91"},
-      {"02/29/00", "02/29/00"}, {"12/31/49", "12/31/49"}, {"02/29/99", ""},
-      {"02/30/00", ""},         {"04/31/91", ""},         {"1/2/91", ""},
-      {"1/2/3", ""},            {"1/1/01", ""},           {"123456", ""},
+      {"01-02-91", "01/02/91"},
+      {"01.02.91", "01/02/91"},
+      {"01\\02\\91", "01/02/91"},
+      {"010291", "01/02/91"},
+      {"01 02 91", "01/02/91"},
+      {"12251991", "12/25/91"},
+      {"02/29/00", "02/29/00"},
+      {"12/31/49", "12/31/49"},
+      {"02/29/99", ""},
+      {"02/30/00", ""},
+      {"04/31/91", ""},
+      {"1/2/91", ""},
+      {"1/2/3", ""},
+      {"1/1/01", ""},
+      {"123456", ""},
       {"1A/01/99", ""},
   };
   for (const Case& c : cases) {
@@ -258,20 +268,52 @@ TEST(SetDateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
     std::vector<DateTime> tried;  // the moments handed to the clock, in order
   };
   const Case cases[] = {
-      {"\r99:99:99\r", "", 0, " TIME NOT SET - NO SUCH TIME: 99:99:99 ", {{2026, 12, 22, 14, 30, 15}}},
-      {"\r12:00>99\r", "", 0, " TIME NOT SET - NO SUCH TIME: 12:00>99 ", {{2026, 12, 22, 14, 30, 15}}},
-      {"\r24:00:00\r", "", 0, " TIME NOT SET - NO SUCH TIME: 24:00:00 ", {{2026, 12, 22, 14, 30, 15}}},
-      {"\r1*:00:00\r", "", 0, " TIME NOT SET - NO SUCH TIME: 1*:00:00 ", {{2026, 12, 22, 14, 30, 15}}},
+      {"\r99:99:99\r",
+       "",
+       0,
+       " TIME NOT SET - NO SUCH TIME: 99:99:99 ",
+       {{2026, 12, 22, 14, 30, 15}}},
+      {"\r12:00>99\r",
+       "",
+       0,
+       " TIME NOT SET - NO SUCH TIME: 12:00>99 ",
+       {{2026, 12, 22, 14, 30, 15}}},
+      {"\r24:00:00\r",
+       "",
+       0,
+       " TIME NOT SET - NO SUCH TIME: 24:00:00 ",
+       {{2026, 12, 22, 14, 30, 15}}},
+      {"\r1*:00:00\r",
+       "",
+       0,
+       " TIME NOT SET - NO SUCH TIME: 1*:00:00 ",
+       {{2026, 12, 22, 14, 30, 15}}},
       // The date check reads ":" as the number 10, so this passes it as October.
-      {"0:/01/91\r093000\r", "", 0, " DATE NOT SET - NO SUCH DATE: 0:/01/91 ", {{2026, 12, 22, 9, 30, 0}}},
-      {"0:/01/91\r99:99:99\r", "", 0, " NO SUCH DATE - NO SUCH TIME ", {}},
-      {"010160\r093000\r", "", 1970, " DATE NOT SET - OUT OF RANGE ",
-       {{1960, 1, 1, 14, 30, 15}, {2026, 12, 22, 9, 30, 0}}},
-      {"\r\r", "NO PERMISSION", 0, " CLOCK NOT SET - NO PERMISSION ",
-       {{2026, 12, 22, 14, 30, 15}, {2026, 12, 22, 14, 30, 15}}},
-      {"0:/01/91\r093000\r", "NO PERMISSION", 0, " NO SUCH DATE - TIME: NO PERMISSION ",
+      {"0:/01/91\r093000\r",
+       "",
+       0,
+       " DATE NOT SET - NO SUCH DATE: 0:/01/91 ",
        {{2026, 12, 22, 9, 30, 0}}},
-      {"\r99:99:99\r", "NO PERMISSION", 0, " DATE: NO PERMISSION - NO SUCH TIME ",
+      {"0:/01/91\r99:99:99\r", "", 0, " NO SUCH DATE - NO SUCH TIME ", {}},
+      {"010160\r093000\r",
+       "",
+       1970,
+       " DATE NOT SET - OUT OF RANGE ",
+       {{1960, 1, 1, 14, 30, 15}, {2026, 12, 22, 9, 30, 0}}},
+      {"\r\r",
+       "NO PERMISSION",
+       0,
+       " CLOCK NOT SET - NO PERMISSION ",
+       {{2026, 12, 22, 14, 30, 15}, {2026, 12, 22, 14, 30, 15}}},
+      {"0:/01/91\r093000\r",
+       "NO PERMISSION",
+       0,
+       " NO SUCH DATE - TIME: NO PERMISSION ",
+       {{2026, 12, 22, 9, 30, 0}}},
+      {"\r99:99:99\r",
+       "NO PERMISSION",
+       0,
+       " DATE: NO PERMISSION - NO SUCH TIME ",
        {{2026, 12, 22, 14, 30, 15}}},
       {"070403\r080509\r", "", 0, "", {{2003, 7, 4, 14, 30, 15}, {2003, 7, 4, 8, 5, 9}}},
   };
@@ -350,7 +392,7 @@ TEST(SetDateAndTime, UpInTheTimeFieldAsksTheDateAgainInTheSameBox) {
 
   auto done = MenuSession();
   done->terminal.Type("010291\r\x05");  // Ctrl-E is Up as well
-  done->terminal.Type("\r093015\r");      // the date asked again, left empty
+  done->terminal.Type("\r093015\r");    // the date asked again, left empty
   ASSERT_TRUE(RunUntilIdle(*done));
   ASSERT_EQ(done->clock.set_calls.size(), 2u);
   EXPECT_TRUE(SameMoment(done->clock.set_calls[1], {2026, 12, 22, 9, 30, 15}))

@@ -137,16 +137,11 @@ std::string DateText(const DateTime& today) {
 
 std::string LineText(const ListingLine& line, const SettingsTable& table, const DateTime& today) {
   switch (line.value) {
-    case Value::kNone:
-      return line.text;
-    case Value::kTrailingTrimmed:
-      return line.text + std::string(TrimTrailing(table[line.slot]));
-    case Value::kLeadingTrimmed:
-      return line.text + std::string(TrimLeading(table[line.slot]));
-    case Value::kAsHeld:
-      return line.text + table[line.slot];
-    case Value::kToday:
-      return line.text + DateText(today);
+    case Value::kNone: return line.text;
+    case Value::kTrailingTrimmed: return line.text + std::string(TrimTrailing(table[line.slot]));
+    case Value::kLeadingTrimmed: return line.text + std::string(TrimLeading(table[line.slot]));
+    case Value::kAsHeld: return line.text + table[line.slot];
+    case Value::kToday: return line.text + DateText(today);
   }
   return line.text;
 }

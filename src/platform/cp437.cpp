@@ -91,13 +91,9 @@ char Pick(const std::array<std::string_view, 16>& rows, std::uint8_t byte) {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t byte) {
-  return kUnicodeRows[byte / 16][byte % 16];
-}
+char32_t Cp437ToUnicode(std::uint8_t byte) { return kUnicodeRows[byte / 16][byte % 16]; }
 
-char32_t Cp437Glyph(std::uint8_t byte) {
-  return byte == 0 ? U' ' : Cp437ToUnicode(byte);
-}
+char32_t Cp437Glyph(std::uint8_t byte) { return byte == 0 ? U' ' : Cp437ToUnicode(byte); }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t character) {
   for (int byte = 0; byte < 256; ++byte) {

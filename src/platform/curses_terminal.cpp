@@ -29,18 +29,14 @@ Key CursesTerminal::ReadKey() {
     display_.RedrawIfAsked();
     const TerminalInput::Event event = input_->Next();
     switch (event.kind) {
-      case TerminalInput::Event::Kind::kWake:
-        continue;
+      case TerminalInput::Event::Kind::kWake: continue;
       case TerminalInput::Event::Kind::kHangUp:
         raise(SIGHUP);
         // SIGHUP is ignored (nohup): there is nobody left to answer, so end.
         display_.Release();
         _exit(EXIT_FAILURE);
-      case TerminalInput::Event::Kind::kRefused:
-        display_.Bell();
-        continue;
-      case TerminalInput::Event::Kind::kKey:
-        break;
+      case TerminalInput::Event::Kind::kRefused: display_.Bell(); continue;
+      case TerminalInput::Event::Kind::kKey: break;
     }
     if (display_.ShowingSizeNotice()) {
       display_.Bell();

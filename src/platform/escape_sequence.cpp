@@ -15,9 +15,7 @@ constexpr char kEsc = 0x1B;
 constexpr std::size_t kLongestSequence = 32;
 
 EscapeReading Incomplete() { return {}; }
-EscapeReading Complete(std::size_t length, std::optional<Key> key) {
-  return {true, length, key};
-}
+EscapeReading Complete(std::size_t length, std::optional<Key> key) { return {true, length, key}; }
 
 bool IsParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
@@ -45,10 +43,12 @@ bool ReadParameters(std::string_view text, std::vector<int>& numbers) {
 // The key of the VT220-style "ESC [ n ~" numbers.
 std::optional<NamedKey> NumberedKey(int number) {
   switch (number) {
-    case 1: case 7: return NamedKey::kHome;  // 7: rxvt
+    case 1:
+    case 7: return NamedKey::kHome;  // 7: rxvt
     case 2: return NamedKey::kIns;
     case 3: return NamedKey::kDel;
-    case 4: case 8: return NamedKey::kEnd;   // 8: rxvt
+    case 4:
+    case 8: return NamedKey::kEnd;  // 8: rxvt
     case 5: return NamedKey::kPgUp;
     case 6: return NamedKey::kPgDn;
     case 11: return NamedKey::kF1;
@@ -119,8 +119,7 @@ std::optional<Key> DecodeCsi(std::string_view parameters, char final_byte) {
     case 'Z':
       if (!numbers.empty()) return std::nullopt;
       return ExtendedKey(scan::kShiftTab);
-    default:
-      break;
+    default: break;
   }
   if (const std::optional<NamedKey> arrow = RxvtArrow(final_byte)) {
     if (!numbers.empty()) return std::nullopt;
@@ -170,8 +169,8 @@ std::optional<Key> AltForm(std::optional<Key> key) {
 // the key. rxvt ends its Shift forms with '$', which is otherwise an
 // intermediate byte.
 template <typename Decode>
-EscapeReading ReadToFinal(std::string_view bytes, std::size_t start, bool at_end,
-                          bool dollar_ends, Decode decode) {
+EscapeReading ReadToFinal(std::string_view bytes, std::size_t start, bool at_end, bool dollar_ends,
+                          Decode decode) {
   bool intermediates = false;
   for (std::size_t i = start; i < bytes.size(); ++i) {
     const char c = bytes[i];
@@ -204,9 +203,9 @@ EscapeReading ReadCsi(std::string_view bytes, bool at_end) {
       return Complete(3, std::nullopt);
     }
     if (c >= 'A' && c <= 'E') {
-      return Complete(4, ModifiedKey(static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) +
-                                                           (c - 'A')),
-                                     kNoModifier));
+      return Complete(
+          4, ModifiedKey(static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + (c - 'A')),
+                         kNoModifier));
     }
     return Complete(4, std::nullopt);
   }

@@ -23,9 +23,9 @@ struct TerminalKey {
 
 // What the bytes of a begun sequence come to.
 struct EscapeReading {
-  bool complete = false;    // false: more bytes may follow
-  std::size_t length = 0;   // bytes that belong to it; the rest start anew
-  std::optional<Key> key;   // nothing: a sequence with no key here, one refusal
+  bool complete = false;   // false: more bytes may follow
+  std::size_t length = 0;  // bytes that belong to it; the rest start anew
+  std::optional<Key> key;  // nothing: a sequence with no key here, one refusal
 };
 
 // Reads `bytes`, which begin with ESC. With `at_end` no further byte is

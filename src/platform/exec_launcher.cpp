@@ -22,15 +22,9 @@ bool ExecLauncher::Replace(std::string* error) {
   sigprocmask(SIG_SETMASK, &held, nullptr);
   if (error) {
     switch (failure) {
-      case ENOENT:
-        *error = "NOT FOUND";
-        break;
-      case EACCES:
-        *error = "NOT EXECUTABLE";
-        break;
-      default:
-        *error = UpperCaseErrorText(failure);
-        break;
+      case ENOENT: *error = "NOT FOUND"; break;
+      case EACCES: *error = "NOT EXECUTABLE"; break;
+      default: *error = UpperCaseErrorText(failure); break;
     }
   }
   return false;

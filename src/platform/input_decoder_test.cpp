@@ -87,15 +87,25 @@ TEST_F(InputDecoderTest, AltWithAKeyIsOneExtendedKeyNeverEscAndTheKey) {
       {"Alt-R", "\x1br", "00,13"},
       {"Alt-Shift-R", "\x1bR", "00,13"},
       {"Alt-Q", "\x1bq", "00,10"},
-      {"Alt-C", "\x1b" "c", "00,2E"},
-      {"Alt-1, Alt-0", "\x1b" "1\x1b" "0", "00,78 00,81"},
+      {"Alt-C",
+       "\x1b"
+       "c",
+       "00,2E"},
+      {"Alt-1, Alt-0",
+       "\x1b"
+       "1\x1b"
+       "0",
+       "00,78 00,81"},
       {"Alt-minus, Alt-equals", "\x1b-\x1b=", "00,82 00,83"},
       {"Alt-[ as the Esc delay ends", "\x1b[", "00,1A"},
       {"Alt-O as the Esc delay ends", "\x1bO", "00,18"},
       {"Alt-Backspace", "\x1b\x7f", "00,0E"},
       {"Alt-Space has no code", "\x1b ", "refused"},
       {"Ctrl-Alt-A has no code", "\x1b\x01", "refused"},
-      {"Alt with a character of several bytes", "\x1b\xc3\xa9" "a", "refused 61,00"},
+      {"Alt with a character of several bytes",
+       "\x1b\xc3\xa9"
+       "a",
+       "refused 61,00"},
       {"Esc, then Alt-X", "\x1b\x1bx", "1B,01 00,2D"},
       {"Alt-F1 xterm", "\x1b[1;3P", "00,68"},
       {"Alt-F1 as Esc and F1 (rxvt, tmux)", "\x1b\x1bOP\x1b\x1b[11~", "00,68 00,68"},
@@ -137,9 +147,13 @@ TEST_F(InputDecoderTest, ControlCharactersAndTypedCharacters) {
   EXPECT_EQ(Decode("\n"), "0A,24");  // Ctrl-J, not Enter
   EXPECT_EQ(Decode("\x7f\b\t"), "7F,0E 08,0E 09,0F");
   EXPECT_EQ(Decode("a\xc3\xa9\xe2\x95\x94"), "61,00 82,00 C9,00");
-  EXPECT_EQ(Decode("\xff" "b"), "refused 62,00");
-  EXPECT_EQ(Decode("\xc3" "b"), "refused 62,00");
-  EXPECT_EQ(Decode("\xc3"), "refused");           // begun, never finished
+  EXPECT_EQ(Decode("\xff"
+                   "b"),
+            "refused 62,00");
+  EXPECT_EQ(Decode("\xc3"
+                   "b"),
+            "refused 62,00");
+  EXPECT_EQ(Decode("\xc3"), "refused");          // begun, never finished
   EXPECT_EQ(Decode("\xe2\x82\xac"), "refused");  // the euro sign: no code page 437 form
   EXPECT_EQ(Decode("\xc3\x1b[A"), "refused 00,48");
 }
@@ -154,7 +168,7 @@ TEST_F(InputDecoderTest, TheTerminalsOwnSequencesComeFirst) {
                                                   {"\x7f", kBackspaceKey}};
   EXPECT_EQ(Decode("\x1b\t", linux_console), "00,0F");
   EXPECT_EQ(Decode("\x7f\b", linux_console), "08,0E 08,0E");  // kbs: the Backspace key
-  EXPECT_EQ(Decode("\x1b\t"), "00,A5");  // Alt-Tab elsewhere
+  EXPECT_EQ(Decode("\x1b\t"), "00,A5");                       // Alt-Tab elsewhere
 }
 
 TEST_F(InputDecoderTest, ALoneEscWaitsForTheEscDelayAndNothingElse) {

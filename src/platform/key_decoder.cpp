@@ -58,9 +58,9 @@ struct AltSymbol {
   std::uint8_t scan;
 };
 constexpr AltSymbol kAltSymbols[] = {
-    {'1', '!', 0x78}, {'2', '@', 0x79}, {'3', '#', 0x7A},  {'4', '$', 0x7B}, {'5', '%', 0x7C},
-    {'6', '^', 0x7D}, {'7', '&', 0x7E}, {'8', '*', 0x7F},  {'9', '(', 0x80}, {'0', ')', 0x81},
-    {'-', '_', 0x82}, {'=', '+', 0x83}, {'[', '{', 0x1A},  {']', '}', 0x1B}, {';', ':', 0x27},
+    {'1', '!', 0x78},  {'2', '@', 0x79}, {'3', '#', 0x7A},  {'4', '$', 0x7B}, {'5', '%', 0x7C},
+    {'6', '^', 0x7D},  {'7', '&', 0x7E}, {'8', '*', 0x7F},  {'9', '(', 0x80}, {'0', ')', 0x81},
+    {'-', '_', 0x82},  {'=', '+', 0x83}, {'[', '{', 0x1A},  {']', '}', 0x1B}, {';', ':', 0x27},
     {'\'', '"', 0x28}, {'`', '~', 0x29}, {'\\', '|', 0x2B}, {',', '<', 0x33}, {'.', '>', 0x34},
     {'/', '?', 0x35},
 };
@@ -82,6 +82,7 @@ struct ModifiedScans {
 
 // Per NamedKey, in its order. Shifted cursor keys give the plain key's pair,
 // as the BIOS does for the grey keys.
+// clang-format off
 constexpr ModifiedScans kModifiedScans[] = {
     {scan::kUp, scan::kUp, 0x8D, 0},          {scan::kDown, scan::kDown, 0x91, 0},
     {scan::kLeft, scan::kLeft, scan::kCtrlLeft, 0},
@@ -96,6 +97,7 @@ constexpr ModifiedScans kModifiedScans[] = {
     {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
     {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
 };
+// clang-format on
 
 constexpr int kFunctionKeysPerGroup = 12;
 
@@ -108,26 +110,44 @@ struct NamedCapability {
 // Cursor and editing keys by terminfo name, the extended names with their
 // modifier digit (kLFT5 is Ctrl-Left).
 constexpr NamedCapability kNamedCapabilities[] = {
-    {"kcuu1", NamedKey::kUp, kNoModifier},     {"kcud1", NamedKey::kDown, kNoModifier},
-    {"kcub1", NamedKey::kLeft, kNoModifier},   {"kcuf1", NamedKey::kRight, kNoModifier},
-    {"khome", NamedKey::kHome, kNoModifier},   {"kend", NamedKey::kEnd, kNoModifier},
-    {"kpp", NamedKey::kPgUp, kNoModifier},     {"knp", NamedKey::kPgDn, kNoModifier},
-    {"kich1", NamedKey::kIns, kNoModifier},    {"kdch1", NamedKey::kDel, kNoModifier},
+    {"kcuu1", NamedKey::kUp, kNoModifier},
+    {"kcud1", NamedKey::kDown, kNoModifier},
+    {"kcub1", NamedKey::kLeft, kNoModifier},
+    {"kcuf1", NamedKey::kRight, kNoModifier},
+    {"khome", NamedKey::kHome, kNoModifier},
+    {"kend", NamedKey::kEnd, kNoModifier},
+    {"kpp", NamedKey::kPgUp, kNoModifier},
+    {"knp", NamedKey::kPgDn, kNoModifier},
+    {"kich1", NamedKey::kIns, kNoModifier},
+    {"kdch1", NamedKey::kDel, kNoModifier},
     // vt220-style Find and Select stand where Home and End are.
-    {"kfnd", NamedKey::kHome, kNoModifier},    {"kslt", NamedKey::kEnd, kNoModifier},
+    {"kfnd", NamedKey::kHome, kNoModifier},
+    {"kslt", NamedKey::kEnd, kNoModifier},
     // The corner keys of the keypad.
-    {"ka1", NamedKey::kHome, kNoModifier},     {"ka3", NamedKey::kPgUp, kNoModifier},
-    {"kc1", NamedKey::kEnd, kNoModifier},      {"kc3", NamedKey::kPgDn, kNoModifier},
-    {"kri", NamedKey::kUp, kShiftModifier},    {"kind", NamedKey::kDown, kShiftModifier},
-    {"kUP", NamedKey::kUp, kShiftModifier},    {"kDN", NamedKey::kDown, kShiftModifier},
-    {"kLFT", NamedKey::kLeft, kShiftModifier}, {"kRIT", NamedKey::kRight, kShiftModifier},
-    {"kHOM", NamedKey::kHome, kShiftModifier}, {"kEND", NamedKey::kEnd, kShiftModifier},
-    {"kPRV", NamedKey::kPgUp, kShiftModifier}, {"kNXT", NamedKey::kPgDn, kShiftModifier},
-    {"kIC", NamedKey::kIns, kShiftModifier},   {"kDC", NamedKey::kDel, kShiftModifier},
-    {"kUP5", NamedKey::kUp, kCtrlModifier},    {"kDN5", NamedKey::kDown, kCtrlModifier},
-    {"kLFT5", NamedKey::kLeft, kCtrlModifier}, {"kRIT5", NamedKey::kRight, kCtrlModifier},
-    {"kHOM5", NamedKey::kHome, kCtrlModifier}, {"kEND5", NamedKey::kEnd, kCtrlModifier},
-    {"kPRV5", NamedKey::kPgUp, kCtrlModifier}, {"kNXT5", NamedKey::kPgDn, kCtrlModifier},
+    {"ka1", NamedKey::kHome, kNoModifier},
+    {"ka3", NamedKey::kPgUp, kNoModifier},
+    {"kc1", NamedKey::kEnd, kNoModifier},
+    {"kc3", NamedKey::kPgDn, kNoModifier},
+    {"kri", NamedKey::kUp, kShiftModifier},
+    {"kind", NamedKey::kDown, kShiftModifier},
+    {"kUP", NamedKey::kUp, kShiftModifier},
+    {"kDN", NamedKey::kDown, kShiftModifier},
+    {"kLFT", NamedKey::kLeft, kShiftModifier},
+    {"kRIT", NamedKey::kRight, kShiftModifier},
+    {"kHOM", NamedKey::kHome, kShiftModifier},
+    {"kEND", NamedKey::kEnd, kShiftModifier},
+    {"kPRV", NamedKey::kPgUp, kShiftModifier},
+    {"kNXT", NamedKey::kPgDn, kShiftModifier},
+    {"kIC", NamedKey::kIns, kShiftModifier},
+    {"kDC", NamedKey::kDel, kShiftModifier},
+    {"kUP5", NamedKey::kUp, kCtrlModifier},
+    {"kDN5", NamedKey::kDown, kCtrlModifier},
+    {"kLFT5", NamedKey::kLeft, kCtrlModifier},
+    {"kRIT5", NamedKey::kRight, kCtrlModifier},
+    {"kHOM5", NamedKey::kHome, kCtrlModifier},
+    {"kEND5", NamedKey::kEnd, kCtrlModifier},
+    {"kPRV5", NamedKey::kPgUp, kCtrlModifier},
+    {"kNXT5", NamedKey::kPgDn, kCtrlModifier},
 };
 
 std::vector<KeyCapability> BuildKeyCapabilities() {
@@ -190,13 +210,12 @@ std::optional<Key> ModifiedKey(NamedKey key, int modifier) {
 }
 
 std::optional<Key> TerminfoFunctionKey(int number) {
-  constexpr int kModifierOfGroup[] = {kNoModifier, kShiftModifier, kCtrlModifier, 0,
-                                      kAltModifier};
+  constexpr int kModifierOfGroup[] = {kNoModifier, kShiftModifier, kCtrlModifier, 0, kAltModifier};
   if (number < 1) return std::nullopt;
   const int group = (number - 1) / kFunctionKeysPerGroup;
   if (group >= static_cast<int>(std::size(kModifierOfGroup))) return std::nullopt;
-  const auto key = static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) +
-                                         (number - 1) % kFunctionKeysPerGroup);
+  const auto key =
+      static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + (number - 1) % kFunctionKeysPerGroup);
   return ModifiedKey(key, kModifierOfGroup[group]);
 }
 

@@ -92,10 +92,10 @@ TEST(KeyDecoder, TerminfoNamesTheirKeysOnce) {
         << "twice: " << capability.name;
   }
   const std::map<std::string_view, std::string> expected = {
-      {"kf1", "00,3B"},   {"kf10", "00,44"}, {"kf12", "00,86"},  {"kf13", "00,54"},
-      {"kf25", "00,5E"},  {"kf49", "00,68"}, {"kcuu1", "00,48"}, {"khome", "00,47"},
-      {"kfnd", "00,47"},  {"kslt", "00,4F"}, {"ka1", "00,47"},   {"kc3", "00,51"},
-      {"kEND5", "00,75"}, {"kLFT5", "00,73"}, {"kri", "00,48"},  {"kcbt", "00,0F"},
+      {"kf1", "00,3B"},   {"kf10", "00,44"},  {"kf12", "00,86"},  {"kf13", "00,54"},
+      {"kf25", "00,5E"},  {"kf49", "00,68"},  {"kcuu1", "00,48"}, {"khome", "00,47"},
+      {"kfnd", "00,47"},  {"kslt", "00,4F"},  {"ka1", "00,47"},   {"kc3", "00,51"},
+      {"kEND5", "00,75"}, {"kLFT5", "00,73"}, {"kri", "00,48"},   {"kcbt", "00,0F"},
   };
   for (const auto& [name, key] : expected) EXPECT_EQ(keys[name], key) << name;
   // Names whose key differs between terminals are left to the sequences.

@@ -44,9 +44,7 @@ MultibyteDecoder::Step MultibyteDecoder::Add(unsigned char byte) {
       step.character = true;
       just_refused_ = false;
       break;
-    case Reading::kIncomplete:
-      just_refused_ = false;
-      break;
+    case Reading::kIncomplete: just_refused_ = false; break;
     case Reading::kInvalid:
       length_ = 0;
       step.refused = !just_refused_;

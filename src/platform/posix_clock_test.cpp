@@ -53,7 +53,8 @@ TEST(PosixClock, SetChecksTheMomentThenMeetsTheSystemsRefusal) {
   const std::vector<DateTime> moments = {
       {2023, 2, 29, 12, 0, 0}, {2024, 4, 31, 12, 0, 0},   {2024, 13, 1, 12, 0, 0},
       {2024, 0, 1, 12, 0, 0},  {2024, 5, 0, 12, 0, 0},    {2024, 5, 1, 24, 0, 0},
-      {2024, 5, 1, 12, 60, 0}, {2024, 2, 29, 23, 59, 59}, now, {1960, 1, 1, 12, 0, 0},
+      {2024, 5, 1, 12, 60, 0}, {2024, 2, 29, 23, 59, 59}, now,
+      {1960, 1, 1, 12, 0, 0},
   };
   int report[2];
   ASSERT_EQ(pipe(report), 0);

@@ -13,8 +13,6 @@ SignalGuard::SignalGuard() {
   sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 
-SignalGuard::~SignalGuard() {
-  sigprocmask(SIG_SETMASK, &previous_, nullptr);
-}
+SignalGuard::~SignalGuard() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace km

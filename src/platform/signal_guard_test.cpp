@@ -7,9 +7,7 @@ namespace km {
 namespace {
 
 volatile sig_atomic_t g_hangups = 0;
-void CountHangup(int) {
-  g_hangups = g_hangups + 1;
-}
+void CountHangup(int) { g_hangups = g_hangups + 1; }
 
 TEST(SignalGuard, HoldsASignalOffUntilItEnds) {
   struct sigaction counting {};

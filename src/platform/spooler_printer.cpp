@@ -96,8 +96,7 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
   close(job_pipe[0]);
   if (spawned != 0) {
     close(job_pipe[1]);
-    if (error)
-      *error = spawned == ENOENT ? "NO SPOOLER (lp) FOUND" : UpperCaseErrorText(spawned);
+    if (error) *error = spawned == ENOENT ? "NO SPOOLER (lp) FOUND" : UpperCaseErrorText(spawned);
     return false;
   }
 

@@ -23,7 +23,8 @@ int EscDelayFromEnvironment() {
   if (text == nullptr) return kDefaultEscDelayMilliseconds;
   const std::string_view value = text;
   int milliseconds = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), milliseconds);
+  const auto [end, error] =
+      std::from_chars(value.data(), value.data() + value.size(), milliseconds);
   if (error != std::errc() || end != value.data() + value.size() || milliseconds < 0) {
     return kDefaultEscDelayMilliseconds;
   }

@@ -186,9 +186,7 @@ void InstallTerminalSignals() {
   Install(SIGWINCH, resize);
 }
 
-int RedrawRequestDescriptor() {
-  return g_state.redraw_pipe[0];
-}
+int RedrawRequestDescriptor() { return g_state.redraw_pipe[0]; }
 
 bool TakeRedrawRequest() {
   if (g_state.redraw_pipe[0] < 0) return false;

@@ -33,9 +33,7 @@ constexpr Key kEnter = kEnterKey;
 constexpr Key kEsc = kEscKey;
 
 // Every slot starts with its own marker, so a write to the wrong slot shows.
-std::string Marker(int slot) {
-  return "slot " + std::to_string(slot);
-}
+std::string Marker(int slot) { return "slot " + std::to_string(slot); }
 
 void FillWithMarkers(SettingsTable& settings) {
   for (int slot = 1; slot <= kSlotCount; ++slot) settings[slot] = Marker(slot);
@@ -46,12 +44,9 @@ enum class Way { kMainMenu, kSubMenu, kElsewhere };
 
 const char* Name(Way way) {
   switch (way) {
-    case Way::kMainMenu:
-      return "main menu";
-    case Way::kSubMenu:
-      return "sub-menu";
-    case Way::kElsewhere:
-      return "elsewhere";
+    case Way::kMainMenu: return "main menu";
+    case Way::kSubMenu: return "sub-menu";
+    case Way::kElsewhere: return "elsewhere";
   }
   return "?";
 }

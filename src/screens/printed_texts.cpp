@@ -25,9 +25,7 @@ struct TextLinesScreen {
 constexpr TextLinesScreen kHeadingLines{"HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 32};
 constexpr TextLinesScreen kFooterLines{"FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", 38};
 
-int LineRow(int line) {
-  return 7 + line;
-}
+int LineRow(int line) { return 7 + line; }
 
 std::string WithoutTrailingBlanks(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -93,11 +91,8 @@ SubScreenEnd EditTextLines(Session& session, const TextLinesScreen& screen) {
         }
         break;
       case kExitF1:
-      case kExitF10:
-        return SubScreenEnd::kShowSubMenu;
-      default:
-        ++line;
-        break;
+      case kExitF10: return SubScreenEnd::kShowSubMenu;
+      default: ++line; break;
     }
   }
   return SubScreenEnd::kShowSubMenu;
@@ -115,12 +110,8 @@ SubScreenEnd LastLineScreen(Session& session) {
   return SubScreenEnd::kShowSubMenu;
 }
 
-SubScreenEnd HeadingLinesScreen(Session& session) {
-  return EditTextLines(session, kHeadingLines);
-}
+SubScreenEnd HeadingLinesScreen(Session& session) { return EditTextLines(session, kHeadingLines); }
 
-SubScreenEnd FooterLinesScreen(Session& session) {
-  return EditTextLines(session, kFooterLines);
-}
+SubScreenEnd FooterLinesScreen(Session& session) { return EditTextLines(session, kFooterLines); }
 
 }  // namespace km

@@ -191,9 +191,7 @@ const ScreenKeyCase kKeyCases[] = {
      1},
 };
 
-TEST(SalesCategories, KeyScripts) {
-  ExpectKeyCases(kKeyCases, LoadNames, EditSalesCategories);
-}
+TEST(SalesCategories, KeyScripts) { ExpectKeyCases(kKeyCases, LoadNames, EditSalesCategories); }
 
 }  // namespace
 }  // namespace km

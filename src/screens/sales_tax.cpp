@@ -97,8 +97,8 @@ void EditRate(Session& session) {
   std::string& rate = session.settings[kRateSlot];
   // Written over whatever row 23 holds: it covers the YES/NO hint.
   PutText(console, kRateExample.row, kRateExample.column, kLightGreyOnBlue, kRateExample.text);
-  EditField(session, rate, kRateLength, kRateRow, kValueColumn, allow::kDigitsAndPunctuation,
-            false, kYellowOnBlack, session.KeyCode);
+  EditField(session, rate, kRateLength, kRateRow, kValueColumn, allow::kDigitsAndPunctuation, false,
+            kYellowOnBlack, session.KeyCode);
   if (rate.empty()) {
     rate = ".00";
     console.MoveCursor(kRateRow, kValueColumn);
@@ -120,34 +120,22 @@ void EditFlag(Session& session, int k) {
 
 int AfterRate(Session& session, std::int16_t exit_code) {
   switch (exit_code) {
-    case kExitUp:
-      Beep(session.console);
-      return kRateField;
+    case kExitUp: Beep(session.console); return kRateField;
     case kExitF1:
-    case kExitF10:
-      return kCycleLeft;
-    case kExitPgDn:
-      ShowHint(session, kYesNoHint);
-      return CategoryField(kCategoryCount);
-    default:
-      ShowHint(session, kYesNoHint);
-      return CategoryField(1);
+    case kExitF10: return kCycleLeft;
+    case kExitPgDn: ShowHint(session, kYesNoHint); return CategoryField(kCategoryCount);
+    default: ShowHint(session, kYesNoHint); return CategoryField(1);
   }
 }
 
 int AfterCategory(int k, std::int16_t exit_code) {
   switch (exit_code) {
-    case kExitUp:
-      return k == 1 ? kRateField : CategoryField(k - 1);
-    case kExitPgUp:
-      return kRateField;
-    case kExitPgDn:
-      return CategoryField(kCategoryCount);
+    case kExitUp: return k == 1 ? kRateField : CategoryField(k - 1);
+    case kExitPgUp: return kRateField;
+    case kExitPgDn: return CategoryField(kCategoryCount);
     case kExitF1:
-    case kExitF10:
-      return kCycleLeft;
-    default:
-      return k < kCategoryCount ? CategoryField(k + 1) : kCycleCompleted;
+    case kExitF10: return kCycleLeft;
+    default: return k < kCategoryCount ? CategoryField(k + 1) : kCycleCompleted;
   }
 }
 

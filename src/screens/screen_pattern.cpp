@@ -43,10 +43,8 @@ FieldRouting InScreenOrder(Session& session, int field_count, UpOnFirstField up_
         if (up_on_first == UpOnFirstField::kBeep) Beep(session.console);
         return 1;
       case kExitF1:
-      case kExitF10:
-        return kCycleLeft;
-      default:
-        return field < field_count ? field + 1 : kCycleCompleted;
+      case kExitF10: return kCycleLeft;
+      default: return field < field_count ? field + 1 : kCycleCompleted;
     }
   };
 }

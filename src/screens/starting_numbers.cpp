@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kValueColumn = 60;  // under the prompts' dashes
 constexpr int kPromptColumn = 16;
-constexpr int kHintRow = 18;      // below the frame, on the blue screen
+constexpr int kHintRow = 18;  // below the frame, on the blue screen
 
 // Starting numbers are held as signed 16-bit integers; nothing larger can be
 // stored.
@@ -29,14 +29,21 @@ struct NumberField {
   PlacedText hint;
 };
 
-constexpr NumberField kCustomerField = {
-    12, 8, 6, "Enter 'STARTING' Customer ID Number.....:   ------",
-    {kHintRow, 22, "(To Start With '1000', Enter '999')"}};
-constexpr NumberField kInvoiceField = {
-    13, 10, 6, "Enter 'STARTING' Invoice Number.........:   ------",
-    {kHintRow, 22, "(To Start With '1000', Enter '999')"}};
+constexpr NumberField kCustomerField = {12,
+                                        8,
+                                        6,
+                                        "Enter 'STARTING' Customer ID Number.....:   ------",
+                                        {kHintRow, 22, "(To Start With '1000', Enter '999')"}};
+constexpr NumberField kInvoiceField = {13,
+                                       10,
+                                       6,
+                                       "Enter 'STARTING' Invoice Number.........:   ------",
+                                       {kHintRow, 22, "(To Start With '1000', Enter '999')"}};
 constexpr NumberField kCopiesField = {
-    17, 12, 1, "Print How Many Copies Of Each Invoice?..:   -",
+    17,
+    12,
+    1,
+    "Print How Many Copies Of Each Invoice?..:   -",
     {kHintRow, 11, "(Enter The Number Of Copies Needed For Printed Invoices)"}};
 
 // The value of the text's leading digits; 0 when it starts with none. Stops

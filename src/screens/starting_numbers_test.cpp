@@ -221,9 +221,7 @@ const ScreenKeyCase kKeyCases[] = {
      1},
 };
 
-TEST(StartingNumbers, KeyScripts) {
-  ExpectKeyCases(kKeyCases, LoadNumbers, EditStartingNumbers);
-}
+TEST(StartingNumbers, KeyScripts) { ExpectKeyCases(kKeyCases, LoadNumbers, EditStartingNumbers); }
 
 }  // namespace
 }  // namespace km

@@ -17,9 +17,9 @@ std::string FormatSettings(const SettingsTable& table);
 
 // What loading found, for the screens to tell the operator.
 struct LoadReport {
-  bool created = false;         // no usable file: factory defaults written
-  int missing_values = 0;       // right signature, but this many slots absent
-  std::string error;            // the file could not be read or written
+  bool created = false;    // no usable file: factory defaults written
+  int missing_values = 0;  // right signature, but this many slots absent
+  std::string error;       // the file could not be read or written
 };
 
 // Fills the table from "KM.CNF" in the current folder, or with the factory

@@ -46,13 +46,26 @@ TEST(FactoryDefaults, SampleSlotsHoldTheirExactTexts) {
     int slot;
     const char* text;
   } kCases[] = {
-      {1, "Sale Cat #1"},   {9, "Sale Cat #9"}, {10, "Sale Cat 10"},
-      {11, "LABOR CHRGS"},  {12, "1"},          {13, "9999"},
-      {14, "-"},            {15, "|"},          {16, "|"},
-      {17, "1"},            {18, "PAID - CASH"}, {20, "PAID - CREDIT CARD"},
-      {27, "SPECIAL PRE-ARRANGEMENT"},          {28, "YES"},
-      {29, "0"},            {30, "1"},          {37, "Menu Appears, Choose Menu Selection 'P'."},
-      {44, ".05"},          {58, "NO"},         {59, "NO"},
+      {1, "Sale Cat #1"},
+      {9, "Sale Cat #9"},
+      {10, "Sale Cat 10"},
+      {11, "LABOR CHRGS"},
+      {12, "1"},
+      {13, "9999"},
+      {14, "-"},
+      {15, "|"},
+      {16, "|"},
+      {17, "1"},
+      {18, "PAID - CASH"},
+      {20, "PAID - CREDIT CARD"},
+      {27, "SPECIAL PRE-ARRANGEMENT"},
+      {28, "YES"},
+      {29, "0"},
+      {30, "1"},
+      {37, "Menu Appears, Choose Menu Selection 'P'."},
+      {44, ".05"},
+      {58, "NO"},
+      {59, "NO"},
   };
   const SettingsTable table = Defaults();
   for (const auto& c : kCases) EXPECT_EQ(table[c.slot], c.text) << "slot " << c.slot;

@@ -54,12 +54,10 @@ TEST(MainMenu, ScreenLayoutAndColours) {
   EXPECT_EQ(s.At(9, 7).attribute, kYellowOnBlack);
   EXPECT_EQ(TextAt(s, 9, 26, 46), "Print A List Of All Current KOVA-MAXI Settings");
   EXPECT_EQ(s.At(9, 26).attribute, kLightGreyOnBlack);
-  EXPECT_EQ(TextAt(s, 15, 7, 67),
-            "PRINTED OUTPUT----" + std::string(1, ' ') +
-                "Select Methods Of Printing Invoices & Statements");
-  EXPECT_EQ(TextAt(s, 17, 7, 63),
-            "TERMS & COND -----" + std::string(1, ' ') +
-                "Enter Your Own Terms For Payment Of Invoices");
+  EXPECT_EQ(TextAt(s, 15, 7, 67), "PRINTED OUTPUT----" + std::string(1, ' ') +
+                                      "Select Methods Of Printing Invoices & Statements");
+  EXPECT_EQ(TextAt(s, 17, 7, 63), "TERMS & COND -----" + std::string(1, ' ') +
+                                      "Enter Your Own Terms For Payment Of Invoices");
   EXPECT_EQ(TextAt(s, 20, 22, 39), " Enter '1st LETTER' Of Your Selection: ");
   EXPECT_EQ(s.cursor_row, 20);
   EXPECT_EQ(s.cursor_column, 61);

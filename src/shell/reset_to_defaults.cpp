@@ -2,9 +2,9 @@
 
 #include "console/colours.h"
 #include "console/key_choice.h"
+#include "console/operator_notice.h"
 #include "console/screen_primitives.h"
 #include "settings/settings_file.h"
-#include "console/operator_notice.h"
 #include "shell/hand_over.h"
 #include "shell/main_menu.h"
 

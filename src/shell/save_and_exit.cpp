@@ -1,9 +1,9 @@
 #include <string>
 
 #include "console/colours.h"
+#include "console/operator_notice.h"
 #include "console/screen_primitives.h"
 #include "settings/settings_file.h"
-#include "console/operator_notice.h"
 #include "shell/hand_over.h"
 #include "shell/main_menu.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/colours.h"
-#include "settings/settings_file.h"
 #include "console/operator_notice.h"
+#include "settings/settings_file.h"
 #include "shell/hand_over.h"
 #include "shell/main_menu.h"
 

@@ -2,11 +2,10 @@
 // starts KM unsaved, a signal gives the terminal back; in every case the
 // terminal is left as it was found.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "console/colours.h"
 #include "e2e/kmconfig_run.h"
@@ -38,8 +37,7 @@ void ExpectTerminalGivenBack(const PtyTerminal& terminal) {
   const auto modes = terminal.CurrentModes();
   ASSERT_TRUE(modes.has_value());
   EXPECT_TRUE(SameModes(*modes, terminal.StartModes()))
-      << DescribeModes(*modes) << " after, " << DescribeModes(terminal.StartModes())
-      << " before";
+      << DescribeModes(*modes) << " after, " << DescribeModes(terminal.StartModes()) << " before";
   // curses may switch to the alternate screen and straight back while it sets
   // up; what counts is that everything was drawn on, and left on, the normal one.
   EXPECT_FALSE(terminal.InAltScreen());

@@ -3,6 +3,8 @@
 // that are not UTF-8, keys faster than the screen, and terminals with few
 // or no colours. Each must get a clear answer and lose nothing.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +12,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "console/colours.h"
 #include "e2e/kmconfig_run.h"

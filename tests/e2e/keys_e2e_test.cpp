@@ -2,12 +2,12 @@
 // terminal's TERM: at the main menu every key but a menu letter, F1, Esc and
 // F10 beeps exactly once; F1 and Esc only redraw; F10 saves and starts KM.
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
@@ -43,32 +43,47 @@ void PrintTo(const Terminal& terminal, std::ostream* out) { *out << terminal.ter
 // Terminals that claim to be xterm send Home/End the tmux way, Ctrl-arrows
 // and Home/End the rxvt way, F2-F4 the PuTTY way.
 const std::vector<Press> kOtherXtermForms = {
-    {"tmux Home", std::nullopt, "\033[1~"},      {"tmux End", std::nullopt, "\033[4~"},
-    {"rxvt Ctrl-Left", std::nullopt, "\033Od"},  {"rxvt Ctrl-Right", std::nullopt, "\033Oc"},
-    {"rxvt Home", std::nullopt, "\033[7~"},      {"rxvt End", std::nullopt, "\033[8~"},
-    {"PuTTY F2", std::nullopt, "\033[12~"},      {"PuTTY F4", std::nullopt, "\033[14~"},
+    {"tmux Home", std::nullopt, "\033[1~"},     {"tmux End", std::nullopt, "\033[4~"},
+    {"rxvt Ctrl-Left", std::nullopt, "\033Od"}, {"rxvt Ctrl-Right", std::nullopt, "\033Oc"},
+    {"rxvt Home", std::nullopt, "\033[7~"},     {"rxvt End", std::nullopt, "\033[8~"},
+    {"PuTTY F2", std::nullopt, "\033[12~"},     {"PuTTY F4", std::nullopt, "\033[14~"},
 };
 
 std::vector<Press> RefusedKeys() {
   std::vector<Press> keys = {
-      {"Up", Key::kUp, ""},          {"Down", Key::kDown, ""},
-      {"Left", Key::kLeft, ""},      {"Right", Key::kRight, ""},
-      {"Home", Key::kHome, ""},      {"End", Key::kEnd, ""},
-      {"PgUp", Key::kPageUp, ""},    {"PgDn", Key::kPageDown, ""},
-      {"Ins", Key::kInsert, ""},     {"Del", Key::kDelete, ""},
-      {"F2", Key::kF2, ""},          {"F3", Key::kF3, ""},
-      {"F4", Key::kF4, ""},          {"F5", Key::kF5, ""},
-      {"F6", Key::kF6, ""},          {"F7", Key::kF7, ""},
-      {"F8", Key::kF8, ""},          {"F9", Key::kF9, ""},
-      {"Ctrl-Left", Key::kCtrlLeft, ""}, {"Ctrl-Right", Key::kCtrlRight, ""},
-      {"Ctrl-End", Key::kCtrlEnd, ""},   {"Enter", Key::kEnter, ""},
-      {"Backspace", Key::kBackspace, ""}, {"Tab", Key::kTab, ""},
+      {"Up", Key::kUp, ""},
+      {"Down", Key::kDown, ""},
+      {"Left", Key::kLeft, ""},
+      {"Right", Key::kRight, ""},
+      {"Home", Key::kHome, ""},
+      {"End", Key::kEnd, ""},
+      {"PgUp", Key::kPageUp, ""},
+      {"PgDn", Key::kPageDown, ""},
+      {"Ins", Key::kInsert, ""},
+      {"Del", Key::kDelete, ""},
+      {"F2", Key::kF2, ""},
+      {"F3", Key::kF3, ""},
+      {"F4", Key::kF4, ""},
+      {"F5", Key::kF5, ""},
+      {"F6", Key::kF6, ""},
+      {"F7", Key::kF7, ""},
+      {"F8", Key::kF8, ""},
+      {"F9", Key::kF9, ""},
+      {"Ctrl-Left", Key::kCtrlLeft, ""},
+      {"Ctrl-Right", Key::kCtrlRight, ""},
+      {"Ctrl-End", Key::kCtrlEnd, ""},
+      {"Enter", Key::kEnter, ""},
+      {"Backspace", Key::kBackspace, ""},
+      {"Tab", Key::kTab, ""},
       {"Ctrl-Backspace", std::nullopt, "\b"},
-      {"digit", std::nullopt, "7"},  {"other letter", std::nullopt, "z"},
+      {"digit", std::nullopt, "7"},
+      {"other letter", std::nullopt, "z"},
       {"blank", std::nullopt, " "},
       // Raw mode: these are keys, not signals or flow control.
-      {"Ctrl-C", std::nullopt, Ctrl('c')}, {"Ctrl-Z", std::nullopt, Ctrl('z')},
-      {"Ctrl-S", std::nullopt, Ctrl('s')}, {"Ctrl-Q", std::nullopt, Ctrl('q')},
+      {"Ctrl-C", std::nullopt, Ctrl('c')},
+      {"Ctrl-Z", std::nullopt, Ctrl('z')},
+      {"Ctrl-S", std::nullopt, Ctrl('s')},
+      {"Ctrl-Q", std::nullopt, Ctrl('q')},
       {"Ctrl-\\", std::nullopt, "\x1c"},
       {"Ctrl-J", std::nullopt, "\n"},
       // Alt with a key as ESC and the key in one write: one extended key,
@@ -128,8 +143,8 @@ TEST_P(KeysUnderTerm, MenuRefusesEachOtherKeyOnceAndF10HandsOver) {
   };
   auto expect_one_more_bell = [&](const std::string& after) {
     ++bells;
-    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Bells() >= bells; },
-                                 "a beep for " + after, 3000ms));
+    EXPECT_TRUE(
+        terminal.WaitFor([&] { return terminal.Bells() >= bells; }, "a beep for " + after, 3000ms));
   };
 
   // F1 and Esc make no sound: the refused key behind each is the only beep.
@@ -147,7 +162,8 @@ TEST_P(KeysUnderTerm, MenuRefusesEachOtherKeyOnceAndF10HandsOver) {
     expect_one_more_bell(p.name);
   }
   EXPECT_EQ(terminal.TextAt(kPromptRow, kPromptCol, 40), std::string(kMenuPrompt) + " ")
-      << "something was echoed\n" << terminal.ScreenDump();
+      << "something was echoed\n"
+      << terminal.ScreenDump();
 
   terminal.Press(Key::kF10);
   const auto status = terminal.WaitForExit();
@@ -161,9 +177,7 @@ TEST_P(KeysUnderTerm, MenuRefusesEachOtherKeyOnceAndF10HandsOver) {
   EXPECT_EQ(terminal.TextAt(9, 19, 43), kSavingNotice);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommonTerminals, KeysUnderTerm,
-                         ::testing::ValuesIn(kTerminals),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(CommonTerminals, KeysUnderTerm, ::testing::ValuesIn(kTerminals), CaseName);
 
 // In a text field Alt with a key ends the field like the editor's other
 // extended keys and types nothing; a sequence with no key rings the bell

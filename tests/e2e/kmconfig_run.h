@@ -18,9 +18,7 @@ inline constexpr const char* kSavingNotice = "   SAVING ALL SETTINGS - STANDBY P
 
 // The palette index a terminal shows a DOS colour number with: DOS counts
 // blue as 1 and red as 4, the terminal the other way round.
-constexpr int Ansi(int dos) {
-  return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2) | (dos & 8);
-}
+constexpr int Ansi(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2) | (dos & 8); }
 
 // Writes the stand-in KM, starts kmconfig and waits for the main menu.
 ::testing::AssertionResult StartKmconfig(PtyTerminal& terminal, const RunOptions& options = {});

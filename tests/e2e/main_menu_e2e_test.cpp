@@ -1,11 +1,11 @@
 // The main menu as a real terminal shows it: every text where it belongs, in
 // its colours, under the terminals an operator is likely to use.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "console/colours.h"
 #include "e2e/kmconfig_run.h"
@@ -35,11 +35,12 @@ std::string Repeat(const std::string& piece, int times) {
 int Shown(int dos) { return dos < 0 ? dos : Ansi(dos); }
 
 void ExpectSpan(const PtyTerminal& terminal, const Span& span, bool bright_by_bold) {
-  const int length = static_cast<int>(
-      std::count_if(span.text.begin(), span.text.end(),
-                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  const int length = static_cast<int>(std::count_if(span.text.begin(), span.text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
   EXPECT_EQ(terminal.TextAt(span.row, span.col, length), span.text)
-      << "row " << span.row << " column " << span.col << "\n" << terminal.ScreenDump();
+      << "row " << span.row << " column " << span.col << "\n"
+      << terminal.ScreenDump();
   EXPECT_TRUE(terminal.ColoursAt(span.row, span.col, length, Shown(span.foreground),
                                  Shown(span.background), bright_by_bold));
 }
@@ -63,8 +64,7 @@ std::vector<Span> MenuSpans() {
       {4, 62, " " + kSide, kBrightWhite, kRed},
       {4, 77, kSide, kBrightWhite, kBlack},
       {5, 17, kBottom + Repeat(kLine, 45) + kBottomRight, kBrightWhite, kRed},
-      {7, 9, "(All Settings Are SAVED To \"KM.CNF\" During Exit With F-10 Key)", kLightGrey,
-       kBlue},
+      {7, 9, "(All Settings Are SAVED To \"KM.CNF\" During Exit With F-10 Key)", kLightGrey, kBlue},
       {19, 17, kTop + Repeat(kLine, 46) + kTopRight, kBrightWhite, kRed},
       {20, 17, kSide + " ", kBrightWhite, kRed},
       {20, 19, "   ", kAnyColour, kLightGrey},

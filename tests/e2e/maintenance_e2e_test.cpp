@@ -2,6 +2,7 @@
 // print spooler, the date and time entry under a process that may not set
 // the clock, and the deletion of the main program's data files.
 
+#include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
@@ -168,11 +167,12 @@ class StandInSpooler {
       : args_(terminal.folder().parent_path() / "lp-args"),
         input_(terminal.folder().parent_path() / "lp-input") {
     terminal.WriteScript("lp",
-                         "printf '%s\\n' \"$#\" \"$@\" > '" + args_.string() + "'\n" +
-                             "cat > '" + input_.string() + "'\n" +
+                         "printf '%s\\n' \"$#\" \"$@\" > '" + args_.string() + "'\n" + "cat > '" +
+                             input_.string() + "'\n" +
                              "echo 'SPOOLER STAND-IN ON STDOUT'\n"
                              "echo 'SPOOLER STAND-IN ON STDERR' >&2\n"
-                             "exit " + std::to_string(exit_code) + "\n",
+                             "exit " +
+                             std::to_string(exit_code) + "\n",
                          /*on_path=*/true);
   }
   bool Ran() const { return fs::exists(args_); }
@@ -281,8 +281,8 @@ TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
   const std::string date_after = TodayMonthDayYear();
 
   // The spooler copies the job out after lp has returned.
-  ASSERT_TRUE(terminal.WaitFor([&] { return fs::exists(output); },
-                               "the job in " + output.string(), 20s));
+  ASSERT_TRUE(
+      terminal.WaitFor([&] { return fs::exists(output); }, "the job in " + output.string(), 20s));
   const std::string printed = ReadWhole(output);
   if (date_before == date_after || printed != ExpectedListing(file, date_after)) {
     EXPECT_EQ(printed, ExpectedListing(file, date_before));
@@ -386,20 +386,32 @@ TEST(DateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   struct Case {
     const char* name;
-    std::string date;    // typed into the date field
-    const char* time;    // typed into the time field
-    const char* notice;  // what the operator is told
+    std::string date;                  // typed into the date field
+    const char* time;                  // typed into the time field
+    const char* notice;                // what the operator is told
     std::vector<std::string> results;  // of the clock_settime calls, in order
   };
   const Case cases[] = {
-      {"date refused by the system", TypedToday(), "093000", "CLOCK NOT SET - NO PERMISSION",
+      {"date refused by the system",
+       TypedToday(),
+       "093000",
+       "CLOCK NOT SET - NO PERMISSION",
        {"-1 EPERM", "-1 EPERM"}},
-      {"date before 1970", "010160", "093000", "DATE: OUT OF RANGE - TIME: NO PERMISSION",
+      {"date before 1970",
+       "010160",
+       "093000",
+       "DATE: OUT OF RANGE - TIME: NO PERMISSION",
        {"-1 EINVAL", "-1 EPERM"}},
-      {"impossible date, good time", "0:/01/99", "093000", "NO SUCH DATE - TIME: NO PERMISSION",
+      {"impossible date, good time",
+       "0:/01/99",
+       "093000",
+       "NO SUCH DATE - TIME: NO PERMISSION",
        {"-1 EPERM"}},
-      {"good date, impossible time", TypedToday(), "99:99:99",
-       "DATE: NO PERMISSION - NO SUCH TIME", {"-1 EPERM"}},
+      {"good date, impossible time",
+       TypedToday(),
+       "99:99:99",
+       "DATE: NO PERMISSION - NO SUCH TIME",
+       {"-1 EPERM"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

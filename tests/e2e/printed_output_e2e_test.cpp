@@ -2,10 +2,10 @@
 // characters, heading blanks, and the paper and envelope choices, each seen
 // in "KM.CNF" after F10 at the main menu.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"

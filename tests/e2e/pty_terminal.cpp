@@ -266,7 +266,8 @@ bool SameModes(const termios& a, const termios& b) {
 std::string DescribeModes(const termios& modes) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%lx:%lx:%lx:%lx", static_cast<unsigned long>(modes.c_iflag),
-                static_cast<unsigned long>(modes.c_oflag), static_cast<unsigned long>(modes.c_cflag),
+                static_cast<unsigned long>(modes.c_oflag),
+                static_cast<unsigned long>(modes.c_cflag),
                 static_cast<unsigned long>(modes.c_lflag));
   std::string out = buffer;
   for (int i = 0; i < NCCS; ++i) {
@@ -346,8 +347,9 @@ void PtyTerminal::WriteStandInKm(int exit_code, bool on_path) const {
               "  for a in \"$@\"; do echo arg=$a; done\n"
               "  echo modes=$(stty -g 2>/dev/null)\n"
               "  if [ -e KM.CNF ]; then echo cnf=present; else echo cnf=missing; fi\n"
-              "} > " + ShellQuote(StandInRecordPath().string()) + "\n" +
-              "exit " + std::to_string(exit_code) + "\n",
+              "} > " +
+                  ShellQuote(StandInRecordPath().string()) + "\n" + "exit " +
+                  std::to_string(exit_code) + "\n",
               on_path);
 }
 
@@ -469,12 +471,14 @@ void PtyTerminal::Pump(milliseconds timeout) {
   for (;;) {
     if (predicate()) return ::testing::AssertionSuccess();
     if (status_ && output_ended_) {
-      return ::testing::AssertionFailure() << "the program ended (" << Describe(*status_)
-                                           << ") before " << what << "\n" << ScreenDump();
+      return ::testing::AssertionFailure()
+             << "the program ended (" << Describe(*status_) << ") before " << what << "\n"
+             << ScreenDump();
     }
     if (Clock::now() >= deadline) {
-      return ::testing::AssertionFailure() << "timed out after " << timeout.count()
-                                           << " ms waiting for " << what << "\n" << ScreenDump();
+      return ::testing::AssertionFailure()
+             << "timed out after " << timeout.count() << " ms waiting for " << what << "\n"
+             << ScreenDump();
     }
     Pump(milliseconds(MillisecondsLeft(deadline, milliseconds(50))));
   }
@@ -483,10 +487,9 @@ void PtyTerminal::Pump(milliseconds timeout) {
 ::testing::AssertionResult PtyTerminal::WaitForText(int row, int col, const std::string& text,
                                                     milliseconds timeout) {
   const int length = CellCount(text);
-  return WaitFor([&] { return TextAt(row, col, length) == text; },
-                 "\"" + text + "\" at row " + std::to_string(row) + " column " +
-                     std::to_string(col),
-                 timeout);
+  return WaitFor(
+      [&] { return TextAt(row, col, length) == text; },
+      "\"" + text + "\" at row " + std::to_string(row) + " column " + std::to_string(col), timeout);
 }
 
 ::testing::AssertionResult PtyTerminal::WaitForScreenText(const std::string& text,
@@ -579,9 +582,9 @@ std::string PtyTerminal::TextAt(int row, int col, int length) const {
 
 std::string PtyTerminal::ScreenDump() const {
   std::ostringstream dump;
-  dump << "screen " << rows_ << " x " << cols_ << ", cursor at row " << CursorRow()
-       << " column " << CursorCol() << (cursor_visible_ ? " (visible)" : " (hidden)")
-       << ", bells " << bells_ << ":\n";
+  dump << "screen " << rows_ << " x " << cols_ << ", cursor at row " << CursorRow() << " column "
+       << CursorCol() << (cursor_visible_ ? " (visible)" : " (hidden)") << ", bells " << bells_
+       << ":\n";
   for (int row = 1; row <= rows_; ++row) {
     char number[16];
     std::snprintf(number, sizeof number, "%2d|", row);
@@ -602,7 +605,8 @@ std::string PtyTerminal::ScreenDump() const {
              << "row " << row << " column " << c << " (\"" << cell.text << "\") is "
              << ColourName(shown) << " on " << ColourName(cell.background)
              << (cell.bold ? " bold" : "") << ", expected " << ColourName(foreground) << " on "
-             << ColourName(background) << "\n" << ScreenDump();
+             << ColourName(background) << "\n"
+             << ScreenDump();
     }
   }
   return ::testing::AssertionSuccess();
@@ -684,11 +688,11 @@ PipedResult RunWithoutTerminal(const std::string& program, const std::vector<std
     }
     for (size_t i = 0; i < open_pipes.size();) {
       char buffer[4096];
-      const ssize_t n = open_pipes[i].revents != 0 ? read(open_pipes[i].fd, buffer, sizeof buffer)
-                                                   : -1;
+      const ssize_t n =
+          open_pipes[i].revents != 0 ? read(open_pipes[i].fd, buffer, sizeof buffer) : -1;
       if (n > 0) {
-        (open_pipes[i].fd == out[0] ? result.out : result.err).append(buffer,
-                                                                      static_cast<size_t>(n));
+        (open_pipes[i].fd == out[0] ? result.out : result.err)
+            .append(buffer, static_cast<size_t>(n));
       }
       if (open_pipes[i].revents != 0 && n <= 0 && !(n < 0 && errno == EINTR)) {
         open_pipes.erase(open_pipes.begin() + static_cast<long>(i));

@@ -4,6 +4,7 @@
 // colours, the cursor, the bell, the pty's modes, and the files the program
 // leaves in its working folder.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -15,8 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 struct VTerm;
 struct VTermScreen;
@@ -67,17 +66,38 @@ enum class KeyStyle {
 };
 
 enum class Key {
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
-  kUp, kDown, kLeft, kRight,
-  kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
-  kCtrlLeft, kCtrlRight, kCtrlEnd,
-  kEnter, kEscape, kBackspace, kTab,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPageUp,
+  kPageDown,
+  kInsert,
+  kDelete,
+  kCtrlLeft,
+  kCtrlRight,
+  kCtrlEnd,
+  kEnter,
+  kEscape,
+  kBackspace,
+  kTab,
 };
 
 // The bytes a terminal sends for the key; arrows and Home/End follow the
 // application cursor mode (ESC [ ? 1 h) as a real terminal does.
-std::string KeyBytes(Key key, KeyStyle style = KeyStyle::kXterm,
-                     bool application_cursor = false);
+std::string KeyBytes(Key key, KeyStyle style = KeyStyle::kXterm, bool application_cursor = false);
 // Ctrl with a letter, 'a' to 'z' or 'A' to 'Z': one control byte.
 std::string Ctrl(char letter);
 
@@ -189,8 +209,8 @@ class PtyTerminal {
   // Checks `length` cells from row, column against palette colours
   // (kDefaultColour and kAnyColour allowed); `bright_by_bold` compares
   // ShownForeground().
-  ::testing::AssertionResult ColoursAt(int row, int col, int length, int foreground,
-                                       int background, bool bright_by_bold = false) const;
+  ::testing::AssertionResult ColoursAt(int row, int col, int length, int foreground, int background,
+                                       bool bright_by_bold = false) const;
 
   int CursorRow() const;  // 1-based
   int CursorCol() const;

@@ -3,12 +3,11 @@
 
 #include "e2e/pty_terminal.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace km::e2e {
 namespace {
@@ -26,11 +25,11 @@ ExitStatus RunShell(PtyTerminal& terminal, const std::string& command,
 
 TEST(PtyTerminal, ReadsTextColoursAttributesAndCursorBack) {
   PtyTerminal terminal;
-  const ExitStatus status = RunShell(
-      terminal,
-      "printf '\\033[1;31mX\\033[0m\\033[5;44;93mY\\033[0m\\033[7mZ\\033[0m'"
-      "; printf '\\033[38;5;12;48;5;7mA\\033[38;2;255;255;255;48;2;255;0;0mB\\033[0m'"
-      "; printf '\\342\\225\\224\\033[3;7H'");
+  const ExitStatus status =
+      RunShell(terminal,
+               "printf '\\033[1;31mX\\033[0m\\033[5;44;93mY\\033[0m\\033[7mZ\\033[0m'"
+               "; printf '\\033[38;5;12;48;5;7mA\\033[38;2;255;255;255;48;2;255;0;0mB\\033[0m'"
+               "; printf '\\342\\225\\224\\033[3;7H'");
   EXPECT_TRUE(status.exited);
   EXPECT_EQ(status.code, 0);
 
@@ -234,10 +233,12 @@ TEST(PtyTerminal, CleansUpItsFoldersAndProgram) {
 
 TEST(PtyTerminal, RunsWithoutATerminal) {
   PtyTerminal folders;
-  const PipedResult result = RunWithoutTerminal(
-      "/bin/sh", {"-c", "test -t 0 || echo no-tty; (: </dev/tty) 2>/dev/null || "
-                        "echo no-controlling-tty; echo oops >&2; exit 3"},
-      folders.folder());
+  const PipedResult result =
+      RunWithoutTerminal("/bin/sh",
+                         {"-c",
+                          "test -t 0 || echo no-tty; (: </dev/tty) 2>/dev/null || "
+                          "echo no-controlling-tty; echo oops >&2; exit 3"},
+                         folders.folder());
   EXPECT_TRUE(result.finished);
   EXPECT_EQ(result.status.code, 3);
   EXPECT_EQ(result.out, "no-tty\nno-controlling-tty\n");

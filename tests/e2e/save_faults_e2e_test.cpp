@@ -26,12 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string OldFile() {
-  return SettingsFileWith({{44, ".07"}});
-}
-std::string NewFile() {
-  return SettingsFileWith({{1, "Sale Cat #X"}, {44, ".07"}});
-}
+std::string OldFile() { return SettingsFileWith({{44, ".07"}}); }
+std::string NewFile() { return SettingsFileWith({{1, "Sale Cat #X"}, {44, ".07"}}); }
 
 // How a call is tampered with.
 struct Fault {

@@ -23,12 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // An old file that a save changes: the category name loads trimmed.
-std::string OldFile() {
-  return SettingsFileWith({{1, "  Own Cat  "}});
-}
-std::string SavedFile() {
-  return SettingsFileWith({{1, "Own Cat"}});
-}
+std::string OldFile() { return SettingsFileWith({{1, "  Own Cat  "}}); }
+std::string SavedFile() { return SettingsFileWith({{1, "Own Cat"}}); }
 
 ::testing::AssertionResult SaveWithF10(PtyTerminal& terminal) {
   terminal.Press(Key::kF10);

@@ -2,10 +2,10 @@
 // editing keys there (the pty's signal and flow-control keys must not get in
 // the way), and the fields refuse what they do not take with the bell.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"

@@ -189,8 +189,8 @@ void ApplySgr(const std::string& parameters, TerminalSettings& s) {
       s.sgr.erase("bold");
       s.sgr.erase("dim");
     } else if (p >= 23 && p <= 29 && p != 26) {
-      static const char* const kOff[] = {"italic", "underline", "blink", "", "reverse",
-                                         "invisible", "crossed out"};
+      static const char* const kOff[] = {"italic",  "underline", "blink",      "",
+                                         "reverse", "invisible", "crossed out"};
       s.sgr.erase(kOff[p - 23]);
     } else if (p == 39) {
       s.sgr.erase("foreground");
@@ -206,7 +206,7 @@ void ApplySgr(const std::string& parameters, TerminalSettings& s) {
     } else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) {
       s.sgr.insert("background");
     } else if (p >= 1 && p <= 9) {
-      static const char* const kOn[] = {"bold",  "dim",     "italic",    "underline", "blink",
+      static const char* const kOn[] = {"bold",  "dim",     "italic",    "underline",  "blink",
                                         "blink", "reverse", "invisible", "crossed out"};
       s.sgr.insert(kOn[p - 1]);
     } else {
@@ -222,8 +222,8 @@ void SetMode(std::map<int, bool>& modes, const std::map<int, ModeInfo>& known, i
   if (info == known.end() || info->second.fresh_value != on) s.changed.insert(form);
 }
 
-void ApplyCsi(const std::string& parameters, const std::string& intermediates, char final,
-              int rows, TerminalSettings& s) {
+void ApplyCsi(const std::string& parameters, const std::string& intermediates, char final, int rows,
+              TerminalSettings& s) {
   const bool dec = !parameters.empty() && parameters[0] == '?';
   const std::string plain = dec ? parameters.substr(1) : parameters;
   if ((final == 'h' || final == 'l') && intermediates.empty()) {
@@ -363,9 +363,7 @@ char ShellJob::State() const {
   return info ? info->state : 0;
 }
 
-void ShellJob::ContinueFromShell() const {
-  std::ofstream(continue_path_) << "go\n";
-}
+void ShellJob::ContinueFromShell() const { std::ofstream(continue_path_) << "go\n"; }
 
 std::optional<int> ShellJob::ShellStatus() const {
   const std::string& out = terminal_.Output();
@@ -395,8 +393,7 @@ bool ShellJob::Resize(int rows, int cols) const {
   return done;
 }
 
-std::vector<std::string> FilesStartingWith(const PtyTerminal& terminal,
-                                           const std::string& prefix) {
+std::vector<std::string> FilesStartingWith(const PtyTerminal& terminal, const std::string& prefix) {
   std::vector<std::string> names;
   for (const std::string& name : FolderListing(terminal)) {
     if (name.rfind(prefix, 0) == 0) names.push_back(name);

@@ -5,13 +5,12 @@
 // robustness cases make: the process's state, the window size, the private
 // terminal modes the byte stream leaves on, and whole-screen comparisons.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "e2e/pty_terminal.h"
 

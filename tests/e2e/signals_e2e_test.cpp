@@ -6,13 +6,12 @@
 // (pty modes, private modes, cursor, character set and attributes) and
 // "KM.CNF" either untouched or the complete new file.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
@@ -92,10 +91,8 @@ std::string FinishedFile(Where where) {
 // Brings a run waiting at the main menu to `where`.
 ::testing::AssertionResult Enter(PtyTerminal& terminal, Where where) {
   switch (where) {
-    case Where::kMainMenu:
-      return ::testing::AssertionSuccess();
-    case Where::kTextField:
-      return RetypeFirstCategory(terminal, "Sig");
+    case Where::kMainMenu: return ::testing::AssertionSuccess();
+    case Where::kTextField: return RetypeFirstCategory(terminal, "Sig");
     case Where::kYesNoQuestion: {
       terminal.SendKeys("p");
       if (auto shown = WaitForSubMenuPrompt(terminal); !shown) return shown;
@@ -136,8 +133,7 @@ std::string FinishedFile(Where where) {
       terminal.SendKeys("y");
       if (auto back = WaitForSubMenuPrompt(terminal); !back) return back;
       break;
-    case Where::kSaving:
-      return ::testing::AssertionSuccess();  // the save goes on by itself
+    case Where::kSaving: return ::testing::AssertionSuccess();  // the save goes on by itself
   }
   terminal.Press(where == Where::kYesNoQuestion ? Key::kF1 : Key::kF10);
   if (auto menu = WaitForMainMenu(terminal); !menu) return menu;
@@ -229,14 +225,14 @@ TEST_P(FatalSignal, GivesTheTerminalBackAndEndsWithTheSignal) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Everywhere, FatalSignal,
-    ::testing::Combine(::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV),
-                       ::testing::ValuesIn(kEverywhere)),
-    [](const auto& info) {
-      return std::string(sigabbrev_np(std::get<0>(info.param))) + "_" +
-             WhereName(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Everywhere, FatalSignal,
+                         ::testing::Combine(::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+                                                              SIGABRT, SIGSEGV),
+                                            ::testing::ValuesIn(kEverywhere)),
+                         [](const auto& info) {
+                           return std::string(sigabbrev_np(std::get<0>(info.param))) + "_" +
+                                  WhereName(std::get<1>(info.param));
+                         });
 
 // --- Stop and continue ----------------------------------------------------
 
@@ -255,9 +251,9 @@ TEST_P(StopThenContinue, GivesTheTerminalBackWhileStoppedAndCarriesOnAfter) {
     const int row = terminal.CursorRow();
     const int col = terminal.CursorCol();
     job.Signal(SIGTSTP);
-    ASSERT_TRUE(terminal.WaitFor(
-        [&] { return terminal.Output().find("stopped=148") != std::string::npos; },
-        "the shell seeing the job stopped"));
+    ASSERT_TRUE(
+        terminal.WaitFor([&] { return terminal.Output().find("stopped=148") != std::string::npos; },
+                         "the shell seeing the job stopped"));
     EXPECT_EQ(job.State(), 'T');
     ExpectTerminalAsFound(terminal);
     std::string file;
@@ -397,11 +393,10 @@ TEST(ShellJob, LeavesAStoppedJobsTerminalAsTheJobLeftIt) {
   ShellJob job(terminal);
   ASSERT_TRUE(job.StartProgram(
       "/bin/sh",
-      {"-c", "stty raw -echo; printf '\\033[?1h\\033=\\033[?25l'; kill -TSTP $$; exit 3"},
-      "sh"));
-  ASSERT_TRUE(terminal.WaitFor(
-      [&] { return terminal.Output().find("stopped=148") != std::string::npos; },
-      "the shell seeing the job stopped"));
+      {"-c", "stty raw -echo; printf '\\033[?1h\\033=\\033[?25l'; kill -TSTP $$; exit 3"}, "sh"));
+  ASSERT_TRUE(
+      terminal.WaitFor([&] { return terminal.Output().find("stopped=148") != std::string::npos; },
+                       "the shell seeing the job stopped"));
   EXPECT_EQ(job.State(), 'T');
   const auto modes = terminal.CurrentModes();
   ASSERT_TRUE(modes.has_value());

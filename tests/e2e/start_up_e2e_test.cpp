@@ -1,10 +1,10 @@
 // Starting kmconfig for real: the settings file it finds or makes, and the
 // starts it refuses.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
@@ -36,11 +36,8 @@ TEST(StartUp, KeepsAFileWithTheSignatureAndReplacesAnyOther) {
     bool kept;
   };
   const Case cases[] = {
-      {"KOVA-MAXI 2.8", true},
-      {"  KOVA-MAXI 2.8   ", true},
-      {"kova-maxi 2.8", false},
-      {"KOVA-MAXI 2.7", false},
-      {"KOVA-MAXI 2.80", false},
+      {"KOVA-MAXI 2.8", true},  {"  KOVA-MAXI 2.8   ", true}, {"kova-maxi 2.8", false},
+      {"KOVA-MAXI 2.7", false}, {"KOVA-MAXI 2.80", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_line);
@@ -62,11 +59,8 @@ TEST(StartUp, AnswersHelpAndVersionAndRefusesOtherArguments) {
     const char* out_contains;  // on standard output, or on the error output for code 2
   };
   const Case cases[] = {
-      {{"--help"}, 0, "kmconfig"},
-      {{"--version"}, 0, "2.8"},
-      {{"--bogus"}, 2, "--bogus"},
-      {{"extra"}, 2, "extra"},
-      {{"--help", "extra"}, 2, "usage"},
+      {{"--help"}, 0, "kmconfig"}, {{"--version"}, 0, "2.8"},         {{"--bogus"}, 2, "--bogus"},
+      {{"extra"}, 2, "extra"},     {{"--help", "extra"}, 2, "usage"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -1,10 +1,10 @@
 // An operator's usual run from start to hand-over: rename a sales category
 // with the terminal's editing keys, go back to the menu, save and leave.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "console/colours.h"
 #include "e2e/kmconfig_run.h"

@@ -1,11 +1,10 @@
 // The terminal window around kmconfig: too small a window, a resize at the
 // menu, and a window closed under a running program.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
@@ -43,8 +42,8 @@ TEST(Window, ShrinkingAndRestoringAtTheMenuDrawsItAgainWhole) {
   terminal.Resize(30, 100);
   ASSERT_TRUE(WaitForMainMenu(terminal));
   for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(terminal.RowText(row).find(kEnlarge), std::string::npos)
-        << "row " << row << "\n" << terminal.ScreenDump();
+    EXPECT_EQ(terminal.RowText(row).find(kEnlarge), std::string::npos) << "row " << row << "\n"
+                                                                       << terminal.ScreenDump();
   }
   EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
   EXPECT_EQ(terminal.TextAt(9, 7, 18), "LIST OF SETTINGS -");

@@ -73,7 +73,7 @@ class FakeClock : public SystemClock {
   bool Set(const DateTime& when, std::string* error) override;
   DateTime now{2026, 12, 22, 14, 30, 15};
   std::vector<DateTime> set_calls;
-  std::string refuse_with;  // non-empty: every Set fails with this reason
+  std::string refuse_with;     // non-empty: every Set fails with this reason
   int refuse_before_year = 0;  // a moment before this year fails, as before 1970 on Linux
 };
 

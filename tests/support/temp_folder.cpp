@@ -37,9 +37,7 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
   WriteBytes(path_ / name, bytes);
 }
 
-std::string TempFolder::Read(const std::string& name) const {
-  return ReadBytes(path_ / name);
-}
+std::string TempFolder::Read(const std::string& name) const { return ReadBytes(path_ / name); }
 
 bool TempFolder::Exists(const std::string& name) const {
   return std::filesystem::exists(std::filesystem::symlink_status(path_ / name));
