@@ -75,7 +75,9 @@ void Console::WriteCells(int row, int column, std::uint8_t attribute, std::strin
 
 Key Console::ReadKey() {
   Flush();
-  return terminal_.ReadKey();
+  const Key key = terminal_.ReadKey();
+  if (key == ExtendedKey(scan::kIns)) insert_mode_ = !insert_mode_;
+  return key;
 }
 
 }  // namespace km

@@ -49,8 +49,14 @@ class Console {
   // Rings the bell (the error tone and the BIOS bell alike).
   void Bell() { terminal_.Bell(); }
 
-  // Shows the buffer, then waits for a key.
+  // Shows the buffer, then waits for a key. The Ins key flips the insert
+  // flag before it is returned, as the BIOS does.
   Key ReadKey();
+
+  // The keyboard's insert flag: false (overwrite) at power-on, kept for the
+  // whole run.
+  bool InsertMode() const { return insert_mode_; }
+  void SetInsertMode(bool on) { insert_mode_ = on; }
 
   // Shows the buffer on the terminal now.
   void Flush() { terminal_.Present(image_); }
@@ -65,6 +71,7 @@ class Console {
   Terminal& terminal_;
   ScreenImage image_;
   std::uint8_t attribute_ = kLightGreyOnBlack;
+  bool insert_mode_ = false;
 };
 
 }  // namespace km

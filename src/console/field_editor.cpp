@@ -136,7 +136,7 @@ class FieldEdit {
   int TextLength() const { return text_length_; }
 
  private:
-  bool InsertMode() const { return console_.GetTerminal().InsertMode(); }
+  bool InsertMode() const { return console_.InsertMode(); }
   void Draw();
   void PlaceCursor();
   void ShowMode();
@@ -210,7 +210,7 @@ std::int16_t FieldEdit::Run() {
         break;
       case Action::kDeleteToEnd: DeleteToEnd(); break;
       case Action::kFlipMode:
-        console_.GetTerminal().SetInsertMode(!InsertMode());
+        console_.SetInsertMode(!InsertMode());
         ShowMode();
         break;
       case Action::kShowMode: ShowMode(); break;

@@ -304,7 +304,7 @@ TEST(EditField, KeyScripts) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestSession t;
-    t.terminal.SetInsertMode(c.insert);
+    t.session.console.SetInsertMode(c.insert);
     t.terminal.Feed(c.script);
     std::string value = c.value;
     std::int16_t exit_code = 0;
@@ -420,7 +420,7 @@ TEST(EditField, InsCarriesOverToTheNextField) {
   EditField(t.session, second, 8, 6, 10, allow::kEverything, false, kYellowOnBlack, exit_code);
   EXPECT_EQ(t.terminal.LastPresented().cursor_shape, CursorShape::kInsert);
   EXPECT_EQ(second, "xCD");
-  EXPECT_TRUE(t.terminal.InsertMode());
+  EXPECT_TRUE(t.session.console.InsertMode());
 }
 
 TEST(EditField, CtrlVFlipsTheKeyboardsInsertFlag) {
@@ -429,7 +429,7 @@ TEST(EditField, CtrlVFlipsTheKeyboardsInsertFlag) {
   std::string value;
   std::int16_t exit_code = 0;
   EditField(t.session, value, 8, 5, 10, allow::kEverything, false, kYellowOnBlack, exit_code);
-  EXPECT_TRUE(t.terminal.InsertMode());
+  EXPECT_TRUE(t.session.console.InsertMode());
   EXPECT_EQ(t.terminal.LastPresented().cursor_shape, CursorShape::kInsert);
 }
 

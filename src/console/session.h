@@ -49,10 +49,6 @@ class Session {
   SystemClock& clock;
   ProgramLauncher& launcher;
 
-  // F10 in the date and time entry ends the run exactly as F10 at the main
-  // menu does; the shell installs its SaveAndExit here.
-  void (*save_and_exit)(Session&) = nullptr;
-
   // Set once the run is over (the hand-over failed, or, in tests, the
   // stand-in launcher took over); every loop returns when it is set.
   std::optional<int> exit_status;

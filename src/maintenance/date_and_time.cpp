@@ -25,7 +25,7 @@ constexpr int kFieldLength = 8;
 // What typists put between the parts of a date; the blank is there twice.
 constexpr std::string_view kDateSeparators = "/  \\.-";
 
-enum class Outcome { kGoOn, kAgain, kLeave };
+enum class Outcome { kGoOn, kAgain, kBackToMenu, kSaveAndExit };
 
 std::string TwoDigits(int value) {
   char text[8];
@@ -33,14 +33,12 @@ std::string TwoDigits(int value) {
   return text;
 }
 
-// Exit keys shared by both fields; true when the function is to be left.
-bool LeaveOn(Session& session, std::int16_t exit_code) {
-  if (exit_code == kExitF1) return true;
-  if (exit_code == kExitF10) {
-    if (session.save_and_exit) session.save_and_exit(session);
-    return true;
-  }
-  return false;
+// Exit keys shared by both fields: F1 back to the menu, F10 to save and
+// leave; anything else goes on.
+Outcome LeaveOn(std::int16_t exit_code) {
+  if (exit_code == kExitF1) return Outcome::kBackToMenu;
+  if (exit_code == kExitF10) return Outcome::kSaveAndExit;
+  return Outcome::kGoOn;
 }
 
 void DrawDateBox(Console& console) {
@@ -52,7 +50,7 @@ Outcome AskDate(Session& session, std::string& date) {
   date.clear();
   EditField(session, date, kFieldLength, kDateRow, kFieldColumn, allow::kDigitsAndPunctuation,
             false, kYellowOnBlack, session.KeyCode);
-  if (LeaveOn(session, session.KeyCode)) return Outcome::kLeave;
+  if (const Outcome leave = LeaveOn(session.KeyCode); leave != Outcome::kGoOn) return leave;
   if (date.empty()) {
     const DateTime today = session.clock.Now();
     date = TwoDigits(today.month) + TwoDigits(today.day) + TwoDigits(today.year);
@@ -80,7 +78,7 @@ Outcome AskTime(Session& session, std::string& time) {
     time.clear();
     EditField(session, time, kFieldLength, kTimeRow, kFieldColumn, allow::kDigitsAndPunctuation,
               false, kYellowOnBlack, session.KeyCode);
-    if (LeaveOn(session, session.KeyCode)) return Outcome::kLeave;
+    if (const Outcome leave = LeaveOn(session.KeyCode); leave != Outcome::kGoOn) return leave;
     if (session.KeyCode == kExitUp) return Outcome::kAgain;
     if (time.empty()) {
       const DateTime now = session.clock.Now();
@@ -201,20 +199,22 @@ void SetClock(Session& session, const std::string& date, const std::string& time
 
 }  // namespace
 
-void SetDateAndTime(Session& session) {
+DateAndTimeEnd SetDateAndTime(Session& session) {
   std::string date;
   std::string time;
   bool draw_box = true;
   for (;;) {
     if (draw_box) DrawDateBox(session.console);
     const Outcome date_outcome = AskDate(session, date);
-    if (date_outcome == Outcome::kLeave) return;
+    if (date_outcome == Outcome::kBackToMenu) return DateAndTimeEnd::kBackToMenu;
+    if (date_outcome == Outcome::kSaveAndExit) return DateAndTimeEnd::kSaveAndExit;
     if (date_outcome == Outcome::kAgain) {
       draw_box = true;  // covers the error box
       continue;
     }
     const Outcome time_outcome = AskTime(session, time);
-    if (time_outcome == Outcome::kLeave) return;
+    if (time_outcome == Outcome::kBackToMenu) return DateAndTimeEnd::kBackToMenu;
+    if (time_outcome == Outcome::kSaveAndExit) return DateAndTimeEnd::kSaveAndExit;
     if (time_outcome == Outcome::kAgain) {
       draw_box = false;  // Up: the date again, in the box as it stands
       continue;
@@ -223,6 +223,7 @@ void SetDateAndTime(Session& session) {
   }
   ShowConfirmation(session.console, date, time);
   SetClock(session, date, time);
+  return DateAndTimeEnd::kBackToMenu;
 }
 
 bool ValidateDate(Session& session, std::string& date, int row, int column) {

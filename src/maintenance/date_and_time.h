@@ -7,10 +7,13 @@
 
 namespace km {
 
+// How the date and time entry ended: back to the main menu, or F10, on
+// which the caller saves and leaves as F10 at the menu does.
+enum class DateAndTimeEnd { kBackToMenu, kSaveAndExit };
+
 // Asks for today's date and the current time, shows them on a confirmation
-// screen and sets the clock with them. F1 returns without setting anything;
-// F10 saves and leaves through session.save_and_exit.
-void SetDateAndTime(Session& session);
+// screen and sets the clock with them. F1 returns without setting anything.
+DateAndTimeEnd SetDateAndTime(Session& session);
 
 // Normalises the typed date to MM/DD/YY and shows it at (row, column); an
 // invalid date gets the "INVALID DATE:" box, a wait for a key, and is emptied.

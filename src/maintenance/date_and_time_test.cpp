@@ -38,20 +38,20 @@ std::string Show(const DateTime& d) {
 }
 
 // A session as the main menu hands it over: the current colour bright white
-// on black and the shell's save installed; the stand-in save only records
-// that it ran by ending the run.
+// on black.
 std::unique_ptr<TestSession> MenuSession() {
   auto t = std::make_unique<TestSession>();
   t->session.console.SetColour(colour::kBrightWhite, colour::kBlack);
-  t->session.save_and_exit = [](Session& session) { session.exit_status = 0; };
   return t;
 }
 
 // Runs the function; false when it was still waiting for a key at the end of
-// the script (the screen it waited on is the last one presented).
-bool RunUntilIdle(TestSession& t) {
+// the script (the screen it waited on is the last one presented). `end`
+// receives how it ended.
+bool RunUntilIdle(TestSession& t, DateAndTimeEnd* end = nullptr) {
   try {
-    SetDateAndTime(t.session);
+    const DateAndTimeEnd how = SetDateAndTime(t.session);
+    if (end != nullptr) *end = how;
   } catch (const ScriptExhausted&) {
     return false;
   }
@@ -372,9 +372,10 @@ TEST(SetDateAndTime, ExitKeysOfBothFields) {
     SCOPED_TRACE(c.name);
     auto t = MenuSession();
     for (Key key : c.keys) t->terminal.Press(key);
-    EXPECT_TRUE(RunUntilIdle(*t));  // returns without waiting for more keys
+    DateAndTimeEnd end = DateAndTimeEnd::kBackToMenu;
+    EXPECT_TRUE(RunUntilIdle(*t, &end));  // returns without waiting for more keys
     EXPECT_EQ(t->clock.set_calls.size(), c.clock_set ? 2u : 0u);
-    EXPECT_EQ(t->session.Ended(), c.saved);
+    EXPECT_EQ(end == DateAndTimeEnd::kSaveAndExit, c.saved);
   }
 }
 

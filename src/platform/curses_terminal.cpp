@@ -42,7 +42,6 @@ Key CursesTerminal::ReadKey() {
       display_.Bell();
       continue;
     }
-    if (event.key == ExtendedKey(scan::kIns)) insert_mode_ = !insert_mode_;
     return event.key;
   }
 }

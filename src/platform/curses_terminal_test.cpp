@@ -200,8 +200,7 @@ TEST(CursesTerminal, DrawsOnTheNormalScreenReadsRawKeysAndLeavesTheScreenAsItIs)
     (void)!write(report, "R", 1);
     for (int i = 0; i < 8; ++i) {
       const Key key = terminal.ReadKey();
-      const char pair[3] = {static_cast<char>(key.character), static_cast<char>(key.scan),
-                            static_cast<char>(terminal.InsertMode() ? 'I' : 'O')};
+      const char pair[2] = {static_cast<char>(key.character), static_cast<char>(key.scan)};
       (void)!write(report, pair, sizeof pair);
     }
     terminal.Release();
@@ -214,9 +213,9 @@ TEST(CursesTerminal, DrawsOnTheNormalScreenReadsRawKeysAndLeavesTheScreenAsItIs)
   // a signal), F1 as the Linux console sends it, Ins, a typed é, Backspace
   // and a lone Esc.
   child.Type("\x1b[1;5D\x13\x03\x1b[[A\x1b[2~\xC3\xA9\x7f\x1b");
-  const std::string expected_keys = std::string("\x00\x73O", 3) + "\x13\x1fO" + "\x03\x2eO" +
-                                    std::string("\x00\x3bO", 3) + std::string("\x00\x52I", 3) +
-                                    std::string("\x82\x00I", 3) + "\x08\x0eI" + "\x1b\x01I";
+  const std::string expected_keys = std::string("\x00\x73", 2) + "\x13\x1f" + "\x03\x2e" +
+                                    std::string("\x00\x3b", 2) + std::string("\x00\x52", 2) +
+                                    std::string("\x82\x00", 2) + "\x08\x0e" + "\x1b\x01";
   EXPECT_EQ(child.TakeReport(expected_keys.size()), expected_keys);
   EXPECT_EQ(child.TakeReport(1), "E");
   EXPECT_EQ(child.WaitForExit(), 0);

@@ -14,8 +14,7 @@ class Terminal {
   // Makes the terminal show this image (cells, colours, cursor).
   virtual void Present(const ScreenImage& image) = 0;
 
-  // Blocks until a key arrives. The Ins key flips the insert flag before it
-  // is returned, as the BIOS does.
+  // Blocks until a key arrives.
   virtual Key ReadKey() = 0;
 
   // Rings the terminal bell.
@@ -25,14 +24,6 @@ class Terminal {
   // colours) and leaves the last screen visible. Resume() takes it again.
   virtual void Release() {}
   virtual void Resume() {}
-
-  // The keyboard's insert flag: false (overwrite) at power-on, kept for the
-  // whole run.
-  bool InsertMode() const { return insert_mode_; }
-  void SetInsertMode(bool on) { insert_mode_ = on; }
-
- protected:
-  bool insert_mode_ = false;
 };
 
 }  // namespace km

@@ -18,33 +18,49 @@ namespace km {
 
 namespace {
 
+// What the menu does once a function is done: draw itself again, or save
+// and leave (F10 in the date and time entry).
+enum class MenuNext { kRedraw, kSaveAndExit };
+
+// A function that always comes back to the menu.
+template <void (*Function)(Session&)>
+MenuNext ThenRedraw(Session& session) {
+  Function(session);
+  return MenuNext::kRedraw;
+}
+
+MenuNext DateAndTime(Session& session) {
+  return SetDateAndTime(session) == DateAndTimeEnd::kSaveAndExit ? MenuNext::kSaveAndExit
+                                                                 : MenuNext::kRedraw;
+}
+
 struct MenuItem {
   int row;
   const char* label;
   const char* description;
   char key;
-  void (*function)(Session&);
+  MenuNext (*function)(Session&);
 };
 
 // In screen order, which is not the order of the letters.
 constexpr MenuItem kMenuItems[] = {
     {9, "LIST OF SETTINGS -", "Print A List Of All Current KOVA-MAXI Settings", 'L',
-     PrintSettingsList},
+     ThenRedraw<PrintSettingsList>},
     {10, "RESET DEFAULTS ---", "Reset Everything To It's Original Default Status", 'R',
-     ResetToDefaults},
+     ThenRedraw<ResetToDefaults>},
     {11, "ERASE DATA FILES -", "Delete Either/Both Customer & Invoice DATA Files", 'E',
-     EraseDataFiles},
-    {12, "DATE & TIME ------", "Reset Your Computer System's Time & Date", 'D', SetDateAndTime},
+     ThenRedraw<EraseDataFiles>},
+    {12, "DATE & TIME ------", "Reset Your Computer System's Time & Date", 'D', DateAndTime},
     {13, "CATEGORIES - SALES", "Rename Sales Categories On Screens & Forms", 'C',
-     EditSalesCategories},
+     ThenRedraw<EditSalesCategories>},
     {14, "NUMBERS ----------", "Invoice#, Customer#, Num Printed Invoices, etc.", 'N',
-     EditStartingNumbers},
+     ThenRedraw<EditStartingNumbers>},
     {15, "PRINTED OUTPUT----", "Select Methods Of Printing Invoices & Statements", 'P',
-     PrintedOutputMenu},
+     ThenRedraw<PrintedOutputMenu>},
     {16, "SALES TAX --------", "Sales Tax Charges - Percentage Rate & Categories", 'S',
-     EditSalesTax},
+     ThenRedraw<EditSalesTax>},
     {17, "TERMS & COND -----", "Enter Your Own Terms For Payment Of Invoices", 'T',
-     EditTermsAndConditions},
+     ThenRedraw<EditTermsAndConditions>},
 };
 
 constexpr const char* kMenuKeys = "CDELNPRST";
@@ -83,7 +99,7 @@ void MainMenu(Session& session) {
     }
     for (const MenuItem& item : kMenuItems) {
       if (choice.size() == 1 && choice[0] == item.key) {
-        item.function(session);
+        if (item.function(session) == MenuNext::kSaveAndExit) SaveAndExit(session);
         break;
       }
     }

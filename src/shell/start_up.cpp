@@ -23,7 +23,6 @@ void TellLoadProblem(Session& session, const std::string& message) {
 }  // namespace
 
 int RunConfigure(Session& session) {
-  session.save_and_exit = SaveAndExit;
   LoadReport report;
   LoadOrCreateSettings(session.settings, report);
   if (!report.error.empty()) {

@@ -6,7 +6,6 @@ Key ScriptedTerminal::ReadKey() {
   if (keys_.empty()) throw ScriptExhausted();
   Key key = keys_.front();
   keys_.pop_front();
-  if (key == ExtendedKey(scan::kIns)) insert_mode_ = !insert_mode_;
   return key;
 }
 
