@@ -12,6 +12,7 @@
 #include "platform/posix_clock.h"
 #include "platform/spooler_printer.h"
 #include "shell/start_up.h"
+#include "version.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("kmconfig %s (KOVA-MAXI 2.8 settings)\n", KM_VERSION);
+    std::printf("kmconfig %s (KOVA-MAXI 2.8 settings)\n", km::kProgramVersion);
     return 0;
   }
   if (argc > 1) {
