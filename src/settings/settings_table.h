@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-namespace km {
+#include "settings/slot_map.h"
 
-inline constexpr int kSlotCount = 59;
+namespace km {
 
 class SettingsTable {
  public:
