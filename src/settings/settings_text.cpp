@@ -8,22 +8,24 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Splits off the next line of `rest`, without its line end. Returns false
-// when nothing is left; a last line without a line end still counts.
-// CR LF, LF alone (files written with Linux tools) and CR alone all end a
-// line, so that no value ever holds a CR or LF: the file is written back with
-// each value on exactly one line.
-bool NextLine(std::string_view& rest, std::string_view& line) {
+// Splits off the next line of `rest`, without its line end, which goes to
+// `end`. Returns false when nothing is left; a last line without a line end
+// still counts. CR LF, LF alone (files written with Linux tools) and CR alone
+// all end a line, so that no value ever holds a CR or LF: the file is written
+// back with each value on exactly one line.
+bool NextLine(std::string_view& rest, std::string_view& line, std::string_view& end) {
   if (rest.empty()) return false;
-  const size_t end = rest.find_first_of("\r\n");
-  if (end == std::string_view::npos) {
+  const size_t at = rest.find_first_of("\r\n");
+  if (at == std::string_view::npos) {
     line = rest;
+    end = {};
     rest = {};
     return true;
   }
-  line = rest.substr(0, end);
-  const bool cr_lf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
-  rest.remove_prefix(end + (cr_lf ? 2 : 1));
+  line = rest.substr(0, at);
+  const bool cr_lf = rest[at] == '\r' && at + 1 < rest.size() && rest[at + 1] == '\n';
+  end = rest.substr(at, cr_lf ? 2 : 1);
+  rest.remove_prefix(at + (cr_lf ? 2 : 1));
   return true;
 }
 
@@ -42,16 +44,25 @@ std::string FormatSettings(const SettingsTable& table) {
   return bytes;
 }
 
+std::vector<SettingsLine> SplitSettingsLines(std::string_view bytes) {
+  std::vector<SettingsLine> lines;
+  std::string_view rest = bytes;
+  SettingsLine line;
+  while (NextLine(rest, line.text, line.end)) lines.push_back(line);
+  return lines;
+}
+
 bool ParseSettings(std::string_view bytes, SettingsTable& table, int& missing_values) {
   std::string_view rest = bytes;
   std::string_view line;
-  if (!NextLine(rest, line) || TrimBlanks(line) != kSignature) return false;
+  std::string_view end;
+  if (!NextLine(rest, line, end) || TrimBlanks(line) != kSignature) return false;
 
   SettingsTable defaults;
   ApplyFactoryDefaults(defaults);
   missing_values = 0;
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    if (NextLine(rest, line)) {
+    if (NextLine(rest, line, end)) {
       table[slot] = TrimBlanks(line);
     } else {
       table[slot] = defaults[slot];

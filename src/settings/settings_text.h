@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/settings_table.h"
 
@@ -14,6 +15,15 @@ inline constexpr int kSettingsLineCount = 1 + kSlotCount;
 
 // `text` without its leading and trailing blanks (20h only).
 std::string_view TrimBlanks(std::string_view text);
+
+// One line of the file as it stands, and the bytes that ended it ("\r\n",
+// "\n", "\r", or none for a last line without an end).
+struct SettingsLine {
+  std::string_view text;
+  std::string_view end;
+};
+// Every line of the file, split as ParseSettings splits them.
+std::vector<SettingsLine> SplitSettingsLines(std::string_view bytes);
 
 // Fills the table from the file's bytes. Returns false, leaving the table as
 // it was, when the first line is not the signature. Lines end in CR LF, LF
