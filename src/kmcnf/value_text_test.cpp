@@ -34,11 +34,11 @@ TEST(ValueText, WhatCodePage437LacksOrIsNoUtf8IsRefused) {
   const Case cases[] = {
       {"5 \u20ac", "'\u20ac' (U+20AC) is not in code page 437"},
       {"\xF0\x9F\x98\x80", "'\xF0\x9F\x98\x80' (U+1F600) is not in code page 437"},
-      {"caf\xe9", "not UTF-8"},          // Latin-1, not UTF-8
-      {"\xc3", "not UTF-8"},             // cut short
-      {"\xc0\xaf", "not UTF-8"},         // overlong
-      {"\xed\xa0\x80", "not UTF-8"},     // a surrogate
-      {"\xc3\x28", "not UTF-8"},         // broken continuation
+      {"caf\xe9", "not UTF-8"},       // Latin-1, not UTF-8
+      {"\xc3", "not UTF-8"},          // cut short
+      {"\xc0\xaf", "not UTF-8"},      // overlong
+      {"\xed\xa0\x80", "not UTF-8"},  // a surrogate
+      {"\xc3\x28", "not UTF-8"},      // broken continuation
   };
   for (const Case& c : cases) {
     std::string cp437;

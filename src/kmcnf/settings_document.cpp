@@ -1,0 +1,92 @@
+#include "kmcnf/settings_document.h"
+
+#include <map>
+
+#include "settings/settings_file.h"
+#include "settings/settings_text.h"
+#include "settings/slot_rules.h"
+
+namespace km {
+
+namespace {
+
+std::string LineEndProblem(std::string_view end) {
+  if (end == "\n") return "ends in LF alone, not CR LF";
+  if (end == "\r") return "ends in CR alone, not CR LF";
+  return "has no line end; CR LF belongs there";
+}
+
+}  // namespace
+
+SettingsDocument ReadSettingsDocument(std::string_view bytes) {
+  SettingsDocument document;
+  document.signed_right = ParseSettings(bytes, document.values, document.missing_values);
+  if (!document.signed_right) return document;
+  const std::vector<SettingsLine> lines = SplitSettingsLines(bytes);
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    document.lines[slot] = slot < static_cast<int>(lines.size())
+                               ? std::string(lines[slot].text)
+                               : std::string(document.values[slot]);  // the default stands in
+  }
+  return document;
+}
+
+std::string DocumentBytes(const SettingsDocument& document) {
+  return FormatSettings(document.lines);
+}
+
+std::vector<FileProblem> CheckSettingsFile(std::string_view bytes) {
+  std::vector<FileProblem> problems;
+  const std::vector<SettingsLine> lines = SplitSettingsLines(bytes);
+  if (lines.empty()) {
+    problems.push_back({0, 0, "empty: no signature and no settings"});
+    return problems;
+  }
+  if (TrimBlanks(lines[0].text) != kSignature) {
+    problems.push_back(
+        {1, 0, "the first line is not the signature \"" + std::string(kSignature) + "\""});
+  }
+  const int line_count = static_cast<int>(lines.size());
+  for (int index = 0; index < line_count && index < kSettingsLineCount; ++index) {
+    if (lines[index].end != "\r\n")
+      problems.push_back({index + 1, 0, LineEndProblem(lines[index].end)});
+    if (index == 0) continue;
+    if (auto problem = FormProblem(index, TrimBlanks(lines[index].text))) {
+      problems.push_back({index + 1, index, *problem});
+    }
+  }
+  if (line_count < kSettingsLineCount) {
+    problems.push_back({0, 0,
+                        std::to_string(line_count - 1) + " value lines, not " +
+                            std::to_string(kSlotCount) + ": slots " + std::to_string(line_count) +
+                            " to " + std::to_string(kSlotCount) + " are missing"});
+  } else if (line_count > kSettingsLineCount) {
+    const int extra = line_count - kSettingsLineCount;
+    problems.push_back({kSettingsLineCount + 1, 0,
+                        std::to_string(extra) + (extra == 1 ? " line" : " lines") +
+                            " after the sixtieth, which the next save drops"});
+  }
+  return problems;
+}
+
+void ApplyValues(SettingsDocument& document, const std::vector<GivenValue>& given,
+                 std::vector<ValueChange>& changes, std::vector<RefusedValue>& refusals) {
+  std::map<int, std::string> stored;  // slot order
+  for (const GivenValue& value : given) {
+    const TakenValue taken = TakeValue(value.slot, value.value);
+    if (!taken.taken) {
+      refusals.push_back({value.slot, value.value, taken.refusal});
+      continue;
+    }
+    stored[value.slot] = taken.value;
+  }
+  if (!refusals.empty()) return;
+  for (const auto& [slot, value] : stored) {
+    if (value == document.values[slot]) continue;
+    changes.push_back({slot, document.values[slot], value});
+    document.lines[slot] = value;
+    document.values[slot] = value;
+  }
+}
+
+}  // namespace km
