@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -31,16 +32,25 @@ void PrintHelp() {
       stdout);
 }
 
+// The status for text printed to standard output: a failed write (a full
+// disk, a closed pipe) must not pass for success.
+int OutputWritten() {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "kmconfig: cannot write the output: %s\n", std::strerror(error));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     PrintHelp();
-    return 0;
+    return OutputWritten();
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("kmconfig %s (KOVA-MAXI 2.8 settings)\n", km::kProgramVersion);
-    return 0;
+    return OutputWritten();
   }
   if (argc > 1) {
     std::fprintf(stderr, "kmconfig: unknown argument '%s'\n%s", argv[1], kUsage);
