@@ -12,7 +12,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/error_text.h"
 #include "platform/signal_guard.h"
+#include "platform/write_all.h"
 #include "settings/file_routines.h"
 #include "settings/settings_text.h"
 
@@ -25,12 +27,9 @@ constexpr std::string_view kTemporaryPrefix = ".KM.CNF.save-";
 
 const char* SettingsPath() { return kSettingsFileName.data(); }
 
-struct Reason {
-  int error;
-  std::string_view text;
-};
-
-constexpr Reason kReasons[] = {
+// What the operator is told of the errors a save or a load meets; the rest
+// in the system's words.
+constexpr ErrorWording kReasons[] = {
     {ENOSPC, "DISK FULL"},
     {EDQUOT, "DISK FULL"},
     {EACCES, "PERMISSION DENIED"},
@@ -48,14 +47,7 @@ constexpr Reason kReasons[] = {
 };
 
 // A short upper-case reason for an errno value, as the screens show it.
-std::string ReasonFor(int error) {
-  for (const Reason& reason : kReasons) {
-    if (reason.error == error) return std::string(reason.text);
-  }
-  std::string text = std::strerror(error);
-  for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return text;
-}
+std::string ReasonFor(int error) { return ErrorText(error, kReasons); }
 
 // The reason a file that is present cannot serve as the settings file.
 std::string NotRegularReason(mode_t mode) {
@@ -88,19 +80,6 @@ mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0644 & ~mask;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(written);
-  }
-  return true;
 }
 
 // Puts the renames done in `folder` on disk; false, with errno set, when
@@ -148,7 +127,9 @@ bool ReplaceSettingsFile(const std::string& bytes, std::string& reason) {
     reason = ReasonFor(error);
     return false;
   };
-  if (!WriteAll(fd, bytes)) return fail(errno);
+  if (const int write_error = WriteAll(fd, bytes.data(), bytes.size()); write_error != 0) {
+    return fail(write_error);
+  }
   if (fchmod(fd, mode) != 0) return fail(errno);
   if (fsync(fd) != 0) return fail(errno);
   const int closed = close(fd);
