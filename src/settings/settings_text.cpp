@@ -1,7 +1,5 @@
 #include "settings/settings_text.h"
 
-#include "settings/settings_file.h"
-
 namespace km {
 
 namespace {

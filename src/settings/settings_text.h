@@ -9,8 +9,14 @@
 
 namespace km {
 
+// The first line of every settings file of this version.
+inline constexpr std::string_view kSignature = "KOVA-MAXI 2.8";
+
 // The signature line and one line per slot.
 inline constexpr int kSettingsLineCount = 1 + kSlotCount;
+
+// The file's bytes for a table: 60 lines ended by CR LF, values untrimmed.
+std::string FormatSettings(const SettingsTable& table);
 
 // `text` without its leading and trailing blanks (20h only).
 std::string_view TrimBlanks(std::string_view text);

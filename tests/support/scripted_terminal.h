@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/session.h"
+#include "platform/posix_file_system.h"
 #include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/system_clock.h"
@@ -90,7 +91,8 @@ struct TestSession {
   RecordingPrinter printer;
   FakeClock clock;
   RecordingLauncher launcher;
-  Session session{Devices{terminal, printer, clock, launcher}};
+  PosixFileSystem files;  // the disk: the screen tests keep their files in a TempFolder
+  Session session{Devices{terminal, printer, clock, launcher, files}};
 };
 
 // Screen rows as text: characters only, code page 437 bytes as they are.
