@@ -22,23 +22,21 @@ struct CategoryField {
   const char* prompt;
 };
 
-// Field k is category k; category 12 lives apart from the others, in slot 57.
-constexpr CategoryField kCategoryFields[] = {
-    {1, 8, "Enter New Name For Sales Category #1:  -----------"},
-    {2, 9, "Enter New Name For Sales Category #2:  -----------"},
-    {3, 10, "Enter New Name For Sales Category #3:  -----------"},
-    {4, 11, "Enter New Name For Sales Category #4:  -----------"},
-    {5, 12, "Enter New Name For Sales Category #5:  -----------"},
-    {6, 13, "Enter New Name For Sales Category #6:  -----------"},
-    {7, 14, "Enter New Name For Sales Category #7:  -----------"},
-    {8, 15, "Enter New Name For Sales Category #8:  -----------"},
-    {9, 16, "Enter New Name For Sales Category #9:  -----------"},
-    {10, 17, "Enter New Name For Sales Category 10:  -----------"},
-    {11, 18, "Enter New Name For Sales Category 11:  -----------"},
-    {57, 19, "Enter New Name For Sales Category 12:  -----------"},
+// Field k is category k, on row 7 + k.
+constexpr CategoryField kCategoryFields[kCategoryCount] = {
+    {CategoryNameSlot(1), 8, "Enter New Name For Sales Category #1:  -----------"},
+    {CategoryNameSlot(2), 9, "Enter New Name For Sales Category #2:  -----------"},
+    {CategoryNameSlot(3), 10, "Enter New Name For Sales Category #3:  -----------"},
+    {CategoryNameSlot(4), 11, "Enter New Name For Sales Category #4:  -----------"},
+    {CategoryNameSlot(5), 12, "Enter New Name For Sales Category #5:  -----------"},
+    {CategoryNameSlot(6), 13, "Enter New Name For Sales Category #6:  -----------"},
+    {CategoryNameSlot(7), 14, "Enter New Name For Sales Category #7:  -----------"},
+    {CategoryNameSlot(8), 15, "Enter New Name For Sales Category #8:  -----------"},
+    {CategoryNameSlot(9), 16, "Enter New Name For Sales Category #9:  -----------"},
+    {CategoryNameSlot(10), 17, "Enter New Name For Sales Category 10:  -----------"},
+    {CategoryNameSlot(11), 18, "Enter New Name For Sales Category 11:  -----------"},
+    {CategoryNameSlot(12), 19, "Enter New Name For Sales Category 12:  -----------"},
 };
-constexpr int kFieldCount = 12;
-constexpr int kCategory12Slot = 57;
 
 }  // namespace
 
@@ -55,7 +53,7 @@ void EditSalesCategories(Session& session) {
     name = CutTo(name, kNameLength);
     // Category 12 is shown as held, blanks and all, unlike the other eleven.
     PutText(console, field.row, kNameColumn, kBrightWhiteOnBlack,
-            field.slot == kCategory12Slot ? name : RightTrimmed(name));
+            field.slot == CategoryNameSlot(12) ? name : RightTrimmed(name));
   }
 
   const bool completed = RunFieldCycle(
@@ -67,7 +65,7 @@ void EditSalesCategories(Session& session) {
                   kYellowOnBlack, session.KeyCode);
         settings[field.slot] = RightTrimmed(name);
       },
-      InScreenOrder(session, kFieldCount, UpOnFirstField::kBeep));
+      InScreenOrder(session, kCategoryCount, UpOnFirstField::kBeep));
   if (!completed) return;
 
   // The main program expects every name the full width of its columns.

@@ -29,18 +29,18 @@ struct NumberField {
   PlacedText hint;
 };
 
-constexpr NumberField kCustomerField = {12,
+constexpr NumberField kCustomerField = {slot::kCustomerStart,
                                         8,
                                         6,
                                         "Enter 'STARTING' Customer ID Number.....:   ------",
                                         {kHintRow, 22, "(To Start With '1000', Enter '999')"}};
-constexpr NumberField kInvoiceField = {13,
+constexpr NumberField kInvoiceField = {slot::kInvoiceStart,
                                        10,
                                        6,
                                        "Enter 'STARTING' Invoice Number.........:   ------",
                                        {kHintRow, 22, "(To Start With '1000', Enter '999')"}};
 constexpr NumberField kCopiesField = {
-    17,
+    slot::kCopies,
     12,
     1,
     "Print How Many Copies Of Each Invoice?..:   -",

@@ -22,20 +22,19 @@ struct TermsField {
   const char* prompt;
 };
 
-// Selection j is slot 17 + j on row 7 + j.
-constexpr TermsField kTermsFields[] = {
-    {18, 8, "Enter New Terms For Selection #1: -------------------------"},
-    {19, 9, "Enter New Terms For Selection #2: -------------------------"},
-    {20, 10, "Enter New Terms For Selection #3: -------------------------"},
-    {21, 11, "Enter New Terms For Selection #4: -------------------------"},
-    {22, 12, "Enter New Terms For Selection #5: -------------------------"},
-    {23, 13, "Enter New Terms For Selection #6: -------------------------"},
-    {24, 14, "Enter New Terms For Selection #7: -------------------------"},
-    {25, 15, "Enter New Terms For Selection #8: -------------------------"},
-    {26, 16, "Enter New Terms For Selection #9: -------------------------"},
-    {27, 17, "Enter New Terms For Selection 10: -------------------------"},
+// Selection j is on row 7 + j.
+constexpr TermsField kTermsFields[slot::kTermsCount] = {
+    {slot::Terms(1), 8, "Enter New Terms For Selection #1: -------------------------"},
+    {slot::Terms(2), 9, "Enter New Terms For Selection #2: -------------------------"},
+    {slot::Terms(3), 10, "Enter New Terms For Selection #3: -------------------------"},
+    {slot::Terms(4), 11, "Enter New Terms For Selection #4: -------------------------"},
+    {slot::Terms(5), 12, "Enter New Terms For Selection #5: -------------------------"},
+    {slot::Terms(6), 13, "Enter New Terms For Selection #6: -------------------------"},
+    {slot::Terms(7), 14, "Enter New Terms For Selection #7: -------------------------"},
+    {slot::Terms(8), 15, "Enter New Terms For Selection #8: -------------------------"},
+    {slot::Terms(9), 16, "Enter New Terms For Selection #9: -------------------------"},
+    {slot::Terms(10), 17, "Enter New Terms For Selection 10: -------------------------"},
 };
-constexpr int kFieldCount = 10;
 
 }  // namespace
 
@@ -60,7 +59,7 @@ void EditTermsAndConditions(Session& session) {
                   kYellowOnBlack, session.KeyCode);
         settings[field.slot] = RightTrimmed(terms);
       },
-      InScreenOrder(session, kFieldCount, UpOnFirstField::kBeep));
+      InScreenOrder(session, slot::kTermsCount, UpOnFirstField::kBeep));
   if (!completed) return;
 
   // Only a finished screen hands the texts over in the main program's form.

@@ -36,7 +36,7 @@ std::string_view TrimBlanks(std::string_view text) {
 std::string FormatSettings(const SettingsTable& table) {
   std::string bytes;
   bytes.append(kSignature).append(kLineEnd);
-  for (int slot = 1; slot <= kSlotCount; ++slot) bytes.append(table[slot]).append(kLineEnd);
+  for (const SlotInfo& info : Slots()) bytes.append(table[info.slot]).append(kLineEnd);
   return bytes;
 }
 
@@ -45,14 +45,12 @@ bool ParseSettings(std::string_view bytes, SettingsTable& table, int& missing_va
   std::string_view line;
   if (!NextLine(rest, line) || TrimBlanks(line) != kSignature) return false;
 
-  SettingsTable defaults;
-  ApplyFactoryDefaults(defaults);
   missing_values = 0;
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
+  for (const SlotInfo& info : Slots()) {
     if (NextLine(rest, line)) {
-      table[slot] = TrimBlanks(line);
+      table[info.slot] = TrimBlanks(line);
     } else {
-      table[slot] = defaults[slot];
+      table[info.slot] = info.factory_default;
       ++missing_values;
     }
   }
