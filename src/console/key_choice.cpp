@@ -1,6 +1,7 @@
 #include "console/key_choice.h"
 
 #include "console/screen_primitives.h"
+#include "platform/upper_case.h"
 
 namespace km {
 
@@ -11,8 +12,6 @@ std::string KeyToText(Key key) {
   text.back() = static_cast<char>(key.IsExtended() ? key.scan : key.character);
   return text;
 }
-
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -32,7 +31,7 @@ void GetChoice(Session& session, std::string_view valid_keys) {
       session.KeyCode = kKeyCodeF10;
       return;
     }
-    for (char& c : session.KeyText) c = UpperCase(c);
+    session.KeyText = UpperCased(session.KeyText);
     if (valid_keys.find(session.KeyText) != std::string_view::npos) break;
     Beep(session.console);
   }

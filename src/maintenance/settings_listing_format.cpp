@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "settings/settings_text.h"
 #include "settings/slot_map.h"
 
 namespace km {
@@ -122,17 +123,6 @@ const std::vector<ListingLine>& Listing() {
   return kListing;
 }
 
-// Only the blank (20h) is trimmed, as the original string functions did.
-std::string_view TrimTrailing(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-std::string_view TrimLeading(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
-
 std::string DateText(const DateTime& today) {
   char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", today.month, today.day, today.year);
@@ -142,8 +132,10 @@ std::string DateText(const DateTime& today) {
 std::string LineText(const ListingLine& line, const SettingsTable& table, const DateTime& today) {
   switch (line.value) {
     case Value::kNone: return line.text;
-    case Value::kTrailingTrimmed: return line.text + std::string(TrimTrailing(table[line.slot]));
-    case Value::kLeadingTrimmed: return line.text + std::string(TrimLeading(table[line.slot]));
+    case Value::kTrailingTrimmed:
+      return line.text + std::string(TrimTrailingBlanks(table[line.slot]));
+    case Value::kLeadingTrimmed:
+      return line.text + std::string(TrimLeadingBlanks(table[line.slot]));
     case Value::kAsHeld: return line.text + table[line.slot];
     case Value::kToday: return line.text + DateText(today);
   }

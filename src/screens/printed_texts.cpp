@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/field_editor.h"
 #include "console/screen_primitives.h"
+#include "settings/settings_text.h"
 
 namespace km {
 
@@ -27,11 +28,6 @@ constexpr TextLinesScreen kFooterLines{"FOOTER DATA - MOTTOS, THANK YOU MESSAGES
                                        slot::Footer};
 
 int LineRow(int line) { return 7 + line; }
-
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 void DrawLastLineScreen(Console& console) {
   console.SetColour(colour::kBrightWhite, colour::kBlue);
@@ -107,7 +103,7 @@ SubScreenEnd LastLineScreen(Session& session) {
   EditField(session, value, kLastLineWidth, 20, 1, allow::kEverything, false, kYellowOnBlack,
             session.KeyCode);
   // Whatever key ended the entry; KM prints the line exactly as stored.
-  session.settings[slot::kLastLine] = WithoutTrailingBlanks(value);
+  session.settings[slot::kLastLine] = TrimTrailingBlanks(value);
   return SubScreenEnd::kShowSubMenu;
 }
 

@@ -7,6 +7,7 @@
 #include "console/screen_primitives.h"
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
+#include "settings/settings_text.h"
 
 namespace km {
 
@@ -53,7 +54,7 @@ void EditSalesCategories(Session& session) {
     name = CutTo(name, kNameLength);
     // Category 12 is shown as held, blanks and all, unlike the other eleven.
     PutText(console, field.row, kNameColumn, kBrightWhiteOnBlack,
-            field.slot == CategoryNameSlot(12) ? name : RightTrimmed(name));
+            field.slot == CategoryNameSlot(12) ? name : TrimTrailingBlanks(name));
   }
 
   const bool completed = RunFieldCycle(
@@ -63,7 +64,7 @@ void EditSalesCategories(Session& session) {
         std::string name = settings[field.slot];
         EditField(session, name, kNameLength, field.row, kNameColumn, allow::kEverything, false,
                   kYellowOnBlack, session.KeyCode);
-        settings[field.slot] = RightTrimmed(name);
+        settings[field.slot] = TrimTrailingBlanks(name);
       },
       InScreenOrder(session, kCategoryCount, UpOnFirstField::kBeep));
   if (!completed) return;

@@ -6,8 +6,10 @@
 #include "console/field_editor.h"
 #include "console/key_choice.h"
 #include "console/screen_primitives.h"
+#include "platform/upper_case.h"
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
+#include "settings/settings_text.h"
 
 namespace km {
 
@@ -54,7 +56,8 @@ bool ShowExplanation(Session& session) {
 
 // Category k's name, trimmed, filled up with dots to the caption's width.
 std::string Caption(const std::string& name) {
-  return CutTo(RightTrimmed(name) + std::string(kCaptionLength, '.'), kCaptionLength);
+  return CutTo(std::string(TrimTrailingBlanks(name)) + std::string(kCaptionLength, '.'),
+               kCaptionLength);
 }
 
 void DrawParameterPage(Session& session) {
@@ -79,11 +82,11 @@ void DrawParameterPage(Session& session) {
   // Cut to the field: a longer rate (only a hand-edited file holds one)
   // would run on over the frame and the prompts below.
   PutText(console, kRateRow, kValueColumn, kBrightWhiteOnBlack,
-          CutTo(RightTrimmed(settings[slot::kTaxRate]), kRateLength));
+          CutTo(TrimTrailingBlanks(settings[slot::kTaxRate]), kRateLength));
   for (int k = 1; k <= kCategoryCount; ++k) {
     std::string& flag = settings[CategoryTaxSlot(k)];
     flag = CutTo(flag, kFlagLength);
-    PutText(console, kRateRow + k, kValueColumn, kBrightWhiteOnBlack, RightTrimmed(flag));
+    PutText(console, kRateRow + k, kValueColumn, kBrightWhiteOnBlack, TrimTrailingBlanks(flag));
   }
 }
 
@@ -107,7 +110,7 @@ void EditFlag(Session& session, int k) {
   for (;;) {
     EditField(session, flag, kFlagLength, kRateRow + k, kValueColumn, allow::kLetters, false,
               kYellowOnBlack, session.KeyCode);
-    flag = Capitalised(RightTrimmed(flag));
+    flag = UpperCased(TrimTrailingBlanks(flag));
     if (flag == "YES" || flag == "NO") return;
     Beep(session.console);
   }

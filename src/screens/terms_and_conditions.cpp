@@ -5,8 +5,10 @@
 #include "console/colours.h"
 #include "console/field_editor.h"
 #include "console/screen_primitives.h"
+#include "platform/upper_case.h"
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
+#include "settings/settings_text.h"
 
 namespace km {
 
@@ -46,7 +48,7 @@ void EditTermsAndConditions(Session& session) {
   for (const TermsField& field : kTermsFields) {
     PutText(console, field.row, kPromptColumn, kYellowOnBlack, field.prompt);
     std::string& terms = settings[field.slot];
-    terms = CutTo(RightTrimmed(terms), kTermsLength);
+    terms = CutTo(TrimTrailingBlanks(terms), kTermsLength);
     PutText(console, field.row, kTermsColumn, kBrightWhiteOnBlack, terms);
   }
 
@@ -57,14 +59,14 @@ void EditTermsAndConditions(Session& session) {
         std::string terms = settings[field.slot];
         EditField(session, terms, kTermsLength, field.row, kTermsColumn, allow::kEverything, false,
                   kYellowOnBlack, session.KeyCode);
-        settings[field.slot] = RightTrimmed(terms);
+        settings[field.slot] = TrimTrailingBlanks(terms);
       },
       InScreenOrder(session, slot::kTermsCount, UpOnFirstField::kBeep));
   if (!completed) return;
 
   // Only a finished screen hands the texts over in the main program's form.
   for (const TermsField& field : kTermsFields) {
-    settings[field.slot] = PaddedTo(Capitalised(settings[field.slot]), kTermsLength);
+    settings[field.slot] = PaddedTo(UpperCased(settings[field.slot]), kTermsLength);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file's text, apart from any file access: the table turned into
-// the file's bytes and back.
+// the file's bytes and back, and the one rule for trimming a value. Blanks are
+// the space character (20h) only, as the original string functions had it.
 
 #include <string>
 #include <string_view>
@@ -18,8 +19,12 @@ inline constexpr int kSettingsLineCount = 1 + kSlotCount;
 // The file's bytes for a table: 60 lines ended by CR LF, values untrimmed.
 std::string FormatSettings(const SettingsTable& table);
 
-// `text` without its leading and trailing blanks (20h only).
+// `text` without its leading and trailing blanks.
 std::string_view TrimBlanks(std::string_view text);
+// `text` without its leading blanks.
+std::string_view TrimLeadingBlanks(std::string_view text);
+// `text` without its trailing blanks.
+std::string_view TrimTrailingBlanks(std::string_view text);
 
 // Fills the table from the file's bytes. Returns false, leaving the table as
 // it was, when the first line is not the signature. Lines end in CR LF, LF
