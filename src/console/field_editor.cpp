@@ -78,7 +78,7 @@ constexpr ControlEquivalent kPrefixedControlKeys[] = {
 };
 
 Decoded DecodeExtended(std::uint8_t scan_code, const EditorOptions& options) {
-  const std::int16_t exit_code = static_cast<std::int16_t>(-scan_code);
+  const std::int16_t exit_code = ExitCodeOf(scan_code);
   for (const ExtendedAction& entry : kExtendedKeys) {
     if (entry.scan == scan_code) return {entry.action, exit_code};
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_code.h"
 #include "console/session.h"
 
 namespace km {
@@ -19,16 +20,6 @@ inline constexpr int kBlank = 0x20;
 inline constexpr int kDigitsAndPunctuation = kDigits | kPunctuation;
 inline constexpr int kEverything = -1;
 }  // namespace allow
-
-// Exit codes of the editor besides 13 (Enter) and 27 (Esc).
-inline constexpr std::int16_t kExitEnter = 13;
-inline constexpr std::int16_t kExitEsc = 27;
-inline constexpr std::int16_t kExitF1 = -59;
-inline constexpr std::int16_t kExitF10 = -68;
-inline constexpr std::int16_t kExitUp = -72;
-inline constexpr std::int16_t kExitPgUp = -73;
-inline constexpr std::int16_t kExitDown = -80;
-inline constexpr std::int16_t kExitPgDn = -81;
 
 // Edits `value` in a field of `length` cells at (row, column) and writes the
 // key that ended the edit into `exit_code`. The value keeps what was typed

@@ -20,15 +20,15 @@ void GetChoice(Session& session, std::string_view valid_keys) {
   for (;;) {
     session.KeyText = KeyToText(session.console.ReadKey());
     if (session.KeyText == "\x1B") {
-      session.KeyCode = kKeyCodeEsc;
+      session.KeyCode = kExitEsc;
       return;
     }
     if (session.KeyText == kF1Text) {
-      session.KeyCode = kKeyCodeF1;
+      session.KeyCode = kExitF1;
       return;
     }
     if (session.KeyText == kF10Text) {
-      session.KeyCode = kKeyCodeF10;
+      session.KeyCode = kExitF10;
       return;
     }
     session.KeyText = UpperCased(session.KeyText);

@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/field_editor.h"
 #include "console/screen_primitives.h"
+#include "screens/screen_pattern.h"
 #include "settings/settings_text.h"
 
 namespace km {
@@ -72,26 +73,16 @@ void DrawTextLinesScreen(Session& session, const TextLinesScreen& screen) {
 
 SubScreenEnd EditTextLines(Session& session, const TextLinesScreen& screen) {
   DrawTextLinesScreen(session, screen);
-  int line = 1;
-  while (line <= kLineCount) {
-    const int slot = screen.slot(line);
-    std::string value = session.settings[slot];
-    EditField(session, value, kLineWidth, LineRow(line), kLineColumn, allow::kEverything, false,
-              kBrightWhiteOnBlack, session.KeyCode);
-    session.settings[slot] = value;  // kept whatever key left the field
-    switch (session.KeyCode) {
-      case kExitUp:
-        if (line == 1) {
-          Beep(session.console);
-        } else {
-          --line;
-        }
-        break;
-      case kExitF1:
-      case kExitF10: return SubScreenEnd::kShowSubMenu;
-      default: ++line; break;
-    }
-  }
+  // Leaving the last line forwards and F1 or F10 on any line alike end here.
+  RunFieldCycle(
+      session, 1,
+      [&session, &screen](int line) {
+        std::string value = session.settings[screen.slot(line)];
+        EditField(session, value, kLineWidth, LineRow(line), kLineColumn, allow::kEverything, false,
+                  kBrightWhiteOnBlack, session.KeyCode);
+        session.settings[screen.slot(line)] = value;  // kept whatever key left the field
+      },
+      InScreenOrder(session, kLineCount, UpOnFirstField::kBeep));
   return SubScreenEnd::kShowSubMenu;
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console/colours.h"
-#include "console/field_editor.h"
 #include "console/screen_primitives.h"
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
@@ -17,14 +16,8 @@ constexpr int kNameLength = 11;
 constexpr int kNameColumn = 54;  // under the prompts' last 11 dashes
 constexpr int kPromptColumn = 15;
 
-struct CategoryField {
-  int slot;
-  int row;
-  const char* prompt;
-};
-
 // Field k is category k, on row 7 + k.
-constexpr CategoryField kCategoryFields[kCategoryCount] = {
+constexpr SlotField kCategoryFields[kCategoryCount] = {
     {CategoryNameSlot(1), 8, "Enter New Name For Sales Category #1:  -----------"},
     {CategoryNameSlot(2), 9, "Enter New Name For Sales Category #2:  -----------"},
     {CategoryNameSlot(3), 10, "Enter New Name For Sales Category #3:  -----------"},
@@ -46,10 +39,10 @@ void EditSalesCategories(Session& session) {
   SettingsTable& settings = session.settings;
   DrawSettingsScreen(session, {2, 24, 4, 56}, {3, 25, " RENAME ALL SALES CATEGORIES "},
                      {7, 12, 20, 68});
-  for (const CategoryField& field : kCategoryFields) {
+  for (const SlotField& field : kCategoryFields) {
     PutText(console, field.row, kPromptColumn, kLightGreyOnBlack, field.prompt);
   }
-  for (const CategoryField& field : kCategoryFields) {
+  for (const SlotField& field : kCategoryFields) {
     std::string& name = settings[field.slot];
     name = CutTo(name, kNameLength);
     // Category 12 is shown as held, blanks and all, unlike the other eleven.
@@ -57,20 +50,10 @@ void EditSalesCategories(Session& session) {
             field.slot == CategoryNameSlot(12) ? name : TrimTrailingBlanks(name));
   }
 
-  const bool completed = RunFieldCycle(
-      session, 1,
-      [&](int k) {
-        const CategoryField& field = kCategoryFields[k - 1];
-        std::string name = settings[field.slot];
-        EditField(session, name, kNameLength, field.row, kNameColumn, allow::kEverything, false,
-                  kYellowOnBlack, session.KeyCode);
-        settings[field.slot] = TrimTrailingBlanks(name);
-      },
-      InScreenOrder(session, kCategoryCount, UpOnFirstField::kBeep));
-  if (!completed) return;
+  if (!EditSlotFields(session, kCategoryFields, kNameLength, kNameColumn)) return;
 
   // The main program expects every name the full width of its columns.
-  for (const CategoryField& field : kCategoryFields) {
+  for (const SlotField& field : kCategoryFields) {
     settings[field.slot] = PaddedTo(settings[field.slot], kNameLength);
   }
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console/colours.h"
-#include "console/field_editor.h"
 #include "console/screen_primitives.h"
 #include "platform/upper_case.h"
 #include "screens/screen_pattern.h"
@@ -18,14 +17,8 @@ constexpr int kTermsLength = 25;
 constexpr int kTermsColumn = 46;  // under the prompts' 25 dashes
 constexpr int kPromptColumn = 12;
 
-struct TermsField {
-  int slot;
-  int row;
-  const char* prompt;
-};
-
 // Selection j is on row 7 + j.
-constexpr TermsField kTermsFields[slot::kTermsCount] = {
+constexpr SlotField kTermsFields[slot::kTermsCount] = {
     {slot::Terms(1), 8, "Enter New Terms For Selection #1: -------------------------"},
     {slot::Terms(2), 9, "Enter New Terms For Selection #2: -------------------------"},
     {slot::Terms(3), 10, "Enter New Terms For Selection #3: -------------------------"},
@@ -45,27 +38,17 @@ void EditTermsAndConditions(Session& session) {
   SettingsTable& settings = session.settings;
   DrawSettingsScreen(session, {2, 24, 4, 58}, {3, 26, " CUSTOMIZE TERMS & CONDITIONS "},
                      {7, 9, 18, 73});
-  for (const TermsField& field : kTermsFields) {
+  for (const SlotField& field : kTermsFields) {
     PutText(console, field.row, kPromptColumn, kYellowOnBlack, field.prompt);
     std::string& terms = settings[field.slot];
     terms = CutTo(TrimTrailingBlanks(terms), kTermsLength);
     PutText(console, field.row, kTermsColumn, kBrightWhiteOnBlack, terms);
   }
 
-  const bool completed = RunFieldCycle(
-      session, 1,
-      [&](int j) {
-        const TermsField& field = kTermsFields[j - 1];
-        std::string terms = settings[field.slot];
-        EditField(session, terms, kTermsLength, field.row, kTermsColumn, allow::kEverything, false,
-                  kYellowOnBlack, session.KeyCode);
-        settings[field.slot] = TrimTrailingBlanks(terms);
-      },
-      InScreenOrder(session, slot::kTermsCount, UpOnFirstField::kBeep));
-  if (!completed) return;
+  if (!EditSlotFields(session, kTermsFields, kTermsLength, kTermsColumn)) return;
 
   // Only a finished screen hands the texts over in the main program's form.
-  for (const TermsField& field : kTermsFields) {
+  for (const SlotField& field : kTermsFields) {
     settings[field.slot] = PaddedTo(UpperCased(settings[field.slot]), kTermsLength);
   }
 }
