@@ -31,8 +31,7 @@ void EditField(Session& session, std::string& value, int length, int row, int co
 // is the first character of `fill` (an empty text keeps the current one),
 // each switch is on when non-zero.
 void SetEditorOptions(Session& session, std::string_view fill, int end_on_other_extended_keys,
-                      int bell_on_invalid_keys, int bell_behind_last_cell,
-                      int write_without_retrace_wait);
+                      int bell_on_invalid_keys, int bell_behind_last_cell);
 
 // Edits `buffer` (its size is the field length) in place from the cursor
 // position on. `text_length` is the length of the text at the front of the
