@@ -1,6 +1,6 @@
 #pragma once
 // Test doubles for the devices: a terminal fed from a key script that keeps
-// every presented screen, a printer, a clock and a launcher that record.
+// the last presented screen, a printer, a clock and a launcher that record.
 
 #include <deque>
 #include <initializer_list>
@@ -36,10 +36,7 @@ struct KeyStep {
 
 class ScriptedTerminal : public Terminal {
  public:
-  void Present(const ScreenImage& image) override {
-    last_ = image;
-    ++presents_;
-  }
+  void Present(const ScreenImage& image) override { last_ = image; }
   Key ReadKey() override;
   void Bell() override { ++bells_; }
 
@@ -58,7 +55,6 @@ class ScriptedTerminal : public Terminal {
   std::deque<Key> keys_;
   ScreenImage last_;
   int bells_ = 0;
-  int presents_ = 0;
 };
 
 class RecordingPrinter : public Printer {
