@@ -20,7 +20,7 @@ constexpr int kLineColumn = 20;
 // The heading and footer screens differ only in these.
 struct TextLinesScreen {
   const char* title;
-  int (*slot)(int line);  // 1..6
+  int (*slot_of)(int line);  // the slot of line 1..6
 };
 
 constexpr TextLinesScreen kHeadingLines{"HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE",
@@ -65,7 +65,7 @@ void DrawTextLinesScreen(Session& session, const TextLinesScreen& screen) {
   PrintCentered(console, 3, screen.title);
   // Each line as the editor will show it: the text padded with fill characters.
   for (int line = 1; line <= kLineCount; ++line) {
-    const std::string& text = session.settings[screen.slot(line)];
+    const std::string& text = session.settings[screen.slot_of(line)];
     PutText(console, LineRow(line), kLineColumn, kBrightWhiteOnBlack,
             (text + std::string(kLineWidth, '-')).substr(0, kLineWidth));
   }
@@ -77,10 +77,10 @@ SubScreenEnd EditTextLines(Session& session, const TextLinesScreen& screen) {
   RunFieldCycle(
       session, 1,
       [&session, &screen](int line) {
-        std::string value = session.settings[screen.slot(line)];
+        std::string value = session.settings[screen.slot_of(line)];
         EditField(session, value, kLineWidth, LineRow(line), kLineColumn, allow::kEverything, false,
                   kBrightWhiteOnBlack, session.KeyCode);
-        session.settings[screen.slot(line)] = value;  // kept whatever key left the field
+        session.settings[screen.slot_of(line)] = value;  // kept whatever key left the field
       },
       InScreenOrder(session, kLineCount, UpOnFirstField::kBeep));
   return SubScreenEnd::kShowSubMenu;
