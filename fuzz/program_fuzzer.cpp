@@ -22,6 +22,7 @@
 
 #include "console/session.h"
 #include "platform/key.h"
+#include "platform/posix_file_system.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
@@ -202,7 +203,8 @@ struct FuzzSession {
   km::testing::RecordingPrinter printer;
   km::testing::FakeClock clock;
   km::testing::RecordingLauncher launcher;
-  km::Session session{km::Devices{terminal, printer, clock, launcher}};
+  km::PosixFileSystem files;
+  km::Session session{km::Devices{terminal, printer, clock, launcher, files}};
 };
 
 // "KM.CNF" as a finished run must leave it: the 60 CR LF lines of the table

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix_file_system.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
@@ -100,7 +101,8 @@ void LoadChecked(const std::string& bytes, bool accepted, const SettingsTable& p
   km::testing::WriteBytes(std::string(km::kSettingsFileName), bytes);
   SettingsTable table = Sentinel();
   km::LoadReport report;
-  km::LoadOrCreateSettings(table, report);
+  km::PosixFileSystem files;
+  km::LoadOrCreateSettings(files, table, report);
   Check(report.error.empty(), "loading a regular file failed");
   const std::string on_disk = km::testing::ReadBytes(std::string(km::kSettingsFileName));
   if (accepted) {

@@ -9,7 +9,6 @@ struct EditorOptions {
   bool end_on_other_extended_keys = true;  // a non-editing extended key ends the edit
   bool bell_on_invalid_keys = true;        // refused keys and characters ring the bell
   bool bell_behind_last_cell = true;       // typing with the cursor behind the last cell rings
-  bool write_without_retrace_wait = true;  // kept for callers; cells are never delayed here
 };
 
 }  // namespace km

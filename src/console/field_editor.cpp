@@ -78,7 +78,7 @@ constexpr ControlEquivalent kPrefixedControlKeys[] = {
 };
 
 Decoded DecodeExtended(std::uint8_t scan_code, const EditorOptions& options) {
-  const std::int16_t exit_code = static_cast<std::int16_t>(-scan_code);
+  const std::int16_t exit_code = ExitCodeOf(scan_code);
   for (const ExtendedAction& entry : kExtendedKeys) {
     if (entry.scan == scan_code) return {entry.action, exit_code};
   }
@@ -334,14 +334,12 @@ class CursorKeeper {
 }  // namespace
 
 void SetEditorOptions(Session& session, std::string_view fill, int end_on_other_extended_keys,
-                      int bell_on_invalid_keys, int bell_behind_last_cell,
-                      int write_without_retrace_wait) {
+                      int bell_on_invalid_keys, int bell_behind_last_cell) {
   EditorOptions& options = session.editor_options;
   if (!fill.empty()) options.fill_character = fill.front();
   options.end_on_other_extended_keys = end_on_other_extended_keys != 0;
   options.bell_on_invalid_keys = bell_on_invalid_keys != 0;
   options.bell_behind_last_cell = bell_behind_last_cell != 0;
-  options.write_without_retrace_wait = write_without_retrace_wait != 0;
 }
 
 void LineEditor(Session& session, std::string& buffer, int& text_length, int allowed,
@@ -364,7 +362,7 @@ void EditField(Session& session, std::string& value, int length, int row, int co
   buffer.resize(length);
   int text_length = std::min(static_cast<int>(value.size()), length);
   session.console.MoveCursor(row, column);
-  SetEditorOptions(session, "-", 1, 1, 1, 1);
+  SetEditorOptions(session, "-", 1, 1, 1);
   LineEditor(session, buffer, text_length, allowed, must_fill, attribute, exit_code);
   value = buffer.substr(0, text_length);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_code.h"
 #include "console/session.h"
 
 namespace km {
@@ -20,16 +21,6 @@ inline constexpr int kDigitsAndPunctuation = kDigits | kPunctuation;
 inline constexpr int kEverything = -1;
 }  // namespace allow
 
-// Exit codes of the editor besides 13 (Enter) and 27 (Esc).
-inline constexpr std::int16_t kExitEnter = 13;
-inline constexpr std::int16_t kExitEsc = 27;
-inline constexpr std::int16_t kExitF1 = -59;
-inline constexpr std::int16_t kExitF10 = -68;
-inline constexpr std::int16_t kExitUp = -72;
-inline constexpr std::int16_t kExitPgUp = -73;
-inline constexpr std::int16_t kExitDown = -80;
-inline constexpr std::int16_t kExitPgDn = -81;
-
 // Edits `value` in a field of `length` cells at (row, column) and writes the
 // key that ended the edit into `exit_code`. The value keeps what was typed
 // whatever the exit key.
@@ -40,8 +31,7 @@ void EditField(Session& session, std::string& value, int length, int row, int co
 // is the first character of `fill` (an empty text keeps the current one),
 // each switch is on when non-zero.
 void SetEditorOptions(Session& session, std::string_view fill, int end_on_other_extended_keys,
-                      int bell_on_invalid_keys, int bell_behind_last_cell,
-                      int write_without_retrace_wait);
+                      int bell_on_invalid_keys, int bell_behind_last_cell);
 
 // Edits `buffer` (its size is the field length) in place from the cursor
 // position on. `text_length` is the length of the text at the front of the

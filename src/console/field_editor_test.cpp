@@ -461,7 +461,7 @@ TEST(LineEditor, UsesTheOptionsSetBeforeAndKeepsThem) {
   TestSession t;
   Console& console = t.session.console;
   console.MoveCursor(7, 20);
-  SetEditorOptions(t.session, ".x", 0, 0, 0, 0);
+  SetEditorOptions(t.session, ".x", 0, 0, 0);
   // With the switches off: a refused class, typing behind the last cell and
   // F1 are all ignored silently; Down still ends.
   t.terminal.Type("a1 23");
@@ -477,7 +477,7 @@ TEST(LineEditor, UsesTheOptionsSetBeforeAndKeepsThem) {
   EXPECT_EQ(t.terminal.bells(), 0);
 
   // An empty fill text keeps the fill character.
-  SetEditorOptions(t.session, "", 1, 1, 1, 1);
+  SetEditorOptions(t.session, "", 1, 1, 1);
   console.MoveCursor(8, 20);
   t.terminal.Type("\r");
   std::string second = "   ";

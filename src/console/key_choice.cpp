@@ -1,6 +1,7 @@
 #include "console/key_choice.h"
 
 #include "console/screen_primitives.h"
+#include "platform/upper_case.h"
 
 namespace km {
 
@@ -12,8 +13,6 @@ std::string KeyToText(Key key) {
   return text;
 }
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 void GetChoice(Session& session, std::string_view valid_keys) {
@@ -21,18 +20,18 @@ void GetChoice(Session& session, std::string_view valid_keys) {
   for (;;) {
     session.KeyText = KeyToText(session.console.ReadKey());
     if (session.KeyText == "\x1B") {
-      session.KeyCode = kKeyCodeEsc;
+      session.KeyCode = kExitEsc;
       return;
     }
     if (session.KeyText == kF1Text) {
-      session.KeyCode = kKeyCodeF1;
+      session.KeyCode = kExitF1;
       return;
     }
     if (session.KeyText == kF10Text) {
-      session.KeyCode = kKeyCodeF10;
+      session.KeyCode = kExitF10;
       return;
     }
-    for (char& c : session.KeyText) c = UpperCase(c);
+    session.KeyText = UpperCased(session.KeyText);
     if (valid_keys.find(session.KeyText) != std::string_view::npos) break;
     Beep(session.console);
   }

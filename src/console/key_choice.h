@@ -4,17 +4,14 @@
 
 #include <string_view>
 
+#include "console/key_code.h"
 #include "console/session.h"
 
 namespace km {
 
-inline constexpr std::int16_t kKeyCodeEsc = 27;
-inline constexpr std::int16_t kKeyCodeF1 = -59;
-inline constexpr std::int16_t kKeyCodeF10 = -68;
-
 // KeyText values of the function keys.
-inline const std::string kF1Text{'\0', '\x3B'};
-inline const std::string kF10Text{'\0', '\x44'};
+inline const std::string kF1Text{'\0', static_cast<char>(scan::kF1)};
+inline const std::string kF10Text{'\0', static_cast<char>(scan::kF10)};
 
 void GetChoice(Session& session, std::string_view valid_keys);
 

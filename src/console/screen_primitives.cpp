@@ -61,7 +61,7 @@ void PrintCentered(Console& console, int row, std::string_view text) {
 
 void PutText(Console& console, int row, int column, std::uint8_t attribute, std::string_view text) {
   if (column == 0) column = PutTextCenteredColumn(static_cast<int>(text.size()));
-  WriteVideo(console, text, row, column, attribute, 0, true);
+  WriteVideo(console, text, row, column, attribute);
 }
 
 void ShowKeyHelp(Console& console) {
@@ -83,7 +83,7 @@ void ShowNotice(Console& console, std::string_view message) {
 }
 
 void WriteVideo(Console& console, std::string_view text, int row, int column,
-                std::uint8_t attribute, int /*page*/, bool /*no_wait*/) {
+                std::uint8_t attribute) {
   if (text.empty()) return;
   console.WriteCells(row, column, attribute, text);
 }

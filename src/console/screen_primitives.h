@@ -39,8 +39,7 @@ void ShowKeyHelp(Console& console);
 void ShowNotice(Console& console, std::string_view message);
 
 // Stores the text's characters with the attribute into consecutive cells.
-// Every caller passes page 0 and no-wait; both are accepted for the record.
 void WriteVideo(Console& console, std::string_view text, int row, int column,
-                std::uint8_t attribute, int page = 0, bool no_wait = true);
+                std::uint8_t attribute);
 
 }  // namespace km

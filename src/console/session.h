@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/editor_options.h"
+#include "platform/file_system.h"
 #include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/system_clock.h"
@@ -22,6 +23,7 @@ struct Devices {
   Printer& printer;
   SystemClock& clock;
   ProgramLauncher& launcher;
+  FileSystem& files;
 };
 
 class Session {
@@ -30,7 +32,8 @@ class Session {
       : console(devices.terminal),
         printer(devices.printer),
         clock(devices.clock),
-        launcher(devices.launcher) {}
+        launcher(devices.launcher),
+        files(devices.files) {}
 
   SettingsTable settings;
   std::array<std::string, 12> captions{};  // sales tax screen's category captions
@@ -48,6 +51,7 @@ class Session {
   Printer& printer;
   SystemClock& clock;
   ProgramLauncher& launcher;
+  FileSystem& files;  // the settings file and the main program's data files
 
   // Set once the run is over (the hand-over failed, or, in tests, the
   // stand-in launcher took over); every loop returns when it is set.

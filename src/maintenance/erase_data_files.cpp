@@ -111,14 +111,14 @@ void EraseDataFiles(Session& session) {
   PrintCentered(console, 20, std::string(40, ' '));
 
   const std::string name = file->name;
-  FileExists(name, session.KeyCode);
+  FileExists(session.files, name, session.KeyCode);
   if (session.KeyCode == 0) {
     Beep(console);
     PrintCentered(console, 20, " NO SUCH FILE - " + name + " ");
     WaitForAnyKey(session);
     return;
   }
-  DeleteFile(name, session.KeyCode);
+  DeleteFile(session.files, name, session.KeyCode);
   if (session.KeyCode != 0) return;  // not deleted (read-only, say): the file stays, unreported
   PrintCentered(console, 20, " " + name + " HAS BEEN DELETED ");
   console.Bell();  // the ordinary bell, not the low error tone

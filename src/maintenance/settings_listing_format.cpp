@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "settings/settings_text.h"
+#include "settings/slot_map.h"
+
 namespace km {
 
 namespace {
@@ -28,105 +31,96 @@ const std::vector<ListingLine>& Listing() {
   static const std::string kRule = std::string(5, ' ') + std::string(70, '-');
   static const std::string kColumnHeads =
       "     NAME OF SETTING                         :     CURRENT SETTING";
+  using enum Value;
+  // clang-format off
   static const std::vector<ListingLine> kListing = {
-      {"\x12", 0, Value::kNone},  // DC2: Epson printers cancel condensed print
-      {"", 0, Value::kNone},
-      {std::string(9, ' ') + "LIST OF CURRENT PROGRAM SETTINGS FOR KOVA-MAXI    ", 0,
-       Value::kToday},
-      {"", 0, Value::kNone},
-      {kRule, 0, Value::kNone},
-      {kColumnHeads, 0, Value::kNone},
-      {kRule, 0, Value::kNone},
-      {"", 0, Value::kNone},
-      {"     SALE CATEGORY #1 .......................: ", 1, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #2 .......................: ", 2, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #3 .......................: ", 3, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #4 .......................: ", 4, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #5 .......................: ", 5, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #6 .......................: ", 6, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #7 .......................: ", 7, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #8 .......................: ", 8, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #9 .......................: ", 9, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #10 ......................: ", 10, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #11 ......................: ", 11, Value::kTrailingTrimmed},
-      {"     SALE CATEGORY #12 ......................: ", 57, Value::kTrailingTrimmed},
-      {"", 0, Value::kNone},
-      {"     STARTING CUSTOMER ID NUMBER ............: ", 12, Value::kLeadingTrimmed},
-      {"     STARTING INVOICE ID NUMBER .............: ", 13, Value::kLeadingTrimmed},
-      {"     COPIES OF PRINTED INVOICES .............: ", 17, Value::kAsHeld},
-      {"", 0, Value::kNone},
-      {"     SALES TAX PERCENTAGE RATE ..............: ", 44, Value::kAsHeld},
-      {"     SALES TAX ON SALE CATEGORY #1 ..........: ", 45, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #2 ..........: ", 46, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #3 ..........: ", 47, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #4 ..........: ", 48, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #5 ..........: ", 49, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #6 ..........: ", 50, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #7 ..........: ", 51, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #8 ..........: ", 52, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #9 ..........: ", 53, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #10 .........: ", 54, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #11 .........: ", 55, Value::kTrailingTrimmed},
-      {"     SALES TAX ON SALE CATEGORY #12 .........: ", 56, Value::kTrailingTrimmed},
-      {"", 0, Value::kNone},
-      {"     HORIZONTAL LINE CHARACTER ..............: ", 14, Value::kAsHeld},
-      {"     LEFT FILLER CHARACTER ..................: ", 15, Value::kAsHeld},
-      {"     RIGHT FILLER CHARACTER .................: ", 16, Value::kAsHeld},
-      {"", 0, Value::kNone},
-      {"     TERMS & CONDITIONS #1 ..................: ", 18, Value::kAsHeld},
-      {"     TERMS & CONDITIONS #2 ..................: ", 19, Value::kAsHeld},
-      {"     TERMS & CONDITIONS #3 ..................: ", 20, Value::kAsHeld},
-      {"     TERMS & CONDITIONS #4 ..................: ", 21, Value::kAsHeld},
-      {"     TERMS & CONDITIONS #5 ..................: ", 22, Value::kAsHeld},
-      {"     TERMS & CONDITIONS #6 ..................: ", 23, Value::kAsHeld},
-      {"     TERMS & CONDITIONS #7 ..................: ", 24, Value::kAsHeld},
-      {"     TERMS & CONDITIONS #8 ..................: ", 25, Value::kAsHeld},
-      {"     TERMS & CONDITIONS #9 ..................: ", 26, Value::kAsHeld},
-      {"     TERMS & CONDITIONS #10 .................: ", 27, Value::kAsHeld},
-      {"\x0C", 0, Value::kNone},  // end of page one
-      {"", 0, Value::kNone},
-      {"", 0, Value::kNone},
-      {"", 0, Value::kNone},
-      {kRule, 0, Value::kNone},
-      {kColumnHeads, 0, Value::kNone},
-      {kRule, 0, Value::kNone},
-      {"", 0, Value::kNone},
-      {"     USE KOVA LETTERHEADS (Yes/No)...........: ", 28, Value::kAsHeld},
-      {"     USE DOUBLE WIDE PRINT ON PAGE HEADINGS..: ", 58, Value::kAsHeld},
-      {"     AUTO-CENTER THE 5 INVOICE COMMENT LINES.: ", 59, Value::kAsHeld},
-      {"     STARTING LINE# - FOR PRINTED INVOICE ...: ", 29, Value::kAsHeld},
-      {"     TAB POSITION - FOR WINDOW ENVELOPES ....: ", 30, Value::kAsHeld},
-      {"", 0, Value::kNone},
-      {std::string(18, ' ') + "*** LAST LINE TO BE PRINTED ON INVOICE ***", 0, Value::kNone},
-      {"", 31, Value::kAsHeld},  // from column 1, as it will stand on the invoice
-      {"", 0, Value::kNone},
-      {"     HEADING LINE #1 ....: ", 32, Value::kAsHeld},
-      {"     HEADING LINE #2 ....: ", 33, Value::kAsHeld},
-      {"     HEADING LINE #3 ....: ", 34, Value::kAsHeld},
-      {"     HEADING LINE #4 ....: ", 35, Value::kAsHeld},
-      {"     HEADING LINE #5 ....: ", 36, Value::kAsHeld},
-      {"     HEADING LINE #6 ....: ", 37, Value::kAsHeld},
-      {"", 0, Value::kNone},
-      {"     FOOTER LINE #1 .....: ", 38, Value::kAsHeld},
-      {"     FOOTER LINE #2 .....: ", 39, Value::kAsHeld},
-      {"     FOOTER LINE #3 .....: ", 40, Value::kAsHeld},
-      {"     FOOTER LINE #4 .....: ", 41, Value::kAsHeld},
-      {"     FOOTER LINE #5 .....: ", 42, Value::kAsHeld},
-      {"     FOOTER LINE #6 .....: ", 43, Value::kAsHeld},
-      {"\x0C", 0, Value::kNone},  // end of page two
+      {"\x12", 0, kNone},  // DC2: Epson printers cancel condensed print
+      {"", 0, kNone},
+      {std::string(9, ' ') + "LIST OF CURRENT PROGRAM SETTINGS FOR KOVA-MAXI    ", 0, kToday},
+      {"", 0, kNone},
+      {kRule, 0, kNone},
+      {kColumnHeads, 0, kNone},
+      {kRule, 0, kNone},
+      {"", 0, kNone},
+      {"     SALE CATEGORY #1 .......................: ", CategoryNameSlot(1), kTrailingTrimmed},
+      {"     SALE CATEGORY #2 .......................: ", CategoryNameSlot(2), kTrailingTrimmed},
+      {"     SALE CATEGORY #3 .......................: ", CategoryNameSlot(3), kTrailingTrimmed},
+      {"     SALE CATEGORY #4 .......................: ", CategoryNameSlot(4), kTrailingTrimmed},
+      {"     SALE CATEGORY #5 .......................: ", CategoryNameSlot(5), kTrailingTrimmed},
+      {"     SALE CATEGORY #6 .......................: ", CategoryNameSlot(6), kTrailingTrimmed},
+      {"     SALE CATEGORY #7 .......................: ", CategoryNameSlot(7), kTrailingTrimmed},
+      {"     SALE CATEGORY #8 .......................: ", CategoryNameSlot(8), kTrailingTrimmed},
+      {"     SALE CATEGORY #9 .......................: ", CategoryNameSlot(9), kTrailingTrimmed},
+      {"     SALE CATEGORY #10 ......................: ", CategoryNameSlot(10), kTrailingTrimmed},
+      {"     SALE CATEGORY #11 ......................: ", CategoryNameSlot(11), kTrailingTrimmed},
+      {"     SALE CATEGORY #12 ......................: ", CategoryNameSlot(12), kTrailingTrimmed},
+      {"", 0, kNone},
+      {"     STARTING CUSTOMER ID NUMBER ............: ", slot::kCustomerStart, kLeadingTrimmed},
+      {"     STARTING INVOICE ID NUMBER .............: ", slot::kInvoiceStart, kLeadingTrimmed},
+      {"     COPIES OF PRINTED INVOICES .............: ", slot::kCopies, kAsHeld},
+      {"", 0, kNone},
+      {"     SALES TAX PERCENTAGE RATE ..............: ", slot::kTaxRate, kAsHeld},
+      {"     SALES TAX ON SALE CATEGORY #1 ..........: ", CategoryTaxSlot(1), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #2 ..........: ", CategoryTaxSlot(2), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #3 ..........: ", CategoryTaxSlot(3), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #4 ..........: ", CategoryTaxSlot(4), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #5 ..........: ", CategoryTaxSlot(5), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #6 ..........: ", CategoryTaxSlot(6), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #7 ..........: ", CategoryTaxSlot(7), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #8 ..........: ", CategoryTaxSlot(8), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #9 ..........: ", CategoryTaxSlot(9), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #10 .........: ", CategoryTaxSlot(10), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #11 .........: ", CategoryTaxSlot(11), kTrailingTrimmed},
+      {"     SALES TAX ON SALE CATEGORY #12 .........: ", CategoryTaxSlot(12), kTrailingTrimmed},
+      {"", 0, kNone},
+      {"     HORIZONTAL LINE CHARACTER ..............: ", slot::kLineCharacter, kAsHeld},
+      {"     LEFT FILLER CHARACTER ..................: ", slot::kLeftFiller, kAsHeld},
+      {"     RIGHT FILLER CHARACTER .................: ", slot::kRightFiller, kAsHeld},
+      {"", 0, kNone},
+      {"     TERMS & CONDITIONS #1 ..................: ", slot::Terms(1), kAsHeld},
+      {"     TERMS & CONDITIONS #2 ..................: ", slot::Terms(2), kAsHeld},
+      {"     TERMS & CONDITIONS #3 ..................: ", slot::Terms(3), kAsHeld},
+      {"     TERMS & CONDITIONS #4 ..................: ", slot::Terms(4), kAsHeld},
+      {"     TERMS & CONDITIONS #5 ..................: ", slot::Terms(5), kAsHeld},
+      {"     TERMS & CONDITIONS #6 ..................: ", slot::Terms(6), kAsHeld},
+      {"     TERMS & CONDITIONS #7 ..................: ", slot::Terms(7), kAsHeld},
+      {"     TERMS & CONDITIONS #8 ..................: ", slot::Terms(8), kAsHeld},
+      {"     TERMS & CONDITIONS #9 ..................: ", slot::Terms(9), kAsHeld},
+      {"     TERMS & CONDITIONS #10 .................: ", slot::Terms(10), kAsHeld},
+      {"\x0C", 0, kNone},  // end of page one
+      {"", 0, kNone},
+      {"", 0, kNone},
+      {"", 0, kNone},
+      {kRule, 0, kNone},
+      {kColumnHeads, 0, kNone},
+      {kRule, 0, kNone},
+      {"", 0, kNone},
+      {"     USE KOVA LETTERHEADS (Yes/No)...........: ", slot::kLetterhead, kAsHeld},
+      {"     USE DOUBLE WIDE PRINT ON PAGE HEADINGS..: ", slot::kDoubleWide, kAsHeld},
+      {"     AUTO-CENTER THE 5 INVOICE COMMENT LINES.: ", slot::kCentreComments, kAsHeld},
+      {"     STARTING LINE# - FOR PRINTED INVOICE ...: ", slot::kStartingLine, kAsHeld},
+      {"     TAB POSITION - FOR WINDOW ENVELOPES ....: ", slot::kAddressTab, kAsHeld},
+      {"", 0, kNone},
+      {std::string(18, ' ') + "*** LAST LINE TO BE PRINTED ON INVOICE ***", 0, kNone},
+      {"", slot::kLastLine, kAsHeld},  // from column 1, as it will stand on the invoice
+      {"", 0, kNone},
+      {"     HEADING LINE #1 ....: ", slot::Heading(1), kAsHeld},
+      {"     HEADING LINE #2 ....: ", slot::Heading(2), kAsHeld},
+      {"     HEADING LINE #3 ....: ", slot::Heading(3), kAsHeld},
+      {"     HEADING LINE #4 ....: ", slot::Heading(4), kAsHeld},
+      {"     HEADING LINE #5 ....: ", slot::Heading(5), kAsHeld},
+      {"     HEADING LINE #6 ....: ", slot::Heading(6), kAsHeld},
+      {"", 0, kNone},
+      {"     FOOTER LINE #1 .....: ", slot::Footer(1), kAsHeld},
+      {"     FOOTER LINE #2 .....: ", slot::Footer(2), kAsHeld},
+      {"     FOOTER LINE #3 .....: ", slot::Footer(3), kAsHeld},
+      {"     FOOTER LINE #4 .....: ", slot::Footer(4), kAsHeld},
+      {"     FOOTER LINE #5 .....: ", slot::Footer(5), kAsHeld},
+      {"     FOOTER LINE #6 .....: ", slot::Footer(6), kAsHeld},
+      {"\x0C", 0, kNone},  // end of page two
   };
+  // clang-format on
   return kListing;
-}
-
-// Only the blank (20h) is trimmed, as the original string functions did.
-std::string_view TrimTrailing(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-std::string_view TrimLeading(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 
 std::string DateText(const DateTime& today) {
@@ -138,8 +132,10 @@ std::string DateText(const DateTime& today) {
 std::string LineText(const ListingLine& line, const SettingsTable& table, const DateTime& today) {
   switch (line.value) {
     case Value::kNone: return line.text;
-    case Value::kTrailingTrimmed: return line.text + std::string(TrimTrailing(table[line.slot]));
-    case Value::kLeadingTrimmed: return line.text + std::string(TrimLeading(table[line.slot]));
+    case Value::kTrailingTrimmed:
+      return line.text + std::string(TrimTrailingBlanks(table[line.slot]));
+    case Value::kLeadingTrimmed:
+      return line.text + std::string(TrimLeadingBlanks(table[line.slot]));
     case Value::kAsHeld: return line.text + table[line.slot];
     case Value::kToday: return line.text + DateText(today);
   }

@@ -7,6 +7,7 @@
 
 #include "console/colours.h"
 #include "maintenance/settings_listing_format.h"
+#include "support/fake_file_system.h"
 #include "support/scripted_terminal.h"
 
 namespace km {
@@ -46,7 +47,8 @@ struct ListingSession {
   WatchingPrinter printer{terminal};
   FakeClock clock;
   RecordingLauncher launcher;
-  Session session{Devices{terminal, printer, clock, launcher}};
+  testing::FakeFileSystem files;
+  Session session{Devices{terminal, printer, clock, launcher, files}};
   ListingSession() { ApplyFactoryDefaults(session.settings); }
 };
 

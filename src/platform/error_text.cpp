@@ -1,14 +1,16 @@
 #include "platform/error_text.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "platform/upper_case.h"
 
 namespace km {
 
-std::string UpperCaseErrorText(int error_number) {
-  std::string text = std::strerror(error_number);
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
+std::string ErrorText(int error_number, std::span<const ErrorWording> wordings) {
+  for (const ErrorWording& wording : wordings) {
+    if (wording.error_number == error_number) return std::string(wording.text);
+  }
+  return UpperCased(std::strerror(error_number));
 }
 
 }  // namespace km

@@ -8,6 +8,15 @@
 
 namespace km {
 
+namespace {
+
+constexpr ErrorWording kExecWordings[] = {
+    {ENOENT, "NOT FOUND"},
+    {EACCES, "NOT EXECUTABLE"},
+};
+
+}  // namespace
+
 bool ExecLauncher::Replace(std::string* error) {
   char name[] = "KM";
   char* arguments[] = {name, nullptr};
@@ -16,17 +25,14 @@ bool ExecLauncher::Replace(std::string* error) {
   sigset_t none;
   sigemptyset(&none);
   sigset_t held;
-  sigprocmask(SIG_SETMASK, &none, &held);
+  if (sigprocmask(SIG_SETMASK, &none, &held) != 0) {
+    if (error) *error = ErrorText(errno);
+    return false;
+  }
   execv("./KM", arguments);
   const int failure = errno;
   sigprocmask(SIG_SETMASK, &held, nullptr);
-  if (error) {
-    switch (failure) {
-      case ENOENT: *error = "NOT FOUND"; break;
-      case EACCES: *error = "NOT EXECUTABLE"; break;
-      default: *error = UpperCaseErrorText(failure); break;
-    }
-  }
+  if (error) *error = ErrorText(failure, kExecWordings);
   return false;
 }
 

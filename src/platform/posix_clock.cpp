@@ -11,6 +11,11 @@ namespace {
 
 constexpr int kTmYearBase = 1900;
 
+constexpr ErrorWording kSetWordings[] = {
+    {EPERM, "NO PERMISSION"},
+    {EINVAL, "OUT OF RANGE"},  // before 1970, or past what the clock can hold
+};
+
 bool SameMoment(const tm& a, const tm& b) {
   return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
          a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
@@ -21,7 +26,9 @@ bool SameMoment(const tm& a, const tm& b) {
 DateTime PosixClock::Now() {
   const time_t now = time(nullptr);
   tm local{};
-  localtime_r(&now, &local);
+  // A clock that cannot be read or turned into local time (far beyond what
+  // a tm holds) gives the DOS clock's own start rather than a day 0.
+  if (now == static_cast<time_t>(-1) || localtime_r(&now, &local) == nullptr) return DateTime{};
   return DateTime{local.tm_year + kTmYearBase,
                   local.tm_mon + 1,
                   local.tm_mday,
@@ -49,10 +56,7 @@ bool PosixClock::Set(const DateTime& when, std::string* error) {
   }
   const timespec to{moment, 0};
   if (clock_settime(CLOCK_REALTIME, &to) != 0) {
-    if (error)
-      *error = errno == EPERM    ? "NO PERMISSION"
-               : errno == EINVAL ? "OUT OF RANGE"  // before 1970, or past what it can hold
-                                 : UpperCaseErrorText(errno);
+    if (error) *error = ErrorText(errno, kSetWordings);
     return false;
   }
   return true;

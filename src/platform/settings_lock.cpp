@@ -43,7 +43,7 @@ SettingsLock::Result SettingsLock::Take(const std::string& path, int wait_millis
   // Closed on exec, so the program started in this one's place holds nothing.
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    if (error) *error = UpperCaseErrorText(errno);
+    if (error) *error = ErrorText(errno);
     return Result::kFailed;
   }
   const auto deadline =
@@ -57,7 +57,7 @@ SettingsLock::Result SettingsLock::Take(const std::string& path, int wait_millis
     if (failure == EINTR) continue;
     if (failure != EWOULDBLOCK) {
       close(fd);
-      if (error) *error = UpperCaseErrorText(failure);
+      if (error) *error = ErrorText(failure);
       return Result::kFailed;
     }
     if (std::chrono::steady_clock::now() >= deadline) {

@@ -1,7 +1,7 @@
 #pragma once
-// Holds off the signals that end or stop the program while a step that must
-// not be cut short runs (rewriting the settings file). A signal that arrives
-// meanwhile is delivered when the guard ends.
+// Holds signals off while a step that must not be cut short runs (rewriting
+// the settings file, changing what the terminal's signal handlers restore).
+// A signal that arrives meanwhile is delivered when the guard ends.
 
 #include <signal.h>
 
@@ -9,8 +9,11 @@ namespace km {
 
 class SignalGuard {
  public:
-  // Blocks SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGTSTP.
+  // Blocks SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGTSTP: the signals that end
+  // or stop the program from outside.
   SignalGuard();
+  // Blocks the signals of `signals`.
+  explicit SignalGuard(const sigset_t& signals);
   // Restores the signal mask found at construction.
   ~SignalGuard();
   SignalGuard(const SignalGuard&) = delete;
@@ -18,6 +21,7 @@ class SignalGuard {
 
  private:
   sigset_t previous_;
+  bool held_;
 };
 
 }  // namespace km

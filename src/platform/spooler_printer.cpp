@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/error_text.h"
+#include "platform/write_all.h"
 
 extern char** environ;
 
@@ -23,29 +24,55 @@ class BrokenPipeIgnored {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous_);
+    changed_ = sigaction(SIGPIPE, &ignore, &previous_) == 0;
   }
-  ~BrokenPipeIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
+  ~BrokenPipeIgnored() {
+    if (changed_) sigaction(SIGPIPE, &previous_, nullptr);
+  }
   BrokenPipeIgnored(const BrokenPipeIgnored&) = delete;
   BrokenPipeIgnored& operator=(const BrokenPipeIgnored&) = delete;
 
  private:
   struct sigaction previous_ {};
+  bool changed_ = false;
 };
 
-// Returns 0, or the errno of the failed write.
-int WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<size_t>(written);
+// The spooler's standard input from the job pipe; its output, which must
+// never reach the screen, into /dev/null. Returns 0 or the error number.
+int PrepareFileActions(posix_spawn_file_actions_t* actions, int job_input) {
+  int failed = posix_spawn_file_actions_init(actions);
+  if (failed != 0) return failed;
+  failed = posix_spawn_file_actions_adddup2(actions, job_input, STDIN_FILENO);
+  if (failed == 0) {
+    failed = posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
-  return 0;
+  if (failed == 0) failed = posix_spawn_file_actions_adddup2(actions, STDOUT_FILENO, STDERR_FILENO);
+  if (failed != 0) posix_spawn_file_actions_destroy(actions);
+  return failed;
 }
+
+// The spooler starts with no signal blocked and SIGPIPE at its default,
+// whatever this program holds off or ignores at the moment. Returns 0 or the
+// error number.
+int PrepareAttributes(posix_spawnattr_t* attributes) {
+  int failed = posix_spawnattr_init(attributes);
+  if (failed != 0) return failed;
+  sigset_t none;
+  sigemptyset(&none);
+  failed = posix_spawnattr_setsigmask(attributes, &none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  if (failed == 0) failed = posix_spawnattr_setsigdefault(attributes, &defaults);
+  if (failed == 0) {
+    failed = posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  if (failed != 0) posix_spawnattr_destroy(attributes);
+  return failed;
+}
+
+// No lp on the path at all is the failure an operator can act on.
+constexpr ErrorWording kSpawnWordings[] = {{ENOENT, "NO SPOOLER (lp) FOUND"}};
 
 int WaitFor(pid_t child) {
   int status = 0;
@@ -60,29 +87,23 @@ int WaitFor(pid_t child) {
 bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
   int job_pipe[2];
   if (pipe2(job_pipe, O_CLOEXEC) != 0) {
-    if (error) *error = UpperCaseErrorText(errno);
+    if (error) *error = ErrorText(errno);
     return false;
   }
 
-  // The spooler's output must never reach the screen.
   posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, job_pipe[0], STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-
-  // The spooler starts with no signal blocked and SIGPIPE at its default,
-  // whatever this program holds off or ignores at the moment.
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  int prepare_failed = PrepareFileActions(&actions, job_pipe[0]);
+  if (prepare_failed == 0) {
+    prepare_failed = PrepareAttributes(&attributes);
+    if (prepare_failed != 0) posix_spawn_file_actions_destroy(&actions);
+  }
+  if (prepare_failed != 0) {
+    close(job_pipe[0]);
+    close(job_pipe[1]);
+    if (error) *error = ErrorText(prepare_failed);
+    return false;
+  }
 
   char program[] = "lp";
   char silent[] = "-s";
@@ -96,20 +117,20 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
   close(job_pipe[0]);
   if (spawned != 0) {
     close(job_pipe[1]);
-    if (error) *error = spawned == ENOENT ? "NO SPOOLER (lp) FOUND" : UpperCaseErrorText(spawned);
+    if (error) *error = ErrorText(spawned, kSpawnWordings);
     return false;
   }
 
   int write_error = 0;
   {
     BrokenPipeIgnored broken_pipe_ignored;
-    write_error = WriteAll(job_pipe[1], bytes);
+    write_error = WriteAll(job_pipe[1], bytes.data(), bytes.size());
   }
   close(job_pipe[1]);
 
   const int status = WaitFor(child);
   if (status < 0) {
-    if (error) *error = UpperCaseErrorText(errno);
+    if (error) *error = ErrorText(errno);
     return false;
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
@@ -121,7 +142,7 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
     return false;
   }
   if (write_error != 0) {
-    if (error) *error = "SPOOLER FAILED (" + UpperCaseErrorText(write_error) + ")";
+    if (error) *error = "SPOOLER FAILED (" + ErrorText(write_error) + ")";
     return false;
   }
   return true;

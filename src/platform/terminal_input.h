@@ -31,9 +31,6 @@ class TerminalInput {
   // The next key, refusal, redraw request or hang-up.
   Event Next();
 
-  // The Esc delay in use, in milliseconds.
-  int EscDelay() const { return esc_delay_; }
-
  private:
   enum class Arrival { kBytes, kNothing, kWake, kHangUp };
   // Waits up to `milliseconds` (-1: for ever) and decodes what arrives.

@@ -9,6 +9,9 @@
 #include <array>
 #include <cstring>
 
+#include "platform/signal_guard.h"
+#include "platform/write_all.h"
+
 namespace km {
 
 namespace {
@@ -38,20 +41,15 @@ struct HandlerState {
 };
 HandlerState g_state;
 
-void WriteAll(int fd, const Bytes& bytes) {
-  size_t done = 0;
-  while (done < bytes.size) {
-    const ssize_t written = write(fd, bytes.data.data() + done, bytes.size - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    done += static_cast<size_t>(written);
-  }
+void Send(int fd, const Bytes& bytes) {
+  // Nobody is left to hear of a failure here: the shell gets what arrived.
+  (void)WriteAll(fd, bytes.data.data(), bytes.size);
 }
 
 void GiveBack() {
   if (!g_state.held || g_state.given_back) return;
   g_state.given_back = 1;
-  WriteAll(g_state.fd, g_state.release);
+  Send(g_state.fd, g_state.release);
   tcsetattr(g_state.fd, TCSADRAIN, &g_state.shell_modes);
 }
 
@@ -65,7 +63,7 @@ void RequestRedraw() {
 void TakeAgain() {
   if (!g_state.held) return;
   tcsetattr(g_state.fd, TCSADRAIN, &g_state.program_modes);
-  WriteAll(g_state.fd, g_state.resume);
+  Send(g_state.fd, g_state.resume);
   g_state.given_back = 0;
   RequestRedraw();
 }
@@ -134,23 +132,14 @@ void Install(int signal_number, struct sigaction action) {
   if (sigaction(signal_number, &action, nullptr) == 0) g_state.installed[signal_number] = true;
 }
 
-// Blocks every handled signal for the lifetime of the object.
-class HandlersHeldOff {
- public:
-  HandlersHeldOff() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal_number : kFatalSignals) sigaddset(&set, signal_number);
-    for (int signal_number : kJobSignals) sigaddset(&set, signal_number);
-    sigprocmask(SIG_BLOCK, &set, &previous_);
-  }
-  ~HandlersHeldOff() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  HandlersHeldOff(const HandlersHeldOff&) = delete;
-  HandlersHeldOff& operator=(const HandlersHeldOff&) = delete;
-
- private:
-  sigset_t previous_;
-};
+// Every handled signal, held off while the state the handlers read changes.
+sigset_t HandledSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : kFatalSignals) sigaddset(&set, signal_number);
+  for (int signal_number : kJobSignals) sigaddset(&set, signal_number);
+  return set;
+}
 
 void CopyBytes(std::string_view from, Bytes* to) {
   to->size = std::min(from.size(), to->data.size());
@@ -160,7 +149,7 @@ void CopyBytes(std::string_view from, Bytes* to) {
 }  // namespace
 
 void InstallTerminalSignals() {
-  HandlersHeldOff held_off;
+  const SignalGuard held_off(HandledSignals());
   if (g_state.redraw_pipe[0] < 0 && pipe2(g_state.redraw_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     g_state.redraw_pipe[0] = g_state.redraw_pipe[1] = -1;
   }
@@ -197,7 +186,7 @@ bool TakeRedrawRequest() {
 }
 
 void SetTerminalHandover(const TerminalHandover& handover) {
-  HandlersHeldOff held_off;
+  const SignalGuard held_off(HandledSignals());
   g_state.fd = handover.fd;
   g_state.shell_modes = handover.shell_modes;
   g_state.program_modes = handover.program_modes;
@@ -206,13 +195,13 @@ void SetTerminalHandover(const TerminalHandover& handover) {
 }
 
 void SetTerminalHeld(bool held) {
-  HandlersHeldOff held_off;
+  const SignalGuard held_off(HandledSignals());
   g_state.held = held ? 1 : 0;
   g_state.given_back = 0;
 }
 
 void RemoveTerminalSignals() {
-  HandlersHeldOff held_off;
+  const SignalGuard held_off(HandledSignals());
   g_state.held = 0;
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     if (!g_state.installed[signal_number]) continue;

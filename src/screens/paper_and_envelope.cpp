@@ -11,9 +11,6 @@ namespace km {
 
 namespace {
 
-constexpr int kLetterheadSlot = 28;
-constexpr int kStartingLineSlot = 29;
-constexpr int kTabPositionSlot = 30;
 constexpr int kHighestStartingLine = 15;
 constexpr int kHighestTabPosition = 45;
 constexpr int kNumberWidth = 2;
@@ -82,9 +79,9 @@ void ReadStartingLine(Session& session) {
     session.console.SetColour(colour::kYellow, colour::kBlack);
     PrintCentered(session.console, 20, "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?");
     PrintCentered(session.console, 21, "Make Your Selection (0 to 15): ");
-    session.settings[kStartingLineSlot].clear();  // the old value is not offered for editing
+    session.settings[slot::kStartingLine].clear();  // the old value is not offered for editing
     const std::string digits = ReadNumber(session, 21, 57);
-    session.settings[kStartingLineSlot] = digits;
+    session.settings[slot::kStartingLine] = digits;
     if (NumberValue(digits) <= kHighestStartingLine) return;
     Beep(session.console);
   }
@@ -110,11 +107,11 @@ SubScreenEnd PaperScreen(Session& session) {
   if (LeaveOnFunctionKey(session)) return SubScreenEnd::kShowSubMenu;
   if (session.KeyCode != 0) return SubScreenEnd::kShowSubMenu;  // Esc stores nothing
   if (session.KeyText == "A") {
-    session.settings[kLetterheadSlot] = "YES";
-    session.settings[kStartingLineSlot] = "0";
+    session.settings[slot::kLetterhead] = "YES";
+    session.settings[slot::kStartingLine] = "0";
     return SubScreenEnd::kEndPrintedOutputMenu;
   }
-  session.settings[kLetterheadSlot] = "NO";
+  session.settings[slot::kLetterhead] = "NO";
   ReadStartingLine(session);
   return SubScreenEnd::kShowSubMenu;
 }
@@ -125,10 +122,10 @@ SubScreenEnd EnvelopeScreen(Session& session) {
   if (LeaveOnFunctionKey(session)) return SubScreenEnd::kShowSubMenu;
   if (session.KeyCode != 0) return SubScreenEnd::kShowSubMenu;  // Esc stores nothing
   if (session.KeyText == "A") {
-    session.settings[kTabPositionSlot] = ReadTabPosition(session);
+    session.settings[slot::kAddressTab] = ReadTabPosition(session);
     return SubScreenEnd::kEndPrintedOutputMenu;
   }
-  session.settings[kTabPositionSlot] = "1";
+  session.settings[slot::kAddressTab] = "1";
   return SubScreenEnd::kShowSubMenu;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// What KM prints on and mails in: paper (slots 28, 29) and envelopes (slot 30).
+// What KM prints on and mails in: paper (the letterhead and the starting line)
+// and envelopes (the address's TAB position).
 
 #include "console/session.h"
 #include "screens/sub_screen_end.h"

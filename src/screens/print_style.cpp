@@ -13,9 +13,9 @@ namespace {
 // The characters of one print style, code page 437.
 struct PrintStyle {
   char letter;
-  char horizontal_line;  // slot 14
-  char left_filler;      // slot 15
-  char right_filler;     // slot 16
+  char horizontal_line;
+  char left_filler;
+  char right_filler;
 };
 
 // A to C use graphic characters, D to F plain text.
@@ -107,9 +107,9 @@ SubScreenEnd PrintStyleScreens(Session& session) {
   if (LeaveOnFunctionKey(session)) return SubScreenEnd::kShowSubMenu;
   for (const PrintStyle& style : kPrintStyles) {
     if (session.KeyCode == 0 && session.KeyText == std::string(1, style.letter)) {
-      session.settings[14] = std::string(1, style.horizontal_line);
-      session.settings[15] = std::string(1, style.left_filler);
-      session.settings[16] = std::string(1, style.right_filler);
+      session.settings[slot::kLineCharacter] = std::string(1, style.horizontal_line);
+      session.settings[slot::kLeftFiller] = std::string(1, style.left_filler);
+      session.settings[slot::kRightFiller] = std::string(1, style.right_filler);
     }
   }
   return SubScreenEnd::kShowSubMenu;

@@ -7,7 +7,7 @@
 namespace km {
 
 // The notice with continue-or-quit, then the selection with the sample
-// panel; a chosen style goes into slots 14, 15 and 16.
+// panel; a chosen style sets the line character and the two fillers.
 SubScreenEnd PrintStyleScreens(Session& session);
 
 }  // namespace km

@@ -42,8 +42,9 @@ struct YesNoQuestion {
 };
 
 constexpr YesNoQuestion kQuestions[] = {
-    {'C', "Auto-Center Each Of The Five Invoice Comment Lines? (Y/N):     ", 71, 59},
-    {'D', "Use 'DOUBLE WIDE' Print On Printed Page Headings? (Y/N):     ", 69, 58},
+    {'C', "Auto-Center Each Of The Five Invoice Comment Lines? (Y/N):     ", 71,
+     slot::kCentreComments},
+    {'D', "Use 'DOUBLE WIDE' Print On Printed Page Headings? (Y/N):     ", 69, slot::kDoubleWide},
 };
 
 struct SubScreen {

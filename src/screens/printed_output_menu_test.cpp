@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/colours.h"
+#include "support/fake_file_system.h"
 #include "support/scripted_terminal.h"
 
 namespace km {
@@ -155,7 +156,8 @@ TEST(PrintedOutputMenu, AnsweringAYesNoQuestionRewritesOnlyThePromptRow) {
   testing::RecordingPrinter printer;
   testing::FakeClock clock;
   testing::RecordingLauncher launcher;
-  Session session{Devices{terminal, printer, clock, launcher}};
+  testing::FakeFileSystem files;
+  Session session{Devices{terminal, printer, clock, launcher, files}};
   terminal.Type("dy");
   terminal.mark_at_read = 2;  // while the question waits
   terminal.mark = [&] {

@@ -5,32 +5,30 @@
 #include "console/colours.h"
 #include "console/field_editor.h"
 #include "console/screen_primitives.h"
+#include "screens/screen_pattern.h"
+#include "settings/settings_text.h"
 
 namespace km {
 
 namespace {
 
-constexpr int kLastLineSlot = 31;
 constexpr int kLastLineWidth = 79;
 constexpr int kLineWidth = 50;  // heading and footer lines
-constexpr int kLineCount = 6;
+constexpr int kLineCount = slot::kPrintedLineCount;
 constexpr int kLineColumn = 20;
 
 // The heading and footer screens differ only in these.
 struct TextLinesScreen {
   const char* title;
-  int first_slot;  // line n is slot first_slot + n - 1
+  int (*slot_of)(int line);  // the slot of line 1..6
 };
 
-constexpr TextLinesScreen kHeadingLines{"HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 32};
-constexpr TextLinesScreen kFooterLines{"FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", 38};
+constexpr TextLinesScreen kHeadingLines{"HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE",
+                                        slot::Heading};
+constexpr TextLinesScreen kFooterLines{"FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.",
+                                       slot::Footer};
 
 int LineRow(int line) { return 7 + line; }
-
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 void DrawLastLineScreen(Console& console) {
   console.SetColour(colour::kBrightWhite, colour::kBlue);
@@ -67,7 +65,7 @@ void DrawTextLinesScreen(Session& session, const TextLinesScreen& screen) {
   PrintCentered(console, 3, screen.title);
   // Each line as the editor will show it: the text padded with fill characters.
   for (int line = 1; line <= kLineCount; ++line) {
-    const std::string& text = session.settings[screen.first_slot + line - 1];
+    const std::string& text = session.settings[screen.slot_of(line)];
     PutText(console, LineRow(line), kLineColumn, kBrightWhiteOnBlack,
             (text + std::string(kLineWidth, '-')).substr(0, kLineWidth));
   }
@@ -75,26 +73,16 @@ void DrawTextLinesScreen(Session& session, const TextLinesScreen& screen) {
 
 SubScreenEnd EditTextLines(Session& session, const TextLinesScreen& screen) {
   DrawTextLinesScreen(session, screen);
-  int line = 1;
-  while (line <= kLineCount) {
-    const int slot = screen.first_slot + line - 1;
-    std::string value = session.settings[slot];
-    EditField(session, value, kLineWidth, LineRow(line), kLineColumn, allow::kEverything, false,
-              kBrightWhiteOnBlack, session.KeyCode);
-    session.settings[slot] = value;  // kept whatever key left the field
-    switch (session.KeyCode) {
-      case kExitUp:
-        if (line == 1) {
-          Beep(session.console);
-        } else {
-          --line;
-        }
-        break;
-      case kExitF1:
-      case kExitF10: return SubScreenEnd::kShowSubMenu;
-      default: ++line; break;
-    }
-  }
+  // Leaving the last line forwards and F1 or F10 on any line alike end here.
+  RunFieldCycle(
+      session, 1,
+      [&session, &screen](int line) {
+        std::string value = session.settings[screen.slot_of(line)];
+        EditField(session, value, kLineWidth, LineRow(line), kLineColumn, allow::kEverything, false,
+                  kBrightWhiteOnBlack, session.KeyCode);
+        session.settings[screen.slot_of(line)] = value;  // kept whatever key left the field
+      },
+      InScreenOrder(session, kLineCount, UpOnFirstField::kBeep));
   return SubScreenEnd::kShowSubMenu;
 }
 
@@ -102,11 +90,11 @@ SubScreenEnd EditTextLines(Session& session, const TextLinesScreen& screen) {
 
 SubScreenEnd LastLineScreen(Session& session) {
   DrawLastLineScreen(session.console);
-  std::string value = session.settings[kLastLineSlot];
+  std::string value = session.settings[slot::kLastLine];
   EditField(session, value, kLastLineWidth, 20, 1, allow::kEverything, false, kYellowOnBlack,
             session.KeyCode);
   // Whatever key ended the entry; KM prints the line exactly as stored.
-  session.settings[kLastLineSlot] = WithoutTrailingBlanks(value);
+  session.settings[slot::kLastLine] = TrimTrailingBlanks(value);
   return SubScreenEnd::kShowSubMenu;
 }
 

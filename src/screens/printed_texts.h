@@ -6,13 +6,13 @@
 
 namespace km {
 
-// Edits the invoice's last printed line (slot 31), stored right-trimmed.
+// Edits the invoice's last printed line, stored right-trimmed.
 SubScreenEnd LastLineScreen(Session& session);
 
-// Edits the six heading lines (slots 32-37).
+// Edits the six heading lines.
 SubScreenEnd HeadingLinesScreen(Session& session);
 
-// Edits the six footer lines (slots 38-43).
+// Edits the six footer lines.
 SubScreenEnd FooterLinesScreen(Session& session);
 
 }  // namespace km

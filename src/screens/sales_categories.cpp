@@ -3,10 +3,10 @@
 #include <string>
 
 #include "console/colours.h"
-#include "console/field_editor.h"
 #include "console/screen_primitives.h"
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
+#include "settings/settings_text.h"
 
 namespace km {
 
@@ -16,29 +16,21 @@ constexpr int kNameLength = 11;
 constexpr int kNameColumn = 54;  // under the prompts' last 11 dashes
 constexpr int kPromptColumn = 15;
 
-struct CategoryField {
-  int slot;
-  int row;
-  const char* prompt;
+// Field k is category k, on row 7 + k.
+constexpr SlotField kCategoryFields[kCategoryCount] = {
+    {CategoryNameSlot(1), 8, "Enter New Name For Sales Category #1:  -----------"},
+    {CategoryNameSlot(2), 9, "Enter New Name For Sales Category #2:  -----------"},
+    {CategoryNameSlot(3), 10, "Enter New Name For Sales Category #3:  -----------"},
+    {CategoryNameSlot(4), 11, "Enter New Name For Sales Category #4:  -----------"},
+    {CategoryNameSlot(5), 12, "Enter New Name For Sales Category #5:  -----------"},
+    {CategoryNameSlot(6), 13, "Enter New Name For Sales Category #6:  -----------"},
+    {CategoryNameSlot(7), 14, "Enter New Name For Sales Category #7:  -----------"},
+    {CategoryNameSlot(8), 15, "Enter New Name For Sales Category #8:  -----------"},
+    {CategoryNameSlot(9), 16, "Enter New Name For Sales Category #9:  -----------"},
+    {CategoryNameSlot(10), 17, "Enter New Name For Sales Category 10:  -----------"},
+    {CategoryNameSlot(11), 18, "Enter New Name For Sales Category 11:  -----------"},
+    {CategoryNameSlot(12), 19, "Enter New Name For Sales Category 12:  -----------"},
 };
-
-// Field k is category k; category 12 lives apart from the others, in slot 57.
-constexpr CategoryField kCategoryFields[] = {
-    {1, 8, "Enter New Name For Sales Category #1:  -----------"},
-    {2, 9, "Enter New Name For Sales Category #2:  -----------"},
-    {3, 10, "Enter New Name For Sales Category #3:  -----------"},
-    {4, 11, "Enter New Name For Sales Category #4:  -----------"},
-    {5, 12, "Enter New Name For Sales Category #5:  -----------"},
-    {6, 13, "Enter New Name For Sales Category #6:  -----------"},
-    {7, 14, "Enter New Name For Sales Category #7:  -----------"},
-    {8, 15, "Enter New Name For Sales Category #8:  -----------"},
-    {9, 16, "Enter New Name For Sales Category #9:  -----------"},
-    {10, 17, "Enter New Name For Sales Category 10:  -----------"},
-    {11, 18, "Enter New Name For Sales Category 11:  -----------"},
-    {57, 19, "Enter New Name For Sales Category 12:  -----------"},
-};
-constexpr int kFieldCount = 12;
-constexpr int kCategory12Slot = 57;
 
 }  // namespace
 
@@ -47,31 +39,21 @@ void EditSalesCategories(Session& session) {
   SettingsTable& settings = session.settings;
   DrawSettingsScreen(session, {2, 24, 4, 56}, {3, 25, " RENAME ALL SALES CATEGORIES "},
                      {7, 12, 20, 68});
-  for (const CategoryField& field : kCategoryFields) {
+  for (const SlotField& field : kCategoryFields) {
     PutText(console, field.row, kPromptColumn, kLightGreyOnBlack, field.prompt);
   }
-  for (const CategoryField& field : kCategoryFields) {
+  for (const SlotField& field : kCategoryFields) {
     std::string& name = settings[field.slot];
     name = CutTo(name, kNameLength);
     // Category 12 is shown as held, blanks and all, unlike the other eleven.
     PutText(console, field.row, kNameColumn, kBrightWhiteOnBlack,
-            field.slot == kCategory12Slot ? name : RightTrimmed(name));
+            field.slot == CategoryNameSlot(12) ? name : TrimTrailingBlanks(name));
   }
 
-  const bool completed = RunFieldCycle(
-      session, 1,
-      [&](int k) {
-        const CategoryField& field = kCategoryFields[k - 1];
-        std::string name = settings[field.slot];
-        EditField(session, name, kNameLength, field.row, kNameColumn, allow::kEverything, false,
-                  kYellowOnBlack, session.KeyCode);
-        settings[field.slot] = RightTrimmed(name);
-      },
-      InScreenOrder(session, kFieldCount, UpOnFirstField::kBeep));
-  if (!completed) return;
+  if (!EditSlotFields(session, kCategoryFields, kNameLength, kNameColumn)) return;
 
   // The main program expects every name the full width of its columns.
-  for (const CategoryField& field : kCategoryFields) {
+  for (const SlotField& field : kCategoryFields) {
     settings[field.slot] = PaddedTo(settings[field.slot], kNameLength);
   }
 }

@@ -6,15 +6,15 @@
 #include "console/field_editor.h"
 #include "console/key_choice.h"
 #include "console/screen_primitives.h"
+#include "platform/upper_case.h"
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
+#include "settings/settings_text.h"
 
 namespace km {
 
 namespace {
 
-constexpr int kRateSlot = 44;
-constexpr int kCategoryCount = 12;
 constexpr int kCaptionLength = 18;
 constexpr int kRateLength = 8;
 constexpr int kFlagLength = 3;
@@ -22,9 +22,6 @@ constexpr int kPromptColumn = 16;
 constexpr int kValueColumn = 58;  // under the prompts' dashes
 constexpr int kRateRow = 8;       // category k is on row 8 + k
 constexpr int kHintRow = 23;      // below the frame, on the blue screen
-
-// Slots of the category names, category 12 being slot 57.
-constexpr int kCategoryNameSlots[kCategoryCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 57};
 
 // Field numbers of the cycle: the rate first, then the categories.
 constexpr int kRateField = 1;
@@ -59,7 +56,8 @@ bool ShowExplanation(Session& session) {
 
 // Category k's name, trimmed, filled up with dots to the caption's width.
 std::string Caption(const std::string& name) {
-  return CutTo(RightTrimmed(name) + std::string(kCaptionLength, '.'), kCaptionLength);
+  return CutTo(std::string(TrimTrailingBlanks(name)) + std::string(kCaptionLength, '.'),
+               kCaptionLength);
 }
 
 void DrawParameterPage(Session& session) {
@@ -70,7 +68,7 @@ void DrawParameterPage(Session& session) {
   console.SetColour(colour::kYellow, colour::kBlack);
   ShowKeyHelp(console);  // leaves bright white on black
   for (int k = 1; k <= kCategoryCount; ++k) {
-    session.captions[k - 1] = Caption(settings[kCategoryNameSlots[k - 1]]);
+    session.captions[k - 1] = Caption(settings[CategoryNameSlot(k)]);
   }
   DrawFrame(console, 2, 24, 4, 56);
   PutText(console, 3, 25, kBrightWhiteOnBlack, " RESET SALES TAX PARAMETERS ");
@@ -84,17 +82,17 @@ void DrawParameterPage(Session& session) {
   // Cut to the field: a longer rate (only a hand-edited file holds one)
   // would run on over the frame and the prompts below.
   PutText(console, kRateRow, kValueColumn, kBrightWhiteOnBlack,
-          CutTo(RightTrimmed(settings[kRateSlot]), kRateLength));
+          CutTo(TrimTrailingBlanks(settings[slot::kTaxRate]), kRateLength));
   for (int k = 1; k <= kCategoryCount; ++k) {
-    std::string& flag = settings[kRateSlot + k];
+    std::string& flag = settings[CategoryTaxSlot(k)];
     flag = CutTo(flag, kFlagLength);
-    PutText(console, kRateRow + k, kValueColumn, kBrightWhiteOnBlack, RightTrimmed(flag));
+    PutText(console, kRateRow + k, kValueColumn, kBrightWhiteOnBlack, TrimTrailingBlanks(flag));
   }
 }
 
 void EditRate(Session& session) {
   Console& console = session.console;
-  std::string& rate = session.settings[kRateSlot];
+  std::string& rate = session.settings[slot::kTaxRate];
   // Written over whatever row 23 holds: it covers the YES/NO hint.
   PutText(console, kRateExample.row, kRateExample.column, kLightGreyOnBlue, kRateExample.text);
   EditField(session, rate, kRateLength, kRateRow, kValueColumn, allow::kDigitsAndPunctuation, false,
@@ -108,11 +106,11 @@ void EditRate(Session& session) {
 
 // No key leaves a flag field, F1 included, before it holds YES or NO.
 void EditFlag(Session& session, int k) {
-  std::string& flag = session.settings[kRateSlot + k];
+  std::string& flag = session.settings[CategoryTaxSlot(k)];
   for (;;) {
     EditField(session, flag, kFlagLength, kRateRow + k, kValueColumn, allow::kLetters, false,
               kYellowOnBlack, session.KeyCode);
-    flag = Capitalised(RightTrimmed(flag));
+    flag = UpperCased(TrimTrailingBlanks(flag));
     if (flag == "YES" || flag == "NO") return;
     Beep(session.console);
   }

@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/field_editor.h"
 #include "console/screen_primitives.h"
+#include "settings/settings_text.h"
 
 namespace km {
 
@@ -47,6 +48,19 @@ FieldRouting InScreenOrder(Session& session, int field_count, UpOnFirstField up_
       default: return field < field_count ? field + 1 : kCycleCompleted;
     }
   };
+}
+
+bool EditSlotFields(Session& session, std::span<const SlotField> fields, int length, int column) {
+  return RunFieldCycle(
+      session, 1,
+      [&session, fields, length, column](int k) {
+        const SlotField& field = fields[k - 1];
+        std::string value = session.settings[field.slot];
+        EditField(session, value, length, field.row, column, allow::kEverything, false,
+                  kYellowOnBlack, session.KeyCode);
+        session.settings[field.slot] = TrimTrailingBlanks(value);
+      },
+      InScreenOrder(session, static_cast<int>(fields.size()), UpOnFirstField::kBeep));
 }
 
 }  // namespace km

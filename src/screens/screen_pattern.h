@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "console/session.h"
@@ -61,5 +62,19 @@ enum class UpOnFirstField { kBeep, kSilent };
 // F10 leave, every other key goes on, and leaving the last field forwards
 // completes the cycle.
 FieldRouting InScreenOrder(Session& session, int field_count, UpOnFirstField up_on_first);
+
+// A text field of a settings screen: the slot it edits, its row and the
+// prompt in front of it.
+struct SlotField {
+  int slot;
+  int row;
+  const char* prompt;
+};
+
+// Edits the fields in screen order (Up on the first one beeps), each
+// `length` cells from `column` in yellow, and stores each value without its
+// trailing blanks as its field is left, whatever key left it. Returns true
+// when the last field was left forwards, false when F1 or F10 left early.
+bool EditSlotFields(Session& session, std::span<const SlotField> fields, int length, int column);
 
 }  // namespace km

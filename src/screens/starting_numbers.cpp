@@ -8,6 +8,7 @@
 #include "console/screen_primitives.h"
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
+#include "settings/settings_text.h"
 
 namespace km {
 
@@ -29,18 +30,18 @@ struct NumberField {
   PlacedText hint;
 };
 
-constexpr NumberField kCustomerField = {12,
+constexpr NumberField kCustomerField = {slot::kCustomerStart,
                                         8,
                                         6,
                                         "Enter 'STARTING' Customer ID Number.....:   ------",
                                         {kHintRow, 22, "(To Start With '1000', Enter '999')"}};
-constexpr NumberField kInvoiceField = {13,
+constexpr NumberField kInvoiceField = {slot::kInvoiceStart,
                                        10,
                                        6,
                                        "Enter 'STARTING' Invoice Number.........:   ------",
                                        {kHintRow, 22, "(To Start With '1000', Enter '999')"}};
 constexpr NumberField kCopiesField = {
-    17,
+    slot::kCopies,
     12,
     1,
     "Print How Many Copies Of Each Invoice?..:   -",
@@ -64,7 +65,7 @@ void EditStartingNumber(Session& session, const NumberField& field) {
   Console& console = session.console;
   std::string& slot = session.settings[field.slot];
   ShowHint(session, field.hint);
-  slot = RightTrimmed(slot);
+  slot = std::string(TrimTrailingBlanks(slot));
   long number = 0;
   for (;;) {
     EditField(session, slot, field.length, field.row, kValueColumn, allow::kDigits, false,
@@ -81,7 +82,7 @@ void EditStartingNumber(Session& session, const NumberField& field) {
 void EditCopies(Session& session, const NumberField& field) {
   std::string& slot = session.settings[field.slot];
   ShowHint(session, field.hint);
-  slot = Trimmed(slot);
+  slot = std::string(TrimBlanks(slot));
   EditField(session, slot, field.length, field.row, kValueColumn, allow::kDigits, false,
             kYellowOnBlack, session.KeyCode);
   // Empty or 0: at least one copy is printed.
@@ -113,11 +114,11 @@ void EditStartingNumbers(Session& session) {
   // Cut to the field: a longer value (only a hand-edited file holds one)
   // would run on over the frame and the rows below.
   PutText(console, kCustomerField.row, kValueColumn, kBrightWhiteOnBlack,
-          CutTo(RightTrimmed(settings[kCustomerField.slot]), kCustomerField.length));
+          CutTo(TrimTrailingBlanks(settings[kCustomerField.slot]), kCustomerField.length));
   PutText(console, kInvoiceField.row, kValueColumn, kBrightWhiteOnBlack,
-          CutTo(RightTrimmed(settings[kInvoiceField.slot]), kInvoiceField.length));
+          CutTo(TrimTrailingBlanks(settings[kInvoiceField.slot]), kInvoiceField.length));
   PutText(console, kCopiesField.row, kValueColumn, kBrightWhiteOnBlack,
-          CutTo(Trimmed(settings[kCopiesField.slot]), kCopiesField.length));
+          CutTo(TrimBlanks(settings[kCopiesField.slot]), kCopiesField.length));
 
   // No final step: each slot is complete once its own field is left.
   RunFieldCycle(

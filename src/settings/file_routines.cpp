@@ -1,11 +1,8 @@
 #include "settings/file_routines.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
+#include <algorithm>
 #include <cerrno>
+#include <string>
 
 namespace km {
 
@@ -15,18 +12,12 @@ constexpr std::int16_t kFileNotFound = 2;
 constexpr std::int16_t kPathNotFound = 3;
 constexpr std::int16_t kAccessDenied = 5;
 
-// A DOS file name buffer: at most 79 characters and the closing zero byte.
-using NameBuffer = std::array<char, 80>;
+// A DOS file name holds at most 79 characters.
+constexpr size_t kLongestName = 79;
 
-// Copies `name` up to its first NUL byte or its 79th character.
-NameBuffer CopyName(std::string_view name) {
-  NameBuffer buffer{};
-  size_t length = 0;
-  while (length < buffer.size() - 1 && length < name.size() && name[length] != '\0') {
-    buffer[length] = name[length];
-    ++length;
-  }
-  return buffer;
+// `name` up to its first NUL byte or its 79th character.
+std::string CopyName(std::string_view name) {
+  return std::string(name.substr(0, std::min(name.find('\0'), kLongestName)));
 }
 
 // The DOS error code for a failed delete.
@@ -40,36 +31,34 @@ std::int16_t DosErrorFor(int error) {
 
 }  // namespace
 
-void FileExists(std::string_view name, std::int16_t& result) {
+void FileExists(FileSystem& files, std::string_view name, std::int16_t& result) {
   result = 0;
   if (name.empty()) return;
-  const NameBuffer buffer = CopyName(name);
-  // Non-blocking, so that a FIFO of that name cannot hold the program up.
-  const int fd = open(buffer.data(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) result = -1;
-  close(fd);
+  std::string nothing;
+  FileError error;
+  // Reading no line proves just that: a regular file opens for reading.
+  if (files.ReadHead(CopyName(name), 0, &nothing, &error)) result = -1;
 }
 
-void DeleteFile(std::string_view name, std::int16_t& result) {
+void DeleteFile(FileSystem& files, std::string_view name, std::int16_t& result) {
   if (name.empty()) {
     result = kFileNotFound;
     return;
   }
-  const NameBuffer buffer = CopyName(name);
-  struct stat info {};
-  if (lstat(buffer.data(), &info) != 0) {
-    result = DosErrorFor(errno);
+  const std::string copy = CopyName(name);
+  FileInfo info;
+  FileError error;
+  if (!files.Lookup(copy, false, &info, &error)) {
+    result = DosErrorFor(error.number);
     return;
   }
   // A file nobody may write is DOS's read-only file: refused even for root,
   // who could otherwise unlink it.
-  if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) {
+  if (info.kind == FileKind::kRegular && (info.permissions & 0222) == 0) {
     result = kAccessDenied;
     return;
   }
-  result = unlink(buffer.data()) == 0 ? 0 : DosErrorFor(errno);
+  result = files.Remove(copy, &error) ? 0 : DosErrorFor(error.number);
 }
 
 }  // namespace km

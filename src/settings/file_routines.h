@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace km {
 
 // -1 when `name` is a regular file that opens for reading, else 0.
-void FileExists(std::string_view name, std::int16_t& result);
+void FileExists(FileSystem& files, std::string_view name, std::int16_t& result);
 
 // 0 when `name` was deleted, else the DOS error code: 2 file not found,
 // 3 path not found, 5 access denied (also for a file without any write
 // permission bit, even for root).
-void DeleteFile(std::string_view name, std::int16_t& result);
+void DeleteFile(FileSystem& files, std::string_view name, std::int16_t& result);
 
 }  // namespace km

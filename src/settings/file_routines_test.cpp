@@ -3,21 +3,27 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/posix_file_system.h"
+#include "support/fake_file_system.h"
 #include "support/temp_folder.h"
 
 namespace km {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FakeFileSystem;
 using testing::TempFolder;
 using testing::WriteBytes;
 
 const std::string kLongName(79, 'L');  // the longest name the routines keep
 
-// A folder with one of every kind of entry the routines meet.
+// A folder on the disk with one of every kind of entry the routines meet, so
+// that the DOS codes are those of the real system's errors.
 class FileRoutinesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,6 +35,7 @@ class FileRoutinesTest : public ::testing::Test {
     ASSERT_EQ(mkfifo("pipe", 0644), 0);
   }
   TempFolder folder_;
+  PosixFileSystem disk_;
 };
 
 TEST_F(FileRoutinesTest, FileExistsOnlyForReadableRegularFiles) {
@@ -48,7 +55,7 @@ TEST_F(FileRoutinesTest, FileExistsOnlyForReadableRegularFiles) {
   };
   for (const auto& c : kCases) {
     std::int16_t result = 99;
-    FileExists(c.name, result);
+    FileExists(disk_, c.name, result);
     EXPECT_EQ(result, c.expected) << "'" << c.name << "'";
   }
 }
@@ -67,7 +74,7 @@ TEST_F(FileRoutinesTest, DeleteFileGivesTheDosErrorCode) {
   };
   for (const auto& c : kCases) {
     std::int16_t result = 99;
-    DeleteFile(c.name, result);
+    DeleteFile(disk_, c.name, result);
     EXPECT_EQ(result, c.expected) << "'" << c.name << "'";
     if (*c.still_there) {
       EXPECT_TRUE(fs::exists(c.still_there)) << c.still_there;
@@ -86,9 +93,63 @@ TEST_F(FileRoutinesTest, DeleteFileRemovesTheNameAsCut) {
   };
   for (const auto& c : kCases) {
     std::int16_t result = 99;
-    DeleteFile(c.name, result);
+    DeleteFile(disk_, c.name, result);
     EXPECT_EQ(result, 0) << c.removed;
     EXPECT_FALSE(fs::exists(fs::symlink_status(c.removed))) << c.removed;
+  }
+}
+
+TEST(FileRoutines, FileExistsOnlyOpensNeverReads) {
+  FakeFileSystem files;
+  files.PutFile("CUSTOMER.DTA", "customers\n");
+  std::int16_t result = 99;
+  FileExists(files, "CUSTOMER.DTA", result);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(files.calls, std::vector<std::string>{"ReadHead CUSTOMER.DTA 0"});
+
+  files.fail_reads_with = EMFILE;  // no free handle: folded into "no such file"
+  FileExists(files, "CUSTOMER.DTA", result);
+  EXPECT_EQ(result, 0);
+}
+
+TEST(FileRoutines, DeleteFileTurnsEachFailureIntoItsDosCode) {
+  const struct {
+    const char* name;
+    int lookup_error;
+    int remove_error;
+    std::int16_t expected;
+  } kCases[] = {
+      {"lookup: not found", ENOENT, 0, 2},
+      {"lookup: a path part is a file", ENOTDIR, 0, 3},
+      {"lookup: no permission", EACCES, 0, 5},
+      {"remove: gone meanwhile", 0, ENOENT, 2},
+      {"remove: read-only file system", 0, EROFS, 5},
+      {"remove: busy", 0, EBUSY, 5},
+  };
+  for (const auto& c : kCases) {
+    FakeFileSystem files;
+    files.PutFile("INVOICE.DTA", "invoices");
+    files.fail_lookups_with = c.lookup_error;
+    files.fail_removes_with = c.remove_error;
+    std::int16_t result = 99;
+    DeleteFile(files, "INVOICE.DTA", result);
+    EXPECT_EQ(result, c.expected) << c.name;
+    EXPECT_NE(files.Find("INVOICE.DTA"), nullptr) << c.name;
+  }
+}
+
+TEST(FileRoutines, DeleteFileRefusesAFileNobodyMayWrite) {
+  const struct {
+    unsigned permissions;
+    std::int16_t expected;
+  } kCases[] = {{0444, 5}, {0400, 5}, {0000, 5}, {0200, 0}, {0004 | 0020, 0}};
+  for (const auto& c : kCases) {
+    FakeFileSystem files;
+    files.PutFile("INVOICE.DTA", "invoices", c.permissions);
+    std::int16_t result = 99;
+    DeleteFile(files, "INVOICE.DTA", result);
+    EXPECT_EQ(result, c.expected) << std::oct << c.permissions;
+    EXPECT_EQ(files.Find("INVOICE.DTA") == nullptr, c.expected == 0) << std::oct << c.permissions;
   }
 }
 

@@ -1,43 +1,24 @@
 #include "settings/settings_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <utility>
 
-#include "platform/signal_guard.h"
-#include "settings/file_routines.h"
-#include "settings/settings_text.h"
+#include "platform/error_text.h"
 
 namespace km {
 
 namespace {
 
-// A save writes here first and renames over "KM.CNF" only once all is on disk.
-constexpr std::string_view kTemporaryPrefix = ".KM.CNF.save-";
-
-const char* SettingsPath() { return kSettingsFileName.data(); }
-
-struct Reason {
-  int error;
-  std::string_view text;
-};
-
-constexpr Reason kReasons[] = {
+// What the operator is told of the errors a load or a save meets; the rest
+// in the system's words.
+constexpr ErrorWording kReasons[] = {
     {ENOSPC, "DISK FULL"},
     {EDQUOT, "DISK FULL"},
     {EACCES, "PERMISSION DENIED"},
     {EPERM, "PERMISSION DENIED"},
     {EROFS, "READ-ONLY FILE SYSTEM"},
     {EIO, "DISK ERROR"},
-    {EISDIR, "KM.CNF IS A DIRECTORY"},
     {ENOENT, "FOLDER NOT FOUND"},
     {ENOTDIR, "FOLDER NOT FOUND"},
     {EFBIG, "FILE TOO LARGE"},
@@ -47,241 +28,100 @@ constexpr Reason kReasons[] = {
     {EBUSY, "FILE IN USE"},
 };
 
-// A short upper-case reason for an errno value, as the screens show it.
-std::string ReasonFor(int error) {
-  for (const Reason& reason : kReasons) {
-    if (reason.error == error) return std::string(reason.text);
-  }
-  std::string text = std::strerror(error);
-  for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return text;
-}
-
-// The reason a file that is present cannot serve as the settings file.
-std::string NotRegularReason(mode_t mode) {
+// The reason something other than a regular file that bears the name cannot
+// serve as the settings file.
+std::string NotAFileReason(FileKind kind, const std::string& path) {
   // Short enough that "SETTINGS NOT SAVED - " and the reason fit the notice.
-  return S_ISDIR(mode) ? "KM.CNF IS A DIRECTORY" : "KM.CNF IS NOT A FILE";
+  return path + (kind == FileKind::kDirectory ? " IS A DIRECTORY" : " IS NOT A FILE");
 }
 
-// The file a save replaces: the target of a symbolic link "KM.CNF", so that
-// the link survives, else "KM.CNF" itself.
-std::string SaveTarget() {
-  struct stat info {};
-  if (lstat(SettingsPath(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = realpath(SettingsPath(), nullptr)) {
-      std::string target = real;
-      std::free(real);
-      return target;
-    }
-  }
-  return std::string(kSettingsFileName);
+// A short upper-case reason for a failed file call, as the screens show it.
+std::string ReasonFor(const FileError& error, const std::string& path) {
+  if (error.number == 0) return NotAFileReason(error.kind, path);
+  if (error.number == EISDIR) return NotAFileReason(FileKind::kDirectory, path);
+  return ErrorText(error.number, kReasons);
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0644 & ~mask;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
-// Puts the renames done in `folder` on disk; false, with errno set, when
-// the folder could not be opened, synced or closed.
-bool SyncFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // EINVAL: a file system that cannot sync a folder at all, where the rename
-  // is as safe as it can be made.
-  const bool synced = fsync(fd) == 0 || errno == EINVAL;
-  const int sync_error = errno;
-  const bool closed = close(fd) == 0;
-  if (!synced) errno = sync_error;
-  return synced && closed;
-}
-
-// Writes `bytes` as the settings file so that a crash at any moment leaves
-// either the old file or the new one whole.
-bool ReplaceSettingsFile(const std::string& bytes, std::string& reason) {
-  // A stop or termination in the middle would leave a temporary file behind;
-  // held off, it arrives once the file is complete.
-  const SignalGuard guard;
-  const std::string target = SaveTarget();
-  const std::string folder = FolderOf(target);
-
-  mode_t mode = NewFileMode();
-  struct stat info {};
-  if (stat(target.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) {
-      reason = NotRegularReason(info.st_mode);
-      return false;
-    }
-    mode = info.st_mode & 07777;
-  }
-
-  std::string temporary = folder + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    reason = ReasonFor(errno);
-    return false;
-  }
-  const auto fail = [&](int error) {
-    if (fd >= 0) close(fd);
-    unlink(temporary.c_str());
-    reason = ReasonFor(error);
-    return false;
-  };
-  if (!WriteAll(fd, bytes)) return fail(errno);
-  if (fchmod(fd, mode) != 0) return fail(errno);
-  if (fsync(fd) != 0) return fail(errno);
-  const int closed = close(fd);
-  fd = -1;
-  if (closed != 0) return fail(errno);
-  if (rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
-
-  // The new file is in place, but the rename is on disk only once the folder
-  // is: until then a power cut can bring the old file back. A save is
-  // reported done only when that succeeded too, so that the operator keeps
-  // the settings in memory and can try again.
-  if (!SyncFolder(folder)) {
-    reason = ReasonFor(errno);
-    return false;
-  }
-  return true;
-}
-
-// Reads "KM.CNF" as far as its sixtieth line end; whatever follows is never
-// used.
-bool ReadSettingsBytes(std::string& bytes, std::string& reason) {
-  const int fd = open(SettingsPath(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = ReasonFor(errno);
-    return false;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    reason = NotRegularReason(info.st_mode);
-    close(fd);
-    return false;
-  }
-  char chunk[4096];
-  long line_ends = 0;
-  while (line_ends < kSettingsLineCount) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      reason = ReasonFor(errno);
-      close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    bytes.append(chunk, static_cast<size_t>(got));
-    line_ends += std::count(chunk, chunk + got, '\n');
-  }
-  close(fd);
-  return true;
-}
-
-// Removes from `path` the temporary files of a save that was killed
-// half-way; the settings file itself was never touched by it.
-void RemoveLeftoverSavesIn(const std::string& path) {
-  DIR* folder = opendir(path.c_str());
-  if (folder == nullptr) return;
-  while (const dirent* entry = readdir(folder)) {
-    const std::string_view name = entry->d_name;
-    if (!name.starts_with(kTemporaryPrefix)) continue;
-    const std::string file = path + "/" + entry->d_name;
-    struct stat info {};
-    if (lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(file.c_str());
-  }
-  closedir(folder);
-}
-
-// A save writes its temporary file beside the file it replaces: here, or
-// beside the target of a symbolic link "KM.CNF".
-void RemoveLeftoverSaves() {
-  RemoveLeftoverSavesIn(".");
-  const std::string target_folder = FolderOf(SaveTarget());
-  if (target_folder != ".") RemoveLeftoverSavesIn(target_folder);
+SettingsRead Unusable(std::string error) {
+  return {SettingsFileState::kUnusable, 0, std::move(error)};
 }
 
 // Puts the factory defaults into the table and writes them as a new file.
-void CreateWithDefaults(SettingsTable& table, LoadReport& report) {
+void CreateWithDefaults(FileSystem& files, const std::string& path, SettingsTable& table,
+                        LoadReport& report) {
   ApplyFactoryDefaults(table);
-  std::string reason;
-  if (ReplaceSettingsFile(FormatSettings(table), reason)) {
+  FileError error;
+  if (files.Replace(path, FormatSettings(table), &error)) {
     report.created = true;
   } else {
-    report.error = "CANNOT CREATE KM.CNF - " + reason;
+    report.error = "CANNOT CREATE " + path + " - " + ReasonFor(error, path);
   }
 }
 
 }  // namespace
 
-void LoadOrCreateSettings(SettingsTable& table, LoadReport& report) {
-  report = LoadReport{};
-  RemoveLeftoverSaves();
-
-  std::int16_t exists = 0;
-  FileExists(kSettingsFileName, exists);
-  if (exists == 0) {
-    struct stat info {};
-    const bool present = stat(SettingsPath(), &info) == 0;
-    if (!present && errno == ENOENT) {
-      CreateWithDefaults(table, report);
-      return;
-    }
-    // Something else bears the name; it is left alone and the run goes on
-    // with the defaults in memory.
-    if (present && !S_ISREG(info.st_mode)) {
-      ApplyFactoryDefaults(table);
-      report.error = NotRegularReason(info.st_mode) + " - CANNOT BE USED";
-      return;
+SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std::string& path) {
+  std::string bytes;
+  FileError error;
+  // First only whether a regular file opens there; when none does, what
+  // bears the name (if anything) decides.
+  if (!files.ReadHead(path, 0, &bytes, &error)) {
+    FileInfo info;
+    if (!files.Lookup(path, true, &info, &error)) {
+      if (error.number == ENOENT) return {SettingsFileState::kMissing, 0, {}};
+    } else if (info.kind != FileKind::kRegular) {
+      return Unusable(NotAFileReason(info.kind, path) + " - CANNOT BE USED");
     }
     // A regular file that would not open: the read below names the reason.
   }
 
-  std::string bytes;
-  std::string reason;
-  if (!ReadSettingsBytes(bytes, reason)) {
-    ApplyFactoryDefaults(table);
-    report.error = "CANNOT READ KM.CNF - " + reason;
-    return;
+  // Whatever follows the sixtieth line is never used.
+  if (!files.ReadHead(path, kSettingsLineCount, &bytes, &error)) {
+    return Unusable("CANNOT READ " + path + " - " + ReasonFor(error, path));
   }
-  // A file of another version or product, or an empty one, is replaced by
-  // the factory defaults without a word to the operator. The replacement is
-  // one atomic rename, so a failed write leaves the old file as it was.
-  if (!ParseSettings(bytes, table, report.missing_values)) CreateWithDefaults(table, report);
+  SettingsRead read;
+  if (!ParseSettings(bytes, table, read.missing_values)) {
+    read.state = SettingsFileState::kWrongSignature;
+    return read;
+  }
+  read.state = SettingsFileState::kLoaded;
+  return read;
 }
 
-bool SaveSettings(const SettingsTable& table, std::string* error) {
-  std::string reason;
-  if (ReplaceSettingsFile(FormatSettings(table), reason)) return true;
-  if (error != nullptr) *error = reason;
+void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& report,
+                          const std::string& path) {
+  report = LoadReport{};
+  files.RemoveLeftovers(path);
+  const SettingsRead read = ReadSettingsFile(files, table, path);
+  switch (read.state) {
+    case SettingsFileState::kLoaded: report.missing_values = read.missing_values; return;
+    // A file of another version or product, or an empty one, is replaced by
+    // the factory defaults without a word to the operator. The replacement
+    // is whole or not at all, so a failed write leaves the old file as it was.
+    case SettingsFileState::kMissing:
+    case SettingsFileState::kWrongSignature: CreateWithDefaults(files, path, table, report); return;
+    // Something else bears the name, or the file cannot be read: it is left
+    // alone and the run goes on with the defaults in memory.
+    case SettingsFileState::kUnusable:
+      ApplyFactoryDefaults(table);
+      report.error = read.error;
+      return;
+  }
+}
+
+bool SaveSettings(FileSystem& files, const SettingsTable& table, std::string* error,
+                  const std::string& path) {
+  FileError failure;
+  if (files.Replace(path, FormatSettings(table), &failure)) return true;
+  if (error != nullptr) *error = ReasonFor(failure, path);
   return false;
 }
 
-bool DeleteSettingsFile(std::string* error) {
+bool DeleteSettingsFile(FileSystem& files, std::string* error, const std::string& path) {
+  FileError failure;
   // No file means nothing to reset: the next start creates the defaults anyway.
-  if (unlink(SettingsPath()) == 0 || errno == ENOENT) return true;
-  if (error != nullptr) *error = ReasonFor(errno);
+  if (files.Remove(path, &failure) || failure.number == ENOENT) return true;
+  if (error != nullptr) *error = ReasonFor(failure, path);
   return false;
 }
 

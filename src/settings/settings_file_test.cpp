@@ -1,24 +1,17 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <cerrno>
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "support/fake_file_system.h"
 
 namespace km {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using testing::FakeFileSystem;
 
 SettingsTable Defaults() {
   SettingsTable table;
@@ -34,221 +27,321 @@ std::string NumberedFile(const std::string& signature = "KOVA-MAXI 2.8", int ext
   return text;
 }
 
-// Names of temporary save files left in `folder`.
-std::vector<std::string> LeftoverSaves(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".KM.CNF.save-")) names.push_back(name);
-  }
-  return names;
+// A table whose every slot says it was never loaded.
+SettingsTable Untouched() {
+  SettingsTable table;
+  for (int slot = 1; slot <= kSlotCount; ++slot) table[slot] = "untouched " + std::to_string(slot);
+  return table;
 }
 
-fs::perms Permissions(const fs::path& file) { return fs::status(file).permissions(); }
+void ExpectSameTable(const SettingsTable& actual, const SettingsTable& expected) {
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    EXPECT_EQ(actual[slot], expected[slot]) << "slot " << slot;
+  }
+}
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  TempFolder folder_;
-  SettingsTable table_;
+  void Load() { LoadOrCreateSettings(files_, table_, report_); }
+
+  FakeFileSystem files_;
+  SettingsTable table_ = Untouched();
   LoadReport report_;
 };
 
 TEST_F(SettingsFileTest, MissingFileIsCreatedWithTheFactoryDefaults) {
-  const mode_t old_mask = umask(022);
-  LoadOrCreateSettings(table_, report_);
-  umask(old_mask);
-
+  Load();
   EXPECT_TRUE(report_.created);
   EXPECT_EQ(report_.error, "");
   EXPECT_EQ(report_.missing_values, 0);
-  EXPECT_EQ(ReadBytes("KM.CNF"), FormatSettings(Defaults()));
-  EXPECT_EQ(table_[31], Defaults()[31]);
-  EXPECT_EQ(Permissions("KM.CNF"), fs::perms(0644));
-  EXPECT_TRUE(LeftoverSaves(".").empty());
+  EXPECT_EQ(files_.Bytes("KM.CNF"), FormatSettings(Defaults()));
+  ExpectSameTable(table_, Defaults());
+  // The leftovers of a save cut short go before anything is read.
+  ASSERT_FALSE(files_.calls.empty());
+  EXPECT_EQ(files_.calls.front(), "RemoveLeftovers KM.CNF");
 }
 
-TEST_F(SettingsFileTest, WrongSignatureIsReplacedByTheDefaultsSilently) {
-  for (const char* signature : {"kova-maxi 2.8", "KOVA-MAXI 2.7", "KOVA MAXI 2.8"}) {
-    WriteBytes("KM.CNF", NumberedFile(signature));
-    LoadOrCreateSettings(table_, report_);
-    EXPECT_TRUE(report_.created) << signature;
-    EXPECT_EQ(report_.error, "") << signature;
-    EXPECT_EQ(table_[1], "Sale Cat #1") << signature;
-    EXPECT_EQ(ReadBytes("KM.CNF"), FormatSettings(Defaults())) << signature;
+TEST_F(SettingsFileTest, WrongSignatureOrEmptyFileIsReplacedByTheDefaultsSilently) {
+  for (const std::string& old : {NumberedFile("kova-maxi 2.8"), NumberedFile("KOVA-MAXI 2.7"),
+                                 NumberedFile("KOVA MAXI 2.8"), std::string()}) {
+    SCOPED_TRACE(old.substr(0, 13));
+    files_.PutFile("KM.CNF", old);
+    table_ = Untouched();
+    Load();
+    EXPECT_TRUE(report_.created);
+    EXPECT_EQ(report_.error, "");
+    EXPECT_EQ(report_.missing_values, 0);
+    ExpectSameTable(table_, Defaults());
+    EXPECT_EQ(files_.Bytes("KM.CNF"), FormatSettings(Defaults()));
   }
-}
-
-TEST_F(SettingsFileTest, EmptyFileIsReplacedByTheDefaults) {
-  WriteBytes("KM.CNF", "");
-  LoadOrCreateSettings(table_, report_);
-  EXPECT_TRUE(report_.created);
-  EXPECT_EQ(report_.missing_values, 0);
-  EXPECT_EQ(ReadBytes("KM.CNF"), FormatSettings(Defaults()));
 }
 
 TEST_F(SettingsFileTest, ValuesLoadTrimmedAndTwoSavesGiveTheSameBytes) {
   std::string text = " KOVA-MAXI 2.8   \r\n  Tools   \r\n\r\n";
   for (int slot = 3; slot <= kSlotCount; ++slot) text += "v" + std::to_string(slot) + "\r\n";
-  WriteBytes("KM.CNF", text);
+  files_.PutFile("KM.CNF", text);
 
-  LoadOrCreateSettings(table_, report_);
+  Load();
   EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.error, "");
+  EXPECT_EQ(report_.missing_values, 0);
   EXPECT_EQ(table_[1], "Tools");
   EXPECT_EQ(table_[2], "");
   EXPECT_EQ(table_[59], "v59");
-  EXPECT_EQ(ReadBytes("KM.CNF"), text) << "loading alone rewrites nothing";
+  EXPECT_EQ(files_.ChangeAttempts(), 0) << "loading alone rewrites nothing";
+  EXPECT_EQ(files_.Bytes("KM.CNF"), text);
 
   table_[1] = "Padded     ";  // as a screen pads it: written with its blanks
   std::string error;
-  ASSERT_TRUE(SaveSettings(table_, &error)) << error;
-  const std::string first = ReadBytes("KM.CNF");
+  ASSERT_TRUE(SaveSettings(files_, table_, &error)) << error;
+  const std::string first = files_.Bytes("KM.CNF");
   EXPECT_EQ(first, FormatSettings(table_));
-  ASSERT_TRUE(SaveSettings(table_, &error)) << error;
-  EXPECT_EQ(ReadBytes("KM.CNF"), first);
+  ASSERT_TRUE(SaveSettings(files_, table_, &error)) << error;
+  EXPECT_EQ(files_.Bytes("KM.CNF"), first);
 
-  LoadOrCreateSettings(table_, report_);
+  Load();
   EXPECT_EQ(table_[1], "Padded");
 }
 
 TEST_F(SettingsFileTest, LinesAfterTheSixtiethGoAtTheNextSave) {
-  WriteBytes("KM.CNF", NumberedFile("KOVA-MAXI 2.8", 5));
-  LoadOrCreateSettings(table_, report_);
+  files_.PutFile("KM.CNF", NumberedFile("KOVA-MAXI 2.8", 5));
+  Load();
+  EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.missing_values, 0);
+  EXPECT_EQ(table_[59], "v59");
   std::string error;
-  ASSERT_TRUE(SaveSettings(table_, &error)) << error;
-  EXPECT_EQ(ReadBytes("KM.CNF"), NumberedFile());
+  ASSERT_TRUE(SaveSettings(files_, table_, &error)) << error;
+  EXPECT_EQ(files_.Bytes("KM.CNF"), NumberedFile());
 }
 
 TEST_F(SettingsFileTest, ShortFileIsFilledWithDefaultsAndCounted) {
-  WriteBytes("KM.CNF", "KOVA-MAXI 2.8\r\nTools\r\nParts\r\n");
-  LoadOrCreateSettings(table_, report_);
+  const std::string text = "KOVA-MAXI 2.8\r\nTools\r\nParts\r\n";
+  files_.PutFile("KM.CNF", text);
+  Load();
   EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.error, "");
   EXPECT_EQ(report_.missing_values, 57);
+  EXPECT_EQ(table_[1], "Tools");
   EXPECT_EQ(table_[2], "Parts");
   EXPECT_EQ(table_[3], "Sale Cat #3");
   EXPECT_EQ(table_[59], "NO");
+  // Until the operator saves, the file stays as it was.
+  EXPECT_EQ(files_.ChangeAttempts(), 0);
+  EXPECT_EQ(files_.Bytes("KM.CNF"), text);
 }
 
-TEST_F(SettingsFileTest, SaveKeepsTheFilePermissions) {
-  WriteBytes("KM.CNF", NumberedFile());
-  fs::permissions("KM.CNF", fs::perms(0640));
-  LoadOrCreateSettings(table_, report_);
-  table_[1] = "changed";
-  std::string error;
-  ASSERT_TRUE(SaveSettings(table_, &error)) << error;
-  EXPECT_EQ(Permissions("KM.CNF"), fs::perms(0640));
-  EXPECT_EQ(table_[1], "changed");
+TEST_F(SettingsFileTest, SomethingElseBearingTheNameIsNeitherUsedNorReplaced) {
+  const struct {
+    const char* name;
+    void (FakeFileSystem::*put)(const std::string&);
+    FileKind kind;
+    const char* load_error;
+    const char* save_error;
+  } kCases[] = {
+      {"a folder", &FakeFileSystem::PutFolder, FileKind::kDirectory,
+       "KM.CNF IS A DIRECTORY - CANNOT BE USED", "KM.CNF IS A DIRECTORY"},
+      {"a FIFO", &FakeFileSystem::PutFifo, FileKind::kOther,
+       "KM.CNF IS NOT A FILE - CANNOT BE USED", "KM.CNF IS NOT A FILE"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem files;
+    (files.*c.put)("KM.CNF");
+    SettingsTable table = Untouched();
+    LoadReport report;
+    LoadOrCreateSettings(files, table, report);
+    EXPECT_FALSE(report.created);
+    EXPECT_EQ(report.error, c.load_error);
+    ExpectSameTable(table, Defaults());
+    EXPECT_EQ(files.ChangeAttempts(), 0);
+
+    std::string error;
+    EXPECT_FALSE(SaveSettings(files, table, &error));
+    EXPECT_EQ(error, c.save_error);
+    ASSERT_NE(files.Find("KM.CNF"), nullptr);
+    EXPECT_EQ(files.Find("KM.CNF")->kind, c.kind);
+  }
 }
 
-TEST_F(SettingsFileTest, SymbolicLinkIsReadAndSavedThrough) {
-  fs::create_directory("store");
-  WriteBytes("store/real.cnf", NumberedFile());
-  fs::create_symlink("store/real.cnf", "KM.CNF");
-
-  LoadOrCreateSettings(table_, report_);
-  EXPECT_EQ(report_.error, "");
-  EXPECT_EQ(table_[1], "v1");
-
-  table_[1] = "through the link";
+TEST_F(SettingsFileTest, ResetRefusesAFolderAndCallsAMissingFileDone) {
+  files_.PutFolder("KM.CNF");
   std::string error;
-  ASSERT_TRUE(SaveSettings(table_, &error)) << error;
-  EXPECT_TRUE(fs::is_symlink("KM.CNF"));
-  EXPECT_EQ(ReadBytes("store/real.cnf"), FormatSettings(table_));
-  EXPECT_TRUE(LeftoverSaves(".").empty());
-  EXPECT_TRUE(LeftoverSaves("store").empty());
-}
-
-TEST_F(SettingsFileTest, FolderNamedKmCnfIsNeitherUsedNorReplaced) {
-  fs::create_directory("KM.CNF");
-  WriteBytes("KM.CNF/inside", "keep");
-
-  LoadOrCreateSettings(table_, report_);
-  EXPECT_FALSE(report_.created);
-  EXPECT_EQ(report_.error, "KM.CNF IS A DIRECTORY - CANNOT BE USED");
-  EXPECT_EQ(table_[13], "9999");
-
-  std::string error;
-  EXPECT_FALSE(SaveSettings(table_, &error));
+  EXPECT_FALSE(DeleteSettingsFile(files_, &error));
   EXPECT_EQ(error, "KM.CNF IS A DIRECTORY");
+  ASSERT_NE(files_.Find("KM.CNF"), nullptr);
+
+  files_.PutFile("KM.CNF", NumberedFile());
   error.clear();
-  EXPECT_FALSE(DeleteSettingsFile(&error));
-  EXPECT_EQ(error, "KM.CNF IS A DIRECTORY");
+  EXPECT_TRUE(DeleteSettingsFile(files_, &error)) << error;
+  EXPECT_EQ(files_.Find("KM.CNF"), nullptr);
+  EXPECT_TRUE(DeleteSettingsFile(files_, &error)) << error;
 
-  EXPECT_EQ(ReadBytes("KM.CNF/inside"), "keep");
-  EXPECT_TRUE(LeftoverSaves(".").empty());
+  files_.PutFile("KM.CNF", NumberedFile());
+  files_.fail_removes_with = EROFS;
+  EXPECT_FALSE(DeleteSettingsFile(files_, &error));
+  EXPECT_EQ(error, "READ-ONLY FILE SYSTEM");
+  EXPECT_NE(files_.Find("KM.CNF"), nullptr);
 }
 
-TEST_F(SettingsFileTest, FifoNamedKmCnfDoesNotHoldTheProgramUp) {
-  ASSERT_EQ(mkfifo("KM.CNF", 0644), 0);
-
-  LoadOrCreateSettings(table_, report_);
-  EXPECT_EQ(report_.error, "KM.CNF IS NOT A FILE - CANNOT BE USED");
-  EXPECT_EQ(table_[1], "Sale Cat #1");
-
-  std::string error;
-  EXPECT_FALSE(SaveSettings(table_, &error));
-  EXPECT_EQ(error, "KM.CNF IS NOT A FILE");
-  EXPECT_TRUE(fs::is_fifo("KM.CNF"));
-  EXPECT_TRUE(LeftoverSaves(".").empty());
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAloneWithTheDefaultsInMemory) {
+  const struct {
+    const char* name;
+    int read_error;
+    int lookup_error;  // 0: the name is found to be a regular file
+    const char* expected;
+  } kCases[] = {
+      {"no read permission", EACCES, 0, "CANNOT READ KM.CNF - PERMISSION DENIED"},
+      {"a disk error", EIO, 0, "CANNOT READ KM.CNF - DISK ERROR"},
+      // Only a name that is not there at all makes a new file.
+      {"its folder not searchable", EACCES, EACCES, "CANNOT READ KM.CNF - PERMISSION DENIED"},
+      {"a loop of links", ELOOP, ELOOP, "CANNOT READ KM.CNF - TOO MANY LINKS"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem files;
+    files.PutFile("KM.CNF", NumberedFile());
+    files.fail_reads_with = c.read_error;
+    files.fail_lookups_with = c.lookup_error;
+    SettingsTable table = Untouched();
+    LoadReport report;
+    LoadOrCreateSettings(files, table, report);
+    EXPECT_FALSE(report.created);
+    EXPECT_EQ(report.error, c.expected);
+    ExpectSameTable(table, Defaults());
+    EXPECT_EQ(files.ChangeAttempts(), 0);
+    EXPECT_EQ(files.Bytes("KM.CNF"), NumberedFile());
+  }
 }
 
-TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileWhole) {
-  const std::string old_bytes = NumberedFile();
-  WriteBytes("KM.CNF", old_bytes);
-  LoadOrCreateSettings(table_, report_);
-  table_[1] = "never saved";
-
-  // A file size limit makes the write fail even for root; the signal it
-  // raises by default would end the test.
-  rlimit old_limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  rlimit small = old_limit;
-  small.rlim_cur = 64;  // well short of the file
-  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string error;
-  const bool saved = SaveSettings(table_, &error);
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  signal(SIGXFSZ, old_handler);
-
-  EXPECT_FALSE(saved);
-  EXPECT_EQ(error, "FILE TOO LARGE");
-  EXPECT_EQ(ReadBytes("KM.CNF"), old_bytes);
-  EXPECT_TRUE(LeftoverSaves(".").empty());
-}
-
-TEST_F(SettingsFileTest, FolderThatCannotTakeAFileKeepsTheDefaultsInMemory) {
-  fs::create_directory("gone");
-  fs::current_path("gone");
-  fs::remove(folder_.path() / "gone");
-
-  LoadOrCreateSettings(table_, report_);
+TEST_F(SettingsFileTest, AFileThatCannotBeCreatedLeavesTheDefaultsInMemory) {
+  files_.fail_replaces_with = ENOENT;  // the current folder was removed
+  Load();
   EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.error, "CANNOT CREATE KM.CNF - FOLDER NOT FOUND");
-  EXPECT_EQ(table_[57], "SHIPPING");
+  ExpectSameTable(table_, Defaults());
+
+  // A stale file that cannot be replaced stays as it was.
+  FakeFileSystem stale;
+  stale.PutFile("KM.CNF", NumberedFile("KOVA-MAXI 2.7"));
+  stale.fail_replaces_with = EROFS;
+  SettingsTable table = Untouched();
+  LoadOrCreateSettings(stale, table, report_);
+  EXPECT_FALSE(report_.created);
+  EXPECT_EQ(report_.error, "CANNOT CREATE KM.CNF - READ-ONLY FILE SYSTEM");
+  ExpectSameTable(table, Defaults());
+  EXPECT_EQ(stale.Bytes("KM.CNF"), NumberedFile("KOVA-MAXI 2.7"));
 }
 
-TEST_F(SettingsFileTest, LeftoversOfAnInterruptedSaveAreRemoved) {
-  WriteBytes(".KM.CNF.save-a1B2c3", "half a file");
-  fs::create_directory(".KM.CNF.save-folder");
-  WriteBytes("KM.CNF.bak", "other");
-  WriteBytes("KM.CNF", NumberedFile());
-
-  LoadOrCreateSettings(table_, report_);
-  EXPECT_FALSE(fs::exists(".KM.CNF.save-a1B2c3"));
-  EXPECT_TRUE(fs::is_directory(".KM.CNF.save-folder"));
-  EXPECT_TRUE(fs::exists("KM.CNF.bak"));
-  EXPECT_EQ(table_[1], "v1");
+TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+  const struct {
+    int error_number;
+    const char* reason;
+  } kCases[] = {
+      {ENOSPC, "DISK FULL"},
+      {EDQUOT, "DISK FULL"},
+      {EACCES, "PERMISSION DENIED"},
+      {EPERM, "PERMISSION DENIED"},
+      {EROFS, "READ-ONLY FILE SYSTEM"},
+      {EIO, "DISK ERROR"},
+      {EISDIR, "KM.CNF IS A DIRECTORY"},
+      {ENOENT, "FOLDER NOT FOUND"},
+      {ENOTDIR, "FOLDER NOT FOUND"},
+      {EFBIG, "FILE TOO LARGE"},
+      {EMFILE, "TOO MANY OPEN FILES"},
+      {ENFILE, "TOO MANY OPEN FILES"},
+      {ELOOP, "TOO MANY LINKS"},
+      {EBUSY, "FILE IN USE"},
+      {EXDEV, "INVALID CROSS-DEVICE LINK"},  // no word of ours: the system's
+  };
+  SettingsTable changed = Defaults();
+  changed[1] = "never saved";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.reason);
+    FakeFileSystem files;
+    files.PutFile("KM.CNF", NumberedFile());
+    files.fail_replaces_with = c.error_number;
+    std::string error;
+    EXPECT_FALSE(SaveSettings(files, changed, &error));
+    EXPECT_EQ(error, c.reason);
+    EXPECT_EQ(files.Bytes("KM.CNF"), NumberedFile());
+  }
 }
 
-TEST_F(SettingsFileTest, DeleteSettingsFileRemovesItAndCallsAMissingFileDone) {
-  WriteBytes("KM.CNF", NumberedFile());
+TEST_F(SettingsFileTest, ASaveWhoseFolderCouldNotBeSyncedIsAFailedSave) {
+  files_.PutFile("KM.CNF", NumberedFile());
+  files_.fail_replaces_with = EIO;
+  files_.replace_before_failing = true;
   std::string error;
-  EXPECT_TRUE(DeleteSettingsFile(&error)) << error;
-  EXPECT_FALSE(fs::exists("KM.CNF"));
-  EXPECT_TRUE(DeleteSettingsFile(&error)) << error;
+  EXPECT_FALSE(SaveSettings(files_, Defaults(), &error));
+  EXPECT_EQ(error, "DISK ERROR");
+  EXPECT_EQ(files_.Bytes("KM.CNF"), FormatSettings(Defaults()));
+}
+
+TEST_F(SettingsFileTest, ReadingAloneNeverCreatesReplacesOrCleansUp) {
+  const struct {
+    const char* name;
+    void (*set_up)(FakeFileSystem&);
+    SettingsFileState state;
+    int missing_values;
+    const char* error;
+  } kCases[] = {
+      {"missing", [](FakeFileSystem&) {}, SettingsFileState::kMissing, 0, ""},
+      {"wrong signature", [](FakeFileSystem& f) { f.PutFile("KM.CNF", NumberedFile("KM 2.8")); },
+       SettingsFileState::kWrongSignature, 0, ""},
+      {"empty", [](FakeFileSystem& f) { f.PutFile("KM.CNF", ""); },
+       SettingsFileState::kWrongSignature, 0, ""},
+      {"a folder", [](FakeFileSystem& f) { f.PutFolder("KM.CNF"); }, SettingsFileState::kUnusable,
+       0, "KM.CNF IS A DIRECTORY - CANNOT BE USED"},
+      {"unreadable",
+       [](FakeFileSystem& f) {
+         f.PutFile("KM.CNF", NumberedFile());
+         f.fail_reads_with = EIO;
+       },
+       SettingsFileState::kUnusable, 0, "CANNOT READ KM.CNF - DISK ERROR"},
+      {"short", [](FakeFileSystem& f) { f.PutFile("KM.CNF", "KOVA-MAXI 2.8\nTools\n"); },
+       SettingsFileState::kLoaded, 58, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem files;
+    c.set_up(files);
+    SettingsTable table = Untouched();
+    const SettingsRead read = ReadSettingsFile(files, table);
+    EXPECT_EQ(read.state, c.state);
+    EXPECT_EQ(read.missing_values, c.missing_values);
+    EXPECT_EQ(read.error, c.error);
+    EXPECT_EQ(files.ChangeAttempts(), 0);
+    for (const std::string& call : files.calls) EXPECT_FALSE(call.starts_with("RemoveLeftovers"));
+    if (c.state == SettingsFileState::kLoaded) {
+      EXPECT_EQ(table[1], "Tools");
+      EXPECT_EQ(table[2], "Sale Cat #2");
+    } else {
+      ExpectSameTable(table, Untouched());
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, AnotherPathIsUsedThroughoutAndNamedInTheReasons) {
+  const std::string path = "shop/other.cnf";
+  LoadOrCreateSettings(files_, table_, report_, path);
+  EXPECT_TRUE(report_.created);
+  EXPECT_EQ(files_.Bytes(path), FormatSettings(Defaults()));
+  EXPECT_EQ(files_.Find("KM.CNF"), nullptr);
+  EXPECT_EQ(files_.calls.front(), "RemoveLeftovers " + path);
+
+  table_[1] = "Tools";
+  std::string error;
+  ASSERT_TRUE(SaveSettings(files_, table_, &error, path)) << error;
+  EXPECT_EQ(files_.Bytes(path), FormatSettings(table_));
+
+  files_.PutFolder(path);
+  LoadOrCreateSettings(files_, table_, report_, path);
+  EXPECT_EQ(report_.error, path + " IS A DIRECTORY - CANNOT BE USED");
+  EXPECT_FALSE(SaveSettings(files_, table_, &error, path));
+  EXPECT_EQ(error, path + " IS A DIRECTORY");
+  EXPECT_FALSE(DeleteSettingsFile(files_, &error, path));
+  EXPECT_EQ(error, path + " IS A DIRECTORY");
+  EXPECT_EQ(files_.Find("KM.CNF"), nullptr);
 }
 
 }  // namespace

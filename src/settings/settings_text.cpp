@@ -1,7 +1,5 @@
 #include "settings/settings_text.h"
 
-#include "settings/settings_file.h"
-
 namespace km {
 
 namespace {
@@ -31,16 +29,24 @@ bool NextLine(std::string_view& rest, std::string_view& line, std::string_view& 
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view TrimLeadingBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  return TrimTrailingBlanks(TrimLeadingBlanks(text));
 }
 
 std::string FormatSettings(const SettingsTable& table) {
   std::string bytes;
   bytes.append(kSignature).append(kLineEnd);
-  for (int slot = 1; slot <= kSlotCount; ++slot) bytes.append(table[slot]).append(kLineEnd);
+  for (const SlotInfo& info : Slots()) bytes.append(table[info.slot]).append(kLineEnd);
   return bytes;
 }
 
@@ -58,14 +64,12 @@ bool ParseSettings(std::string_view bytes, SettingsTable& table, int& missing_va
   std::string_view end;
   if (!NextLine(rest, line, end) || TrimBlanks(line) != kSignature) return false;
 
-  SettingsTable defaults;
-  ApplyFactoryDefaults(defaults);
   missing_values = 0;
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
+  for (const SlotInfo& info : Slots()) {
     if (NextLine(rest, line, end)) {
-      table[slot] = TrimBlanks(line);
+      table[info.slot] = TrimBlanks(line);
     } else {
-      table[slot] = defaults[slot];
+      table[info.slot] = info.factory_default;
       ++missing_values;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file's text, apart from any file access: the table turned into
-// the file's bytes and back.
+// the file's bytes and back, and the one rule for trimming a value. Blanks are
+// the space character (20h) only, as the original string functions had it.
 
 #include <string>
 #include <string_view>
@@ -10,11 +11,21 @@
 
 namespace km {
 
+// The first line of every settings file of this version.
+inline constexpr std::string_view kSignature = "KOVA-MAXI 2.8";
+
 // The signature line and one line per slot.
 inline constexpr int kSettingsLineCount = 1 + kSlotCount;
 
-// `text` without its leading and trailing blanks (20h only).
+// The file's bytes for a table: 60 lines ended by CR LF, values untrimmed.
+std::string FormatSettings(const SettingsTable& table);
+
+// `text` without its leading and trailing blanks.
 std::string_view TrimBlanks(std::string_view text);
+// `text` without its leading blanks.
+std::string_view TrimLeadingBlanks(std::string_view text);
+// `text` without its trailing blanks.
+std::string_view TrimTrailingBlanks(std::string_view text);
 
 // One line of the file as it stands, and the bytes that ended it ("\r\n",
 // "\n", "\r", or none for a last line without an end).

@@ -165,5 +165,28 @@ TEST(ParseSettings, ReadsBackWhatFormatWrote) {
   for (int slot = 1; slot <= kSlotCount; ++slot) EXPECT_EQ(read[slot], written[slot]) << slot;
 }
 
+TEST(TrimBlanks, OnlyTheSpaceCharacterIsABlank) {
+  const struct {
+    std::string text;
+    std::string both;
+    std::string leading;
+    std::string trailing;
+  } kCases[] = {
+      {"  Tools   ", "Tools", "Tools   ", "  Tools"},
+      {"Sale Cat #1", "Sale Cat #1", "Sale Cat #1", "Sale Cat #1"},
+      {" in  between ", "in  between", "in  between ", " in  between"},
+      {"     ", "", "", ""},
+      {"", "", "", ""},
+      {"\tTab\t", "\tTab\t", "\tTab\t", "\tTab\t"},
+      {" \xFF ", "\xFF", "\xFF ", " \xFF"},  // a non-breaking blank of code page 437 stays
+      {std::string(" \0 ", 3), std::string("\0", 1), std::string("\0 ", 2), std::string(" \0", 2)},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(TrimBlanks(c.text), c.both) << "'" << c.text << "'";
+    EXPECT_EQ(TrimLeadingBlanks(c.text), c.leading) << "'" << c.text << "'";
+    EXPECT_EQ(TrimTrailingBlanks(c.text), c.trailing) << "'" << c.text << "'";
+  }
+}
+
 }  // namespace
 }  // namespace km

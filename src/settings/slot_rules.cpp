@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/upper_case.h"
 #include "settings/character_class.h"
 #include "settings/print_styles.h"
 #include "settings/settings_text.h"
@@ -123,10 +124,7 @@ std::string StoredTaxRate(std::string_view typed) {
 }
 
 std::optional<std::string> StoredYesNo(std::string_view typed) {
-  std::string answer(typed.substr(0, typed.find_last_not_of(' ') + 1));
-  for (char& c : answer) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string answer = UpperCased(TrimTrailingBlanks(typed));
   if (answer == "YES" || answer == "NO") return answer;
   return std::nullopt;
 }

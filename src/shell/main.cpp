@@ -11,6 +11,7 @@
 #include "platform/curses_terminal.h"
 #include "platform/exec_launcher.h"
 #include "platform/posix_clock.h"
+#include "platform/posix_file_system.h"
 #include "platform/spooler_printer.h"
 #include "shell/start_up.h"
 #include "version.h"
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
   km::SpoolerPrinter printer;
   km::PosixClock clock;
   km::ExecLauncher launcher;
-  km::Session session(km::Devices{terminal, printer, clock, launcher});
+  km::PosixFileSystem files;
+  km::Session session(km::Devices{terminal, printer, clock, launcher, files});
   const int status = km::RunConfigure(session);
   terminal.Release();
   return status;

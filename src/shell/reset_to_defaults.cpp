@@ -13,7 +13,7 @@ namespace km {
 void ResetToDefaults(Session& session) {
   Console& console = session.console;
   std::string reason;
-  if (!DeleteSettingsFile(&reason)) {
+  if (!DeleteSettingsFile(session.files, &reason)) {
     TellOperator(session, "NOTHING RESET - " + reason);
     return;
   }

@@ -20,7 +20,7 @@ void SaveAndExit(Session& session) {
   PutText(console, 10, 19, kBrightWhiteOnBlack, std::string(43, ' '));
   console.Flush();  // the notice shows while the file is written
   std::string reason;
-  if (!SaveSettings(session.settings, &reason)) {
+  if (!SaveSettings(session.files, session.settings, &reason)) {
     // Handing over now would lose every change: stay, keep them in memory.
     TellOperator(session, "SETTINGS NOT SAVED - " + reason);
     return;

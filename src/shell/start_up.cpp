@@ -24,7 +24,7 @@ void TellLoadProblem(Session& session, const std::string& message) {
 
 int RunConfigure(Session& session) {
   LoadReport report;
-  LoadOrCreateSettings(session.settings, report);
+  LoadOrCreateSettings(session.files, session.settings, report);
   if (!report.error.empty()) {
     TellLoadProblem(session, report.error);
   } else if (report.missing_values > 0) {

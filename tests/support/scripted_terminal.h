@@ -1,6 +1,6 @@
 #pragma once
 // Test doubles for the devices: a terminal fed from a key script that keeps
-// every presented screen, a printer, a clock and a launcher that record.
+// the last presented screen, a printer, a clock and a launcher that record.
 
 #include <deque>
 #include <initializer_list>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/session.h"
+#include "platform/posix_file_system.h"
 #include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/system_clock.h"
@@ -35,10 +36,7 @@ struct KeyStep {
 
 class ScriptedTerminal : public Terminal {
  public:
-  void Present(const ScreenImage& image) override {
-    last_ = image;
-    ++presents_;
-  }
+  void Present(const ScreenImage& image) override { last_ = image; }
   Key ReadKey() override;
   void Bell() override { ++bells_; }
 
@@ -57,7 +55,6 @@ class ScriptedTerminal : public Terminal {
   std::deque<Key> keys_;
   ScreenImage last_;
   int bells_ = 0;
-  int presents_ = 0;
 };
 
 class RecordingPrinter : public Printer {
@@ -90,7 +87,8 @@ struct TestSession {
   RecordingPrinter printer;
   FakeClock clock;
   RecordingLauncher launcher;
-  Session session{Devices{terminal, printer, clock, launcher}};
+  PosixFileSystem files;  // the disk: the screen tests keep their files in a TempFolder
+  Session session{Devices{terminal, printer, clock, launcher, files}};
 };
 
 // Screen rows as text: characters only, code page 437 bytes as they are.

@@ -1,0 +1,26 @@
+#pragma once
+// The file system on the disk, through POSIX calls.
+
+#include "platform/file_system.h"
+
+namespace km {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  bool ReadHead(const std::string& path, int line_ends, std::string* contents,
+                FileError* error) override;
+  // Writes a temporary file ".NAME.save-XXXXXX" beside the file it replaces
+  // (NAME being the last part of `path`), puts it on disk with the old mode,
+  // renames it over the file and syncs the folder, with the signals that
+  // would end or stop the program held off meanwhile. A folder that cannot
+  // be synced fails the call.
+  bool Replace(const std::string& path, std::string_view contents, FileError* error) override;
+  bool Remove(const std::string& path, FileError* error) override;
+  bool Lookup(const std::string& path, bool follow_links, FileInfo* info,
+              FileError* error) override;
+  // Removes the regular files ".NAME.save-*" beside `path` and beside the
+  // target of a symbolic link there.
+  void RemoveLeftovers(const std::string& path) override;
+};
+
+}  // namespace km

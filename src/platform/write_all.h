@@ -1,0 +1,16 @@
+#pragma once
+// The one loop that writes a whole buffer to a descriptor: the settings
+// file, the print job and the bytes that give the terminal back all go
+// through it.
+
+#include <cstddef>
+
+namespace km {
+
+// Writes the `size` bytes at `data` to `fd`, going on after a short write and
+// after EINTR. Returns 0, or the errno of the write that failed (EIO for a
+// write that took nothing, so that the loop can never spin). Only write() is
+// called and no memory is allocated, so a signal handler may use it too.
+int WriteAll(int fd, const char* data, std::size_t size) noexcept;
+
+}  // namespace km

@@ -1,0 +1,108 @@
+#include "support/fake_file_system.h"
+
+#include <cerrno>
+
+namespace km::testing {
+
+namespace {
+
+bool Fail(FileError* error, FileError what) {
+  if (error != nullptr) *error = what;
+  return false;
+}
+
+// `bytes` up to and including its `line_ends`-th LF, or all of it.
+std::string Head(const std::string& bytes, int line_ends) {
+  size_t end = 0;
+  for (int found = 0; found < line_ends; ++found) {
+    const size_t lf = bytes.find('\n', end);
+    if (lf == std::string::npos) return bytes;
+    end = lf + 1;
+  }
+  return bytes.substr(0, end);
+}
+
+}  // namespace
+
+void FakeFileSystem::PutFile(const std::string& path, std::string bytes, unsigned permissions) {
+  entries_[path] = Entry{FileKind::kRegular, std::move(bytes), permissions};
+}
+
+void FakeFileSystem::PutFolder(const std::string& path) {
+  entries_[path] = Entry{FileKind::kDirectory, {}, 0755};
+}
+
+void FakeFileSystem::PutFifo(const std::string& path) {
+  entries_[path] = Entry{FileKind::kOther, {}, 0644};
+}
+
+const FakeFileSystem::Entry* FakeFileSystem::Find(const std::string& path) const {
+  const auto found = entries_.find(path);
+  return found == entries_.end() ? nullptr : &found->second;
+}
+
+std::string FakeFileSystem::Bytes(const std::string& path) const {
+  const Entry* entry = Find(path);
+  return entry != nullptr && entry->kind == FileKind::kRegular ? entry->bytes : std::string();
+}
+
+bool FakeFileSystem::ReadHead(const std::string& path, int line_ends, std::string* contents,
+                              FileError* error) {
+  calls.push_back("ReadHead " + path + " " + std::to_string(line_ends));
+  contents->clear();
+  if (fail_reads_with != 0) return Fail(error, FileError::System(fail_reads_with));
+  const Entry* entry = Find(path);
+  if (entry == nullptr) return Fail(error, FileError::System(ENOENT));
+  if (entry->kind != FileKind::kRegular) return Fail(error, FileError::NotAFile(entry->kind));
+  *contents = Head(entry->bytes, line_ends);
+  return true;
+}
+
+bool FakeFileSystem::Replace(const std::string& path, std::string_view contents, FileError* error) {
+  calls.push_back("Replace " + path);
+  const Entry* old = Find(path);
+  if (old != nullptr && old->kind != FileKind::kRegular) {
+    return Fail(error, FileError::NotAFile(old->kind));
+  }
+  if (fail_replaces_with != 0 && !replace_before_failing) {
+    return Fail(error, FileError::System(fail_replaces_with));
+  }
+  PutFile(path, std::string(contents), old != nullptr ? old->permissions : 0644);
+  if (fail_replaces_with != 0) return Fail(error, FileError::System(fail_replaces_with));
+  return true;
+}
+
+bool FakeFileSystem::Remove(const std::string& path, FileError* error) {
+  calls.push_back("Remove " + path);
+  if (fail_removes_with != 0) return Fail(error, FileError::System(fail_removes_with));
+  const auto found = entries_.find(path);
+  if (found == entries_.end()) return Fail(error, FileError::System(ENOENT));
+  if (found->second.kind == FileKind::kDirectory) return Fail(error, FileError::System(EISDIR));
+  entries_.erase(found);
+  return true;
+}
+
+bool FakeFileSystem::Lookup(const std::string& path, bool /*follow_links: there are none*/,
+                            FileInfo* info, FileError* error) {
+  calls.push_back("Lookup " + path);
+  if (fail_lookups_with != 0) return Fail(error, FileError::System(fail_lookups_with));
+  const Entry* entry = Find(path);
+  if (entry == nullptr) return Fail(error, FileError::System(ENOENT));
+  info->kind = entry->kind;
+  info->permissions = entry->permissions;
+  return true;
+}
+
+void FakeFileSystem::RemoveLeftovers(const std::string& path) {
+  calls.push_back("RemoveLeftovers " + path);
+}
+
+int FakeFileSystem::ChangeAttempts() const {
+  int changes = 0;
+  for (const std::string& call : calls) {
+    if (call.starts_with("Replace ") || call.starts_with("Remove ")) ++changes;
+  }
+  return changes;
+}
+
+}  // namespace km::testing

@@ -1,0 +1,62 @@
+#pragma once
+// A file system held in memory, so that what the program does with its files
+// can be tested apart from the disk: entries are found by the path exactly as
+// given (no folders around them, no links), and every call can be made to
+// fail with the error number a real file system would give.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace km::testing {
+
+class FakeFileSystem : public FileSystem {
+ public:
+  struct Entry {
+    FileKind kind = FileKind::kRegular;
+    std::string bytes;
+    unsigned permissions = 0644;
+  };
+
+  // Puts a regular file, a folder or a FIFO at `path`, replacing any entry.
+  void PutFile(const std::string& path, std::string bytes, unsigned permissions = 0644);
+  void PutFolder(const std::string& path);
+  void PutFifo(const std::string& path);
+
+  // The entry at `path`, or nullptr.
+  const Entry* Find(const std::string& path) const;
+  // The bytes of the regular file at `path`; "" when there is none.
+  std::string Bytes(const std::string& path) const;
+
+  // ReadHead gives the file up to its `line_ends`-th LF exactly, never more.
+  bool ReadHead(const std::string& path, int line_ends, std::string* contents,
+                FileError* error) override;
+  // A new file gets 0644, a replaced one keeps its permissions.
+  bool Replace(const std::string& path, std::string_view contents, FileError* error) override;
+  bool Remove(const std::string& path, FileError* error) override;
+  bool Lookup(const std::string& path, bool follow_links, FileInfo* info,
+              FileError* error) override;
+  void RemoveLeftovers(const std::string& path) override;
+
+  // Error numbers that make every call of one kind fail; 0 lets it succeed.
+  int fail_reads_with = 0;
+  int fail_replaces_with = 0;
+  int fail_removes_with = 0;
+  int fail_lookups_with = 0;
+  // With fail_replaces_with: the new file is in place before the call fails,
+  // as when only syncing its folder failed.
+  bool replace_before_failing = false;
+
+  // Every call in order, as "Replace KM.CNF", "ReadHead KM.CNF 60", ...
+  std::vector<std::string> calls;
+  // How many Replace and Remove calls were made, failed ones included.
+  int ChangeAttempts() const;
+
+ private:
+  std::map<std::string, Entry, std::less<>> entries_;
+};
+
+}  // namespace km::testing
