@@ -328,7 +328,10 @@ void AddWait(CLI::App* command, Options& options) {
       ->add_option("--wait", options.wait_seconds,
                    "While kmconfig edits the settings, wait up to this long for it")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber);
+      ->check([](const std::string& text) {
+        return CLI::NonNegativeNumber(text).empty() ? std::string()
+                                                    : "--wait takes a number of seconds";
+      });
 }
 
 }  // namespace
@@ -387,7 +390,15 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e, out, err);
   } catch (const CLI::ParseError& e) {
-    err << "kmcnf: " << e.what() << "\n" << kUsage;
+    // A word where the command belongs says more than "a subcommand is required".
+    const std::vector<std::string> left = app.remaining();
+    if (app.get_subcommands().empty() && !left.empty()) {
+      err << "kmcnf: no command '" << left.front()
+          << "' (names, show, get, set, import, check, diff, defaults)\n"
+          << kUsage;
+    } else {
+      err << "kmcnf: " << e.what() << "\n" << kUsage;
+    }
     return kKmcnfUsage;
   }
 

@@ -35,13 +35,6 @@ std::string NotAFileReason(FileKind kind, const std::string& path) {
   return path + (kind == FileKind::kDirectory ? " IS A DIRECTORY" : " IS NOT A FILE");
 }
 
-// A short upper-case reason for a failed file call, as the screens show it.
-std::string ReasonFor(const FileError& error, const std::string& path) {
-  if (error.number == 0) return NotAFileReason(error.kind, path);
-  if (error.number == EISDIR) return NotAFileReason(FileKind::kDirectory, path);
-  return ErrorText(error.number, kReasons);
-}
-
 SettingsRead Unusable(std::string error) {
   return {SettingsFileState::kUnusable, 0, std::move(error)};
 }
@@ -59,6 +52,12 @@ void CreateWithDefaults(FileSystem& files, const std::string& path, SettingsTabl
 }
 
 }  // namespace
+
+std::string ReasonFor(const FileError& error, const std::string& path) {
+  if (error.number == 0) return NotAFileReason(error.kind, path);
+  if (error.number == EISDIR) return NotAFileReason(FileKind::kDirectory, path);
+  return ErrorText(error.number, kReasons);
+}
 
 SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std::string& path) {
   std::string bytes;

@@ -16,6 +16,10 @@ namespace km {
 
 inline constexpr std::string_view kSettingsFileName = "KM.CNF";
 
+// A short upper-case reason for a failed call on the settings file at
+// `path`, as the screens show it ("DISK FULL", "KM.CNF IS A DIRECTORY").
+std::string ReasonFor(const FileError& error, const std::string& path);
+
 // What reading a settings file found.
 enum class SettingsFileState {
   kLoaded,          // the right signature: the table holds the file's values

@@ -1,0 +1,51 @@
+#include "kmcnf/disk_settings_files.h"
+
+#include <cerrno>
+#include <climits>
+
+#include "settings/settings_file.h"
+
+namespace km {
+
+SettingsFiles::Reading DiskSettingsFiles::Read(const std::string& path, std::string& bytes,
+                                               std::string& reason) {
+  FileInfo info;
+  FileError error;
+  if (!files_.Lookup(path, /*follow_links=*/true, &info, &error)) {
+    if (error.number == ENOENT) return Reading::kMissing;
+    reason = ReasonFor(error, path);
+    return Reading::kFailed;
+  }
+  if (info.kind != FileKind::kRegular) {
+    reason = ReasonFor(FileError::NotAFile(info.kind), path);
+    return Reading::kFailed;
+  }
+  // Every line: check reports what lies beyond the sixtieth too.
+  bytes.clear();
+  if (!files_.ReadHead(path, INT_MAX, &bytes, &error)) {
+    reason = ReasonFor(error, path);
+    return Reading::kFailed;
+  }
+  return Reading::kRead;
+}
+
+bool DiskSettingsFiles::Exists(const std::string& path) {
+  FileInfo info;
+  FileError error;
+  return files_.Lookup(path, /*follow_links=*/false, &info, &error) || error.number != ENOENT;
+}
+
+bool DiskSettingsFiles::Replace(const std::string& path, const std::string& bytes,
+                                std::string& reason) {
+  FileError error;
+  if (files_.Replace(path, bytes, &error)) return true;
+  reason = ReasonFor(error, path);
+  return false;
+}
+
+SettingsLock::Result DiskSettingsFiles::Lock(const std::string& path, int wait_milliseconds,
+                                             std::string& reason) {
+  return lock_.Take(path, wait_milliseconds, &reason);
+}
+
+}  // namespace km

@@ -1,0 +1,26 @@
+#pragma once
+// kmcnf's files through the platform: a file system (the disk's, or a
+// test's) and the settings lock of the file's folder.
+
+#include "kmcnf/settings_files.h"
+#include "platform/file_system.h"
+#include "platform/settings_lock.h"
+
+namespace km {
+
+class DiskSettingsFiles : public SettingsFiles {
+ public:
+  explicit DiskSettingsFiles(FileSystem& files) : files_(files) {}
+
+  Reading Read(const std::string& path, std::string& bytes, std::string& reason) override;
+  bool Exists(const std::string& path) override;
+  bool Replace(const std::string& path, const std::string& bytes, std::string& reason) override;
+  SettingsLock::Result Lock(const std::string& path, int wait_milliseconds,
+                            std::string& reason) override;
+
+ private:
+  FileSystem& files_;
+  SettingsLock lock_;
+};
+
+}  // namespace km

@@ -1,0 +1,27 @@
+// kmcnf: the KOVA-MAXI settings file from scripts.
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "kmcnf/disk_settings_files.h"
+#include "kmcnf/kmcnf_app.h"
+#include "platform/posix_file_system.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  km::PosixFileSystem file_system;
+  km::DiskSettingsFiles files(file_system);
+  int status = km::RunKmcnf(args, std::cin, std::cout, std::cerr, files);
+  // Output that could not be written (a full disk, a closed pipe) is no success.
+  std::cout.flush();
+  if (!std::cout && status == km::kKmcnfDone) {
+    std::fprintf(stderr, "kmcnf: cannot write the output: %s\n", std::strerror(errno));
+    status = km::kKmcnfFailed;
+  }
+  return status;
+}
