@@ -1,63 +1,26 @@
 #include "kmcnf/kmcnf_app.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "kmcnf/disk_settings_files.h"
+#include "platform/posix_file_system.h"
 #include "settings/settings_file.h"
+#include "support/temp_folder.h"
 
 namespace km {
 namespace {
 
-// Files in memory, and a lock that another program may hold.
-class MemoryFiles : public SettingsFiles {
- public:
-  Reading Read(const std::string& path, std::string& bytes, std::string& reason) override {
-    if (unreadable.count(path)) {
-      reason = "PERMISSION DENIED";
-      return Reading::kFailed;
-    }
-    const auto found = files.find(path);
-    if (found == files.end()) return Reading::kMissing;
-    bytes = found->second;
-    return Reading::kRead;
-  }
-  bool Exists(const std::string& path) override {
-    return files.count(path) || unreadable.count(path);
-  }
-  bool Replace(const std::string& path, const std::string& bytes, std::string& reason) override {
-    ++writes;
-    if (!write_fails.empty()) {
-      reason = write_fails;
-      return false;
-    }
-    files[path] = bytes;
-    return true;
-  }
-  SettingsLock::Result Lock(const std::string&, int wait_milliseconds, std::string&) override {
-    waited = wait_milliseconds;
-    return locked_elsewhere ? SettingsLock::Result::kBusy : SettingsLock::Result::kHeld;
-  }
-
-  std::map<std::string, std::string> files;
-  std::map<std::string, bool> unreadable;
-  std::string write_fails;
-  bool locked_elsewhere = false;
-  int writes = 0;
-  int waited = -1;
-};
-
-std::string Defaults() {
-  SettingsTable table;
-  ApplyFactoryDefaults(table);
-  return FormatSettings(table);
-}
+using testing::TempFolder;
 
 // The factory-default file with some slots replaced.
-std::string DefaultsWith(const std::map<int, std::string>& slots) {
+std::string DefaultsWith(const std::map<int, std::string>& slots = {}) {
   SettingsTable table;
   ApplyFactoryDefaults(table);
   for (const auto& [slot, value] : slots) table[slot] = value;
@@ -70,8 +33,10 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Kmcnf(MemoryFiles& files, const std::vector<std::string>& args,
-              const std::string& in = "") {
+// Runs kmcnf in the current folder on the real disk, as the program does.
+Outcome Kmcnf(const std::vector<std::string>& args, const std::string& in = "") {
+  PosixFileSystem file_system;
+  DiskSettingsFiles files(file_system);
   std::istringstream input(in);
   std::ostringstream out;
   std::ostringstream err;
@@ -82,53 +47,282 @@ Outcome Kmcnf(MemoryFiles& files, const std::vector<std::string>& args,
   return outcome;
 }
 
-TEST(Kmcnf, AllOrNothingAndEachRefusalNamed) {
-  MemoryFiles files;
-  files.files["KM.CNF"] = Defaults();
-  const Outcome refused = Kmcnf(files, {"set", "tax-rate=.07", "customer-start=40000"});
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err, "kmcnf: refused customer-start='40000': above 32767\n");
-  EXPECT_EQ(files.writes, 0);
-  EXPECT_EQ(files.files["KM.CNF"], Defaults());
+struct Case {
+  const char* name;
+  std::optional<std::string> file;  // KM.CNF before; nothing: no file
+  std::vector<std::string> args;
+  int status;
+  std::string out;
+  std::string err;
+  std::optional<std::string> file_after = std::nullopt;  // nothing: as before
+  std::string in = "";
+};
 
-  const Outcome done = Kmcnf(files, {"set", "tax-rate=.07", "customer-start=000123"});
-  EXPECT_EQ(done.status, 0) << done.err;
-  EXPECT_EQ(done.out, "customer-start: 1 -> 123\ntax-rate: .05 -> .07\n");
-  EXPECT_EQ(files.files["KM.CNF"], DefaultsWith({{12, "123"}, {44, ".07"}}));
+const std::string kLongLine(80, 'x');
+
+TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
+  const std::string defaults = DefaultsWith();
+  const Case cases[] = {
+      {"get by name and by slot", defaults, {"get", "tax-rate"}, 0, ".05\n", ""},
+      {"get by slot", defaults, {"get", "57"}, 0, "SHIPPING\n", ""},
+      {"get a padded name as loaded",
+       DefaultsWith({{57, "SHIPPING   "}}),
+       {"get", "category-12"},
+       0,
+       "SHIPPING\n",
+       ""},
+      {"set normalises and lists the changes in slot order",
+       defaults,
+       {"set", "tax-rate=", "customer-start=000123", "tax-category-1=no", "terms-1=Net 60  "},
+       0,
+       "customer-start: 1 -> 123\nterms-1: PAID - CASH -> Net 60\n"
+       "tax-rate: .05 -> .00\ntax-category-1: YES -> NO\n",
+       "",
+       DefaultsWith({{12, "123"}, {18, "Net 60"}, {44, ".00"}, {45, "NO"}})},
+      {"all or nothing: one refused, nothing written",
+       defaults,
+       {"set", "copies=3", "starting-line=16"},
+       1,
+       "",
+       "kmcnf: refused starting-line='16': above 15\n"},
+      {"every refusal named",
+       defaults,
+       {"set", "address-tab=0", "category-1=" + std::string(12, 'x'), "double-wide=maybe"},
+       1,
+       "",
+       "kmcnf: refused address-tab='0': 0 or above 45\n"
+       "kmcnf: refused category-1='xxxxxxxxxxxx': longer than its field of 11 characters\n"
+       "kmcnf: refused double-wide='maybe': not YES or NO\n"},
+      {"a character its field does not take",
+       defaults,
+       {"set", "copies=x"},
+       1,
+       "",
+       "kmcnf: refused copies='x': 'x' is not taken: the field takes digits only\n"},
+      {"UTF-8 in, code page 437 in the file",
+       defaults,
+       {"set", "category-1=Caf\u00e9 \u00bd"},
+       0,
+       "category-1: Sale Cat #1 -> Caf\u00e9 \u00bd\n",
+       "",
+       DefaultsWith({{1, "Caf\x82 \xAB"}})},
+      {"a character code page 437 lacks",
+       defaults,
+       {"set", "category-1=5 \u20ac"},
+       1,
+       "",
+       "kmcnf: refused category-1='5 \u20ac': '\u20ac' (U+20AC) is not in code page 437\n"},
+      {"--raw: the bytes as they are",
+       DefaultsWith({{1, "Caf\x82"}}),
+       {"--raw", "set", "category-2=Th\x82"},
+       0,
+       "category-2: Sale Cat #2 -> Th\x82\n",
+       "",
+       DefaultsWith({{1, "Caf\x82"}, {2, "Th\x82"}})},
+      {"--raw get", DefaultsWith({{1, "Caf\x82"}}), {"--raw", "get", "1"}, 0, "Caf\x82\n", ""},
+      {"dry run writes nothing",
+       defaults,
+       {"set", "--dry-run", "copies=2"},
+       0,
+       "copies: 1 -> 2\n",
+       ""},
+      {"untouched lines keep their bytes, lines after the sixtieth go",
+       DefaultsWith({{1, "Sale Cat #1"}, {57, "SHIPPING   "}}) + "extra\r\n",
+       {"set", "copies=2"},
+       0,
+       "copies: 1 -> 2\n",
+       "",
+       DefaultsWith({{17, "2"}, {57, "SHIPPING   "}})},
+      {"a wrong signature is left alone",
+       "KOVA-MAXI 2.7\r\n" + defaults.substr(15),
+       {"set", "copies=2"},
+       1,
+       "",
+       "kmcnf: KM.CNF: not a settings file: its first line is not \"KOVA-MAXI 2.8\"; left as it "
+       "is\n"},
+      {"a missing file is an error",
+       std::nullopt,
+       {"show"},
+       1,
+       "",
+       "kmcnf: KM.CNF: no such file (kmcnf defaults writes one)\n"},
+      {"defaults makes one", std::nullopt, {"defaults"}, 0, "", "", defaults},
+      {"defaults replaces a file only with --force",
+       DefaultsWith({{17, "2"}}),
+       {"defaults"},
+       1,
+       "",
+       "kmcnf: KM.CNF exists; --force replaces it with the factory defaults\n"},
+      {"defaults --force", "garbage", {"defaults", "--force"}, 0, "", "", defaults},
+      {"check: a clean file", DefaultsWith({{1, "Padded     "}}), {"check"}, 0, "", ""},
+      {"check: each problem with its line, slot and name",
+       DefaultsWith({{12, "0123"}, {45, "yes"}}) + "more\r\n",
+       {"check"},
+       1,
+       "KM.CNF:13: slot 12 customer-start: leading zeros, which are never stored\n"
+       "KM.CNF:46: slot 45 tax-category-1: not YES or NO\n"
+       "KM.CNF:61: 1 line after the sixtieth, which the next save drops\n",
+       ""},
+      {"import from standard input",
+       defaults,
+       {"import", "-"},
+       0,
+       "copies: 1 -> 4\ncategory-12: SHIPPING -> Fracht \u00c4\n",
+       "",
+       DefaultsWith({{17, "4"}, {57, "Fracht \x8E"}}),
+       R"({"category-12": "Fracht \u00c4", "copies": "4"})"},
+      {"import: all or nothing",
+       defaults,
+       {"import", "-"},
+       1,
+       "",
+       "kmcnf: refused 'colour': no setting of that name\n"
+       "kmcnf: refused copies: 4 is not a JSON string\n",
+       std::nullopt,
+       R"({"tax-rate": ".06", "colour": "red", "copies": 4})"},
+      {"import: no JSON object",
+       defaults,
+       {"import", "-"},
+       1,
+       "",
+       "kmcnf: -: not a JSON object of setting names and values\n",
+       std::nullopt,
+       "[1, 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (c.file) folder.Write("KM.CNF", *c.file);
+    const Outcome outcome = Kmcnf(c.args, c.in);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+    const std::optional<std::string> expected = c.file_after ? c.file_after : c.file;
+    if (expected) {
+      EXPECT_EQ(folder.Read("KM.CNF"), *expected);
+    } else {
+      EXPECT_FALSE(folder.Exists("KM.CNF"));
+    }
+  }
 }
 
-TEST(Kmcnf, ALockedFileIsNotWritten) {
-  MemoryFiles files;
-  files.files["KM.CNF"] = Defaults();
-  files.locked_elsewhere = true;
-  const Outcome set = Kmcnf(files, {"set", "--wait", "1.5", "copies=2"});
-  EXPECT_EQ(set.status, 1);
-  EXPECT_NE(set.err.find("kmconfig is editing these settings"), std::string::npos) << set.err;
-  EXPECT_EQ(files.waited, 1500);
-  EXPECT_EQ(files.writes, 0);
-  // Reading needs no lock.
-  EXPECT_EQ(Kmcnf(files, {"get", "copies"}).out, "1\n");
+TEST(Kmcnf, NothingChangedLeavesTheFileItselfAlone) {
+  TempFolder folder;
+  folder.Write("KM.CNF", DefaultsWith({{57, "SHIPPING   "}}));
+  struct stat before {};
+  ASSERT_EQ(stat("KM.CNF", &before), 0);
+  const Outcome outcome =
+      Kmcnf({"set", "copies=1", "tax-rate=.05", "category-12=SHIPPING", "letterhead=yes"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  struct stat after {};
+  ASSERT_EQ(stat("KM.CNF", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+TEST(Kmcnf, ShowJsonImportedAgainLeavesIdenticalBytes) {
+  TempFolder folder;
+  const std::string file =
+      DefaultsWith({{1, "Caf\x82 \xC9\xCD\xBB"}, {31, "\"quoted\" \\ back"}, {57, "SHIPPING   "}});
+  folder.Write("KM.CNF", file);
+  const Outcome shown = Kmcnf({"show", "--json"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_TRUE(shown.out.starts_with("{\n  \"category-1\": \"Caf\u00e9 \u2554\u2550\u2557\",\n"))
+      << shown.out;
+  const Outcome imported = Kmcnf({"import", "-"}, shown.out);
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "");
+  EXPECT_EQ(folder.Read("KM.CNF"), file);
+  // Into another shop's file, it makes the settings the same.
+  folder.Write("other.cnf", DefaultsWith());
+  EXPECT_EQ(Kmcnf({"-f", "other.cnf", "import", "-"}, shown.out).status, 0);
+  const Outcome same = Kmcnf({"diff", "other.cnf"});
+  EXPECT_EQ(same.status, 0) << same.out << same.err;
+}
+
+TEST(Kmcnf, DiffListsTheSettingsThatDiffer) {
+  TempFolder folder;
+  folder.Write("KM.CNF", DefaultsWith({{17, "2"}, {44, ".07"}}));
+  folder.Write("shop2.cnf", DefaultsWith({{44, ".06"}}));
+  const Outcome diff = Kmcnf({"diff", "shop2.cnf"});
+  EXPECT_EQ(diff.status, 1);
+  EXPECT_EQ(diff.out, "copies: 2 -> 1\ntax-rate: .07 -> .06\n");
+  EXPECT_EQ(Kmcnf({"diff", "nothere.cnf"}).status, 2);
+}
+
+TEST(Kmcnf, ChangesWaitForTheLockOrRefuse) {
+  TempFolder folder;
+  folder.Write("KM.CNF", DefaultsWith());
+  SettingsLock kmconfig;  // as kmconfig holds it while it runs
+  ASSERT_EQ(kmconfig.Take("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"set", "copies=2"}, {"defaults", "--force"}, {"import", "-"}}) {
+    const Outcome outcome = Kmcnf(args, R"({"copies": "2"})");
+    EXPECT_EQ(outcome.status, 1) << args[0];
+    EXPECT_EQ(outcome.err,
+              "kmcnf: KM.CNF: kmconfig is editing these settings; nothing written (--wait "
+              "SECONDS waits for it)\n");
+  }
+  EXPECT_EQ(Kmcnf({"set", "--wait", "0.2", "copies=2"}).status, 1);
+  EXPECT_EQ(Kmcnf({"get", "copies"}).out, "1\n");  // reading takes no lock
+  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith());
+  kmconfig.Release();
+  EXPECT_EQ(Kmcnf({"set", "copies=2"}).out, "copies: 1 -> 2\n");
 }
 
 TEST(Kmcnf, UsageErrorsExitTwo) {
-  MemoryFiles files;
-  files.files["KM.CNF"] = Defaults();
+  TempFolder folder;
+  folder.Write("KM.CNF", DefaultsWith());
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{},
                                              {"frobnicate"},
                                              {"get"},
                                              {"get", "colour"},
+                                             {"get", "60"},
                                              {"set"},
                                              {"set", "copies"},
+                                             {"set", "nosuch=1"},
                                              {"show", "--yaml"},
                                              {"--frob", "show"},
-                                             {"set", "nosuch=1"}}) {
-    const Outcome outcome = Kmcnf(files, args);
+                                             {"diff"},
+                                             {"import"},
+                                             {"set", "--wait", "soon", "copies=1"}}) {
+    const Outcome outcome = Kmcnf(args);
     EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(args);
     EXPECT_NE(outcome.err.find("usage: kmcnf"), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out, "");
   }
+  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith());
+}
+
+TEST(Kmcnf, HelpForEveryCommandAndTheVersion) {
+  const Outcome help = Kmcnf({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* command :
+       {"names", "show", "get", "set", "import", "check", "diff", "defaults"}) {
+    EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+    const Outcome command_help = Kmcnf({command, "--help"});
+    EXPECT_EQ(command_help.status, 0) << command;
+    EXPECT_NE(command_help.out.find(std::string("Usage: kmcnf ") + command), std::string::npos)
+        << command_help.out;
+  }
+  EXPECT_EQ(Kmcnf({"--version"}).out, "kmcnf 2.8.0 (KOVA-MAXI 2.8 settings)\n");
+}
+
+TEST(Kmcnf, NamesListsEverySettingWithItsForm) {
+  const Outcome names = Kmcnf({"names"});
+  EXPECT_EQ(names.status, 0);
+  std::istringstream lines(names.out);
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(lines, line);) listed.push_back(line);
+  ASSERT_EQ(listed.size(), 59u);
+  EXPECT_EQ(listed[0], "1\tcategory-1\tSales category 1 name\ttext, at most 11 characters");
+  EXPECT_EQ(listed[43],
+            "44\ttax-rate\tSales tax rate as a fraction\tdigits and punctuation, "
+            "at most 8 characters");
+  EXPECT_EQ(listed[56], "57\tcategory-12\tSales category 12 name\ttext, at most 11 characters");
 }
 
 }  // namespace
