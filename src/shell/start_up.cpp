@@ -4,6 +4,7 @@
 
 #include "console/colours.h"
 #include "console/operator_notice.h"
+#include "platform/settings_lock.h"
 #include "settings/settings_file.h"
 #include "shell/hand_over.h"
 #include "shell/main_menu.h"
@@ -20,9 +21,23 @@ void TellLoadProblem(Session& session, const std::string& message) {
   TellOperator(session, message);
 }
 
+// How long to wait for a change kmcnf has under way before telling the
+// operator that the settings are taken.
+constexpr int kWaitForAnotherChangeMilliseconds = 2000;
+
 }  // namespace
 
 int RunConfigure(Session& session) {
+  // Held for the whole run, so that kmcnf changes nothing meanwhile; closed
+  // on exec, so KM holds nothing after the hand-over.
+  SettingsLock lock;
+  std::string reason;
+  if (lock.Take(std::string(kSettingsFileName), kWaitForAnotherChangeMilliseconds, &reason) ==
+      SettingsLock::Result::kBusy) {
+    // Another kmconfig, or kmcnf, edits these settings: touch nothing.
+    TellLoadProblem(session, "SETTINGS ARE BEING EDITED ELSEWHERE");
+    return 1;
+  }
   LoadReport report;
   LoadOrCreateSettings(session.files, session.settings, report);
   if (!report.error.empty()) {

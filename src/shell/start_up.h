@@ -1,12 +1,14 @@
 #pragma once
-// The run after the terminal is set up: load or create the settings, tell the
-// operator about a damaged file, then the main menu until the run ends.
+// The run after the terminal is set up: take the settings lock of the folder,
+// load or create the settings, tell the operator about a damaged file, then
+// the main menu until the run ends.
 
 #include "console/session.h"
 
 namespace km {
 
-// Returns the exit status of the run.
+// Returns the exit status of the run: 1, with nothing touched, when the
+// settings are being edited elsewhere.
 int RunConfigure(Session& session);
 
 }  // namespace km
