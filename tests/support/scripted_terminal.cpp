@@ -1,5 +1,7 @@
 #include "support/scripted_terminal.h"
 
+#include "support/key_script.h"
+
 namespace km::testing {
 
 Key ScriptedTerminal::ReadKey() {
@@ -7,6 +9,10 @@ Key ScriptedTerminal::ReadKey() {
   Key key = keys_.front();
   keys_.pop_front();
   return key;
+}
+
+void ScriptedTerminal::Press(std::string_view script) {
+  for (Key key : ParseKeyScript(script)) keys_.push_back(key);
 }
 
 void ScriptedTerminal::Type(std::string_view text) {

@@ -42,9 +42,12 @@ class ScriptedTerminal : public Terminal {
   Key ReadKey() override;
   void Bell() override { ++bells_; }
 
-  // Appends keys to the script.
-  void Type(std::string_view text);  // printable characters, CR, ESC, control characters
+  // Appends keys to the script: a key script in the notation of
+  // key_script.h ("<home><c-end>1,5%<ret><f1>"), or one key. A script that
+  // is not in the notation throws KeyScriptError and appends nothing.
+  void Press(std::string_view script);
   void Press(Key key) { keys_.push_back(key); }
+  void Type(std::string_view text);  // printable characters, CR, ESC, control characters
   void Press(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
   void Feed(const std::vector<KeyStep>& script);
 
