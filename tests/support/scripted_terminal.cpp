@@ -80,16 +80,4 @@ std::string RowText(const ScreenImage& image, int row) {
   return TextAt(image, row, 1, kScreenColumns);
 }
 
-std::string ScreenDump(const ScreenImage& image) {
-  std::string dump;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (char c : RowText(image, row)) {
-      const auto byte = static_cast<std::uint8_t>(c);
-      dump.push_back(byte >= 0x20 && byte < 0x7F ? c : '#');
-    }
-    dump.push_back('\n');
-  }
-  return dump;
-}
-
 }  // namespace km::testing

@@ -100,8 +100,5 @@ struct TestSession {
 std::string RowText(const ScreenImage& image, int row);
 // Characters of (row, column .. column + length - 1).
 std::string TextAt(const ScreenImage& image, int row, int column, int length);
-// The whole screen, one row a line, graphic characters shown as '#', for
-// failure messages.
-std::string ScreenDump(const ScreenImage& image);
 
 }  // namespace km::testing
