@@ -15,29 +15,6 @@ void ScriptedTerminal::Press(std::string_view script) {
   for (Key key : ParseKeyScript(script)) keys_.push_back(key);
 }
 
-void ScriptedTerminal::Type(std::string_view text) {
-  for (char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte == 0x0D) {
-      keys_.push_back(kEnterKey);
-    } else if (byte == 0x1B) {
-      keys_.push_back(kEscKey);
-    } else {
-      keys_.push_back(Key{byte, 0});
-    }
-  }
-}
-
-void ScriptedTerminal::Feed(const std::vector<KeyStep>& script) {
-  for (const KeyStep& step : script) {
-    if (step.is_key) {
-      Press(step.key);
-    } else {
-      Type(step.typed);
-    }
-  }
-}
-
 bool RecordingPrinter::Print(const std::string& bytes, std::string* error) {
   if (fail) {
     if (error) *error = "PRINTER NOT READY";

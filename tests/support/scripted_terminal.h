@@ -3,7 +3,6 @@
 // every presented screen, a printer, a clock and a launcher that record.
 
 #include <deque>
-#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,16 +22,6 @@ struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("key script exhausted") {}
 };
 
-// One step of a key script: typed characters (control characters included)
-// or one key, so that a table of cases can mix both in one list.
-struct KeyStep {
-  KeyStep(const char* typed) : typed(typed) {}
-  KeyStep(Key key) : key(key), is_key(true) {}
-  std::string typed;
-  Key key{};
-  bool is_key = false;
-};
-
 class ScriptedTerminal : public Terminal {
  public:
   void Present(const ScreenImage& image) override {
@@ -47,9 +36,6 @@ class ScriptedTerminal : public Terminal {
   // is not in the notation throws KeyScriptError and appends nothing.
   void Press(std::string_view script);
   void Press(Key key) { keys_.push_back(key); }
-  void Type(std::string_view text);  // printable characters, CR, ESC, control characters
-  void Press(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
-  void Feed(const std::vector<KeyStep>& script);
 
   int bells() const { return bells_; }
   void ResetBells() { bells_ = 0; }
