@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "console/colours.h"
-#include "settings/settings_file.h"
 #include "shell/start_up.h"
 #include "support/screen_script.h"
 #include "support/temp_folder.h"
+#include "support/test_data.h"
 
 namespace km::testing {
 namespace {
@@ -154,9 +154,7 @@ TEST(MainMenu, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
   EXPECT_TRUE(TextIs(s, kSavingText));
   EXPECT_TRUE(ColoursAre(s, kSavingColours));
   EXPECT_TRUE(CursorHidden(s));
-  SettingsTable defaults;
-  ApplyFactoryDefaults(defaults);
-  EXPECT_EQ(folder.Read("KM.CNF"), FormatSettings(defaults));
+  EXPECT_EQ(folder.Read("KM.CNF"), TestDataFile("factory_defaults.cnf"));
 }
 
 // The reset notice over the menu, whose prompt shows the chosen letter.

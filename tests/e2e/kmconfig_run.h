@@ -25,7 +25,8 @@ constexpr int Ansi(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >
 // Waits until the main menu waits for its letter.
 ::testing::AssertionResult WaitForMainMenu(PtyTerminal& terminal);
 
-// The settings file as a first start writes it: signature and 59 defaults.
+// The settings file as a first start writes it: signature and 59 defaults,
+// the golden file tests/data/factory_defaults.cnf.
 std::string FactoryDefaultFile();
 // The factory-default file with some slots (1 to 59) replaced.
 std::string SettingsFileWith(const std::map<int, std::string>& slots);
