@@ -16,6 +16,7 @@
 #include "console/colours.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
 #include "e2e/shell_job.h"
 
 namespace km::e2e {
@@ -23,26 +24,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-::testing::AssertionResult WaitForCursor(PtyTerminal& terminal, int row, int col) {
-  return terminal.WaitFor(
-      [&] {
-        return terminal.CursorRow() == row && terminal.CursorCol() == col &&
-               terminal.CursorVisible();
-      },
-      "the cursor at row " + std::to_string(row) + " column " + std::to_string(col));
-}
-
 // Waits until a screen is drawn to its foot (`text` at row, column, late in
 // the frame) and the cursor waits at cursor_row, cursor_col.
 ::testing::AssertionResult WaitForScreen(PtyTerminal& terminal, int row, int col,
                                          const std::string& text, int cursor_row, int cursor_col) {
   if (auto drawn = terminal.WaitForText(row, col, text); !drawn) return drawn;
   return WaitForCursor(terminal, cursor_row, cursor_col);
-}
-
-::testing::AssertionResult WaitForBells(PtyTerminal& terminal, int bells) {
-  return terminal.WaitFor([&] { return terminal.Bells() >= bells; },
-                          std::to_string(bells) + " bells so far", 3000ms);
 }
 
 // --- Date and time texts with shell characters ----------------------------

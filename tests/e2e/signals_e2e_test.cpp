@@ -15,6 +15,7 @@
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
 #include "e2e/shell_job.h"
 
 namespace km::e2e {
@@ -56,15 +57,6 @@ std::string FinishedFile(Where where) {
     case Where::kSaving: return SavedFile();
   }
   return "";
-}
-
-::testing::AssertionResult WaitForCursor(PtyTerminal& terminal, int row, int col) {
-  return terminal.WaitFor(
-      [&] {
-        return terminal.CursorRow() == row && terminal.CursorCol() == col &&
-               terminal.CursorVisible();
-      },
-      "the cursor at row " + std::to_string(row) + " column " + std::to_string(col));
 }
 
 // Opens category 1 from the main menu and replaces its name by `text`, the

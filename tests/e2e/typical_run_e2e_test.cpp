@@ -9,21 +9,12 @@
 #include "console/colours.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
 
 namespace km::e2e {
 namespace {
 
 using namespace km::colour;
-
-// Waits until the field editor's cursor stands at row, column.
-::testing::AssertionResult WaitForCursor(PtyTerminal& terminal, int row, int col) {
-  return terminal.WaitFor(
-      [&] {
-        return terminal.CursorRow() == row && terminal.CursorCol() == col &&
-               terminal.CursorVisible();
-      },
-      "the cursor at row " + std::to_string(row) + " column " + std::to_string(col));
-}
 
 TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   PtyTerminal terminal;
