@@ -24,14 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits until a screen is drawn to its foot (`text` at row, column, late in
-// the frame) and the cursor waits at cursor_row, cursor_col.
-::testing::AssertionResult WaitForScreen(PtyTerminal& terminal, int row, int col,
-                                         const std::string& text, int cursor_row, int cursor_col) {
-  if (auto drawn = terminal.WaitForText(row, col, text); !drawn) return drawn;
-  return WaitForCursor(terminal, cursor_row, cursor_col);
-}
-
 // --- Date and time texts with shell characters ----------------------------
 
 // A stand-in that leaves a mark if anything ever runs it: "$(1)" or `1`
@@ -225,12 +217,8 @@ TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
   EXPECT_NE(joined.find("*** LAST LINE TO BE PRINTED ON INVOICE ***" + expected[31]),
             std::string::npos);
 
-  terminal.Press(Key::kF10);
-  const auto status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
-  EXPECT_EQ(status->code, 0) << Describe(*status);
   std::string file;
-  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  ASSERT_TRUE(SaveAndReadFile(terminal, &file));
   std::vector<std::string> lines;
   ASSERT_TRUE(SplitCrLfLines(file, &lines));
   EXPECT_EQ(lines.size(), 60u);
@@ -276,8 +264,7 @@ TEST(HostileInput, BytesThatAreNotUtf8AreRefusedAtAField) {
     SCOPED_TRACE(b.name);
     terminal.Press(Key::kHome);
     terminal.Press(Key::kCtrlEnd);
-    ASSERT_TRUE(terminal.WaitForText(8, 54, "-----------"));
-    ASSERT_TRUE(WaitForCursor(terminal, 8, 54));
+    ASSERT_TRUE(WaitForScreen(terminal, 8, 54, "-----------", 8, 54));
     const int bells = terminal.Bells();
     terminal.SendKeys(b.bytes);
     EXPECT_TRUE(WaitForBells(terminal, bells + 1));
@@ -292,14 +279,8 @@ TEST(HostileInput, BytesThatAreNotUtf8AreRefusedAtAField) {
   // A character code page 437 has arrives as its byte.
   terminal.SendKeys("Caf\xc3\xa9");
   ASSERT_TRUE(terminal.WaitForText(8, 54, "Caf\u00e9-------"));
-  terminal.Press(Key::kF10);
-  ASSERT_TRUE(WaitForMainMenu(terminal));
-  terminal.Press(Key::kF10);
-  const auto status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
-  EXPECT_EQ(status->code, 0) << Describe(*status);
   std::string file;
-  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF10, &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Caf\x82"}}));
 }
 // --- Keys faster than the screen --------------------------------------------
@@ -335,9 +316,7 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
   for (const char* term : {"xterm", "vt100"}) {
     SCOPED_TRACE(term);
     PtyTerminal terminal;
-    RunOptions options;
-    options.term = term;
-    ASSERT_TRUE(StartKmconfig(terminal, options));
+    ASSERT_TRUE(StartKmconfig(terminal, UnderTerm(term)));
     EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
     EXPECT_EQ(terminal.TextAt(9, 7, 18), "LIST OF SETTINGS -");
     EXPECT_EQ(terminal.TextAt(25, 2, 18), "F1 = Previous Menu");
@@ -357,19 +336,10 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
     }
     terminal.SendKeys("c");
     ASSERT_TRUE(WaitForScreen(terminal, 19, 15, "Enter New Name For Sales Category 12:  ", 8, 65));
-    terminal.Press(Key::kHome);
-    terminal.Press(Key::kCtrlEnd);
-    terminal.SendKeys("Plain");
-    ASSERT_TRUE(terminal.WaitForText(8, 54, "Plain------"));
-    terminal.Press(Key::kF10);
-    ASSERT_TRUE(WaitForMainMenu(terminal));
-    terminal.Press(Key::kF10);
-    const auto status = terminal.WaitForExit();
-    ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
-    EXPECT_EQ(status->code, 0) << Describe(*status);
-    EXPECT_EQ(terminal.Bells(), 0);
+    ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Plain"));
     std::string file;
-    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF10, &file));
+    EXPECT_EQ(terminal.Bells(), 0);
     EXPECT_EQ(file, SettingsFileWith({{1, "Plain"}}));
     EXPECT_EQ(terminal.StandInValue("modes"), DescribeModes(terminal.StartModes()));
     EXPECT_EQ(SettingsLeftOn(terminal.Output()), std::vector<std::string>{});

@@ -6,6 +6,13 @@
 
 namespace km::e2e {
 
+RunOptions UnderTerm(const std::string& term, KeyStyle keys) {
+  RunOptions options;
+  options.term = term;
+  options.keys = keys;
+  return options;
+}
+
 ::testing::AssertionResult StartKmconfig(PtyTerminal& terminal, const RunOptions& options) {
   terminal.WriteStandInKm();
   const auto started = terminal.Run(KMCONFIG_BINARY, {}, options);

@@ -20,6 +20,9 @@ inline constexpr const char* kSavingNotice = "   SAVING ALL SETTINGS - STANDBY P
 // blue as 1 and red as 4, the terminal the other way round.
 constexpr int Ansi(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2) | (dos & 8); }
 
+// The run options for a terminal of type `term` sending its keys as `keys`.
+RunOptions UnderTerm(const std::string& term, KeyStyle keys = KeyStyle::kXterm);
+
 // Writes the stand-in KM, starts kmconfig and waits for the main menu.
 ::testing::AssertionResult StartKmconfig(PtyTerminal& terminal, const RunOptions& options = {});
 // Waits until the main menu waits for its letter.

@@ -26,12 +26,8 @@ TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
   EXPECT_EQ(terminal.TextAt(8, 54, 11), "Sale Cat #1");
 
-  terminal.Press(Key::kHome);
-  terminal.Press(Key::kCtrlEnd);
-  terminal.SendKeys("Hardware");
-  ASSERT_TRUE(terminal.WaitForText(8, 54, "Hardware---"));  // dashes fill the rest
+  ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Hardware"));  // dashes fill the rest
   EXPECT_TRUE(terminal.ColoursAt(8, 54, 8, Ansi(kYellow), Ansi(kBlack)));
-  EXPECT_TRUE(WaitForCursor(terminal, 8, 62));
   terminal.Press(Key::kEnter);
   ASSERT_TRUE(WaitForCursor(terminal, 9, 65));
 
@@ -44,12 +40,7 @@ TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   EXPECT_EQ(file, FactoryDefaultFile());
   EXPECT_EQ(terminal.StandInRecord(), "");
 
-  terminal.Press(Key::kF10);
-  const auto status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
-  EXPECT_EQ(status->code, 0) << Describe(*status);
-  EXPECT_EQ(terminal.StandInValue("started"), "yes");
-  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  ASSERT_TRUE(SaveAndReadFile(terminal, &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Hardware"}}));
   EXPECT_EQ(terminal.Bells(), 0);
 }
