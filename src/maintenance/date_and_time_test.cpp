@@ -161,69 +161,22 @@ TEST(SetDateAndTime, TheDateBoxAndItsEmptyField) {
   EXPECT_TRUE(CursorIs(s, 10, 46, CursorShape::kOverwrite));
 }
 
-// The small box over the date box, the date as typed still in its field.
-constexpr std::string_view kInvalidDateText = R"(
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                     ╔═════════╔════════════════╗═══════╗                       |
-  |                     ║   Enter ║ INVALID DATE:  ║3---   ║                       |
-  |                     ║         ╚════════════════╝       ║                       |
-  |                     ╚══════════════════════════════════╝                       |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-)";
-constexpr std::string_view kInvalidDateColours = R"(
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwggggggggggggggggggggggg|
-  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyywwwwggggggggggggggggggggggg|
-  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwggggggggggggggggggggggg|
-  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
-
 TEST(SetDateAndTime, AnInvalidDateShowsTheErrorBoxThenTheWholeBoxAgain) {
   auto t = MenuSession();
   t->terminal.Press("1/2/3<ret>");
   EXPECT_FALSE(RunScreen(*t, SetDateAndTime));
   const ScreenImage& s = t->terminal.LastPresented();
-  EXPECT_TRUE(TextIs(s, kInvalidDateText));
-  EXPECT_TRUE(ColoursAre(s, kInvalidDateColours));
+  // The small box over the date box, the date as typed still in its field.
+  const std::string invalid_date_text = WithRows(kDateBoxText, R"(
+     9|                     ╔═════════╔════════════════╗═══════╗                       |
+    10|                     ║   Enter ║ INVALID DATE:  ║3---   ║                       |
+    11|                     ║         ╚════════════════╝       ║                       |
+  )");
+  const std::string invalid_date_colours = WithRows(kDateBoxColours, R"(
+    10|gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyywwwwggggggggggggggggggggggg|
+  )");
+  EXPECT_TRUE(TextIs(s, invalid_date_text));
+  EXPECT_TRUE(ColoursAre(s, invalid_date_colours));
   EXPECT_TRUE(CursorIs(s, 10, 48, CursorShape::kNormal));
   EXPECT_EQ(t->terminal.bells(), 1);
 
@@ -310,70 +263,22 @@ TEST(SetDateAndTime, ATypedDateAndTimeAreConfirmedAndSetDateFirst) {
   EXPECT_EQ(t->terminal.bells(), 0);
 }
 
-// Today's date normalised into the date field, the time asked for below it.
-constexpr std::string_view kTimeEntryText = R"(
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                     ╔══════════════════════════════════╗                       |
-  |                     ║   Enter Today's Date: 07/04/03   ║                       |
-  |                     ║   Enter Current Time: --------   ║                       |
-  |                     ╚══════════════════════════════════╝                       |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-)";
-constexpr std::string_view kTimeEntryColours = R"(
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwggggggggggggggggggggggg|
-  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyywwwwggggggggggggggggggggggg|
-  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyywwwwggggggggggggggggggggggg|
-  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
-
 TEST(SetDateAndTime, EmptyFieldsTakeTodayAndNow) {
   auto t = MenuSession();
   t->clock.now = {2003, 7, 4, 8, 5, 9};
   t->terminal.Press("<ret>");
   EXPECT_FALSE(RunScreen(*t, SetDateAndTime));
   const ScreenImage& s = t->terminal.LastPresented();
-  EXPECT_TRUE(TextIs(s, kTimeEntryText));
-  EXPECT_TRUE(ColoursAre(s, kTimeEntryColours));
+  // Today's date normalised into the date field, the time asked for below it.
+  const std::string time_entry_text = WithRows(kDateBoxText, R"(
+    10|                     ║   Enter Today's Date: 07/04/03   ║                       |
+    11|                     ║   Enter Current Time: --------   ║                       |
+  )");
+  const std::string time_entry_colours = WithRows(kDateBoxColours, R"(
+    11|gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyywwwwggggggggggggggggggggggg|
+  )");
+  EXPECT_TRUE(TextIs(s, time_entry_text));
+  EXPECT_TRUE(ColoursAre(s, time_entry_colours));
   EXPECT_TRUE(CursorIs(s, 11, 46, CursorShape::kOverwrite));
 
   auto both = MenuSession();

@@ -158,61 +158,6 @@ constexpr std::string_view kChoiceColours = R"(
   |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
   |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
 )";
-// " Once Erased - Gone Forever " below the frame, the question above it.
-constexpr std::string_view kConfirmationText = R"(
-  |                                                                                |
-  |                         ╔═════════════════════════════╗                        |
-  |                         ║  ERASE EXISTING DATA FILES  ║                        |
-  |                         ╚═════════════════════════════╝                        |
-  |                                                                                |
-  |                    ╔══════════════════════════════════════╗                    |
-  |                    ║                                      ║                    |
-  |                    ║  CUSTOMER DATA FILE - 'CUSTOMER.DTA' ║                    |
-  |                    ║                                      ║                    |
-  |                    ║  INVOICE DATA FILE -- 'INVOICE.DTA'  ║                    |
-  |                    ║                                      ║                    |
-  |                    ║    QUIT -- DON'T DELETE ANYTHING     ║                    |
-  |                    ║                                      ║                    |
-  |                    ║     Delete Which File? (C/I/Q): I    ║                    |
-  |                    ║                                      ║                    |
-  |                    ╚══════════════════════════════════════╝                    |
-  |                                                                                |
-  |                   DELETE INVOICE.DTA - Are You Sure? (Y/N):                    |
-  |                                                                                |
-  |                           Once Erased - Gone Forever                           |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-)";
-constexpr std::string_view kConfirmationColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-)";
 
 TEST(EraseDataFiles, ChoicePageAndConfirmationLayout) {
   EraseFixture f;
@@ -228,8 +173,18 @@ TEST(EraseDataFiles, ChoicePageAndConfirmationLayout) {
   f.t.terminal.Press("ci");
   EXPECT_FALSE(f.Run());
   const ScreenImage& s = f.Screen();
-  EXPECT_TRUE(TextIs(s, kConfirmationText));
-  EXPECT_TRUE(ColoursAre(s, kConfirmationColours));
+  // " Once Erased - Gone Forever " below the frame, the question above it.
+  const std::string confirmation_text = WithRows(kChoiceText, R"(
+    14|                    ║     Delete Which File? (C/I/Q): I    ║                    |
+    18|                   DELETE INVOICE.DTA - Are You Sure? (Y/N):                    |
+    20|                           Once Erased - Gone Forever                           |
+  )");
+  const std::string confirmation_colours = WithRows(kChoiceColours, R"(
+    18|WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWW|
+    20|WWWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  )");
+  EXPECT_TRUE(TextIs(s, confirmation_text));
+  EXPECT_TRUE(ColoursAre(s, confirmation_colours));
   EXPECT_TRUE(CursorIs(s, 18, 62, CursorShape::kNormal));
   EXPECT_EQ(f.Files(), kAllFiles);
 }
@@ -267,117 +222,17 @@ TEST(EraseDataFiles, EveryWayOutBeforeYesDeletesNothing) {
   }
 }
 
-// The line below the frame cleared in black, the message written over it.
-constexpr std::string_view kDeletedText = R"(
-  |                                                                                |
-  |                         ╔═════════════════════════════╗                        |
-  |                         ║  ERASE EXISTING DATA FILES  ║                        |
-  |                         ╚═════════════════════════════╝                        |
-  |                                                                                |
-  |                    ╔══════════════════════════════════════╗                    |
-  |                    ║                                      ║                    |
-  |                    ║  CUSTOMER DATA FILE - 'CUSTOMER.DTA' ║                    |
-  |                    ║                                      ║                    |
-  |                    ║  INVOICE DATA FILE -- 'INVOICE.DTA'  ║                    |
-  |                    ║                                      ║                    |
-  |                    ║    QUIT -- DON'T DELETE ANYTHING     ║                    |
-  |                    ║                                      ║                    |
-  |                    ║     Delete Which File? (C/I/Q): C    ║                    |
-  |                    ║                                      ║                    |
-  |                    ╚══════════════════════════════════════╝                    |
-  |                                                                                |
-  |                   DELETE CUSTOMER.DTA - Are You Sure? (Y/N): Y                 |
-  |                                                                                |
-  |                          CUSTOMER.DTA HAS BEEN DELETED                         |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-)";
-constexpr std::string_view kDeletedColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-)";
-constexpr std::string_view kNoSuchFileText = R"(
-  |                                                                                |
-  |                         ╔═════════════════════════════╗                        |
-  |                         ║  ERASE EXISTING DATA FILES  ║                        |
-  |                         ╚═════════════════════════════╝                        |
-  |                                                                                |
-  |                    ╔══════════════════════════════════════╗                    |
-  |                    ║                                      ║                    |
-  |                    ║  CUSTOMER DATA FILE - 'CUSTOMER.DTA' ║                    |
-  |                    ║                                      ║                    |
-  |                    ║  INVOICE DATA FILE -- 'INVOICE.DTA'  ║                    |
-  |                    ║                                      ║                    |
-  |                    ║    QUIT -- DON'T DELETE ANYTHING     ║                    |
-  |                    ║                                      ║                    |
-  |                    ║     Delete Which File? (C/I/Q): C    ║                    |
-  |                    ║                                      ║                    |
-  |                    ╚══════════════════════════════════════╝                    |
-  |                                                                                |
-  |                   DELETE CUSTOMER.DTA - Are You Sure? (Y/N): Y                 |
-  |                                                                                |
-  |                          NO SUCH FILE - CUSTOMER.DTA                           |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-)";
-constexpr std::string_view kNoSuchFileColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-)";
-
 TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {
+  // The line below the frame cleared in black, the message written over it.
+  const std::string deleted_text = WithRows(kChoiceText, R"(
+    14|                    ║     Delete Which File? (C/I/Q): C    ║                    |
+    18|                   DELETE CUSTOMER.DTA - Are You Sure? (Y/N): Y                 |
+    20|                          CUSTOMER.DTA HAS BEEN DELETED                         |
+  )");
+  const std::string deleted_colours = WithRows(kChoiceColours, R"(
+    18|WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWW|
+    20|WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  )");
   EraseFixture f;
   f.t.terminal.Press("cCy ");
   EXPECT_TRUE(f.Run());
@@ -385,8 +240,8 @@ TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {
   {
     const ScreenImage& s = f.Screen();   // as shown while waiting for that key
     EXPECT_EQ(f.t.terminal.bells(), 1);  // the bell of the success message
-    EXPECT_TRUE(TextIs(s, kDeletedText));
-    EXPECT_TRUE(ColoursAre(s, kDeletedColours));
+    EXPECT_TRUE(TextIs(s, deleted_text));
+    EXPECT_TRUE(ColoursAre(s, deleted_colours));
     EXPECT_TRUE(CursorIs(s, 20, 57, CursorShape::kNormal));
     EXPECT_EQ(f.Files(), (std::set<std::string>{"INVOICE.DTA", "KM.CNF"}));
   }
@@ -398,8 +253,13 @@ TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {
   {
     const ScreenImage& s = f.Screen();
     EXPECT_EQ(f.t.terminal.bells(), 1);
-    EXPECT_TRUE(TextIs(s, kNoSuchFileText));
-    EXPECT_TRUE(ColoursAre(s, kNoSuchFileColours));
+    // The same but for the message.
+    const std::string no_such_file_text = WithRows(deleted_text, R"(
+      20|                          NO SUCH FILE - CUSTOMER.DTA                           |
+    )");
+    const std::string no_such_file_colours(deleted_colours);  // the same colours
+    EXPECT_TRUE(TextIs(s, no_such_file_text));
+    EXPECT_TRUE(ColoursAre(s, no_such_file_colours));
     EXPECT_TRUE(CursorIs(s, 20, 55, CursorShape::kNormal));
     EXPECT_EQ(f.Files(), (std::set<std::string>{"INVOICE.DTA", "KM.CNF"}));
   }

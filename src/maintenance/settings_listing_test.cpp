@@ -115,62 +115,13 @@ TEST(PrintSettingsList, BeepsAndWaitsForEnterUnderTheReadyNotice) {
   EXPECT_TRUE(t.printer.jobs.empty());
 }
 
-constexpr std::string_view kPrintingText = R"(
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                ╔══════════════════════════════════════════════╗                |
-  |                ║       PRINTING CURRENT PROGRAM SETTINGS      ║                |
-  |                ╚══════════════════════════════════════════════╝                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-)";
-constexpr std::string_view kPrintingColours = R"(
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |ggggggggggggggggRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRgggggggggggggggg|
-  |ggggggggggggggggRRGGGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGGGRRgggggggggggggggg|
-  |ggggggggggggggggRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRgggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
-
 TEST(PrintSettingsList, EnterEscF1AndF10AllPrintTheListingUnderThePrintingNotice) {
+  const std::string printing_text = WithRows(kReadyText, R"(
+    20|                ║       PRINTING CURRENT PROGRAM SETTINGS      ║                |
+  )");
+  const std::string printing_colours = WithRows(kReadyColours, R"(
+    20|ggggggggggggggggRRGGGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGGGRRgggggggggggggggg|
+  )");
   for (const char* go : {"<ret>", "<esc>", "<f1>", "<f10>"}) {
     SCOPED_TRACE(go);
     ListingSession t;
@@ -187,8 +138,8 @@ TEST(PrintSettingsList, EnterEscF1AndF10AllPrintTheListingUnderThePrintingNotice
     EXPECT_EQ(Slots(t.session.settings), before);
 
     const ScreenImage& s = t.printer.screens.at(0);
-    EXPECT_TRUE(TextIs(s, kPrintingText));
-    EXPECT_TRUE(ColoursAre(s, kPrintingColours));
+    EXPECT_TRUE(TextIs(s, printing_text));
+    EXPECT_TRUE(ColoursAre(s, printing_colours));
     EXPECT_TRUE(CursorHidden(s));
   }
 }

@@ -113,125 +113,24 @@ TEST(PrintedOutputMenu, ScreenLayoutColoursAndPrompt) {
   EXPECT_EQ(s.border_colour, colour::kLightBlue);
 }
 
-// The questions over the prompt row, the cursor one blank behind the colon.
-constexpr std::string_view kCommentLinesText = R"(
-  |                                                                                |
-  |    ╔═════════════════════════════════════════════════════════════════════╗     |
-  |    ║                                                                     ║     |
-  |    ║                SET UP FOR VARIED TYPES OF PRINTED OUTPUT            ║     |
-  |    ║                                                                     ║     |
-  |    ║   GRAPHICS ------ Use Graphic/Text Characters For Invoice Headings  ║     |
-  |    ║   DOUBLE WIDE --- Use 'Normal' Or 'Double-Wide' Print In Headings   ║     |
-  |    ║   COMMENT LINES - Auto-Center All Five 'COMMENT' Line Entries       ║     |
-  |    ║   LAST LINE ----- Change Printed Display Of Last Line On Invoice    ║     |
-  |    ║   HEADER -------- Your Personal Name, Address & Telephone Numbers   ║     |
-  |    ║   FOOTER -------- Your Personal Data For Six Line Invoice 'Footer'  ║     |
-  |    ║   PAPER --------- Use Plain 'Blank' Paper Or Pre-Printed Stationery ║     |
-  |    ║   ENVELOPE ------ Use Window Envelopes Or Labels For Mailings       ║     |
-  |    ║                                                                     ║     |
-  |    ║      Auto-Center Each Of The Five Invoice Comment Lines? (Y/N):     ║     |
-  |    ║                                                                     ║     |
-  |    ╚═════════════════════════════════════════════════════════════════════╝     |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kCommentLinesColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
-constexpr std::string_view kDoubleWideText = R"(
-  |                                                                                |
-  |    ╔═════════════════════════════════════════════════════════════════════╗     |
-  |    ║                                                                     ║     |
-  |    ║                SET UP FOR VARIED TYPES OF PRINTED OUTPUT            ║     |
-  |    ║                                                                     ║     |
-  |    ║   GRAPHICS ------ Use Graphic/Text Characters For Invoice Headings  ║     |
-  |    ║   DOUBLE WIDE --- Use 'Normal' Or 'Double-Wide' Print In Headings   ║     |
-  |    ║   COMMENT LINES - Auto-Center All Five 'COMMENT' Line Entries       ║     |
-  |    ║   LAST LINE ----- Change Printed Display Of Last Line On Invoice    ║     |
-  |    ║   HEADER -------- Your Personal Name, Address & Telephone Numbers   ║     |
-  |    ║   FOOTER -------- Your Personal Data For Six Line Invoice 'Footer'  ║     |
-  |    ║   PAPER --------- Use Plain 'Blank' Paper Or Pre-Printed Stationery ║     |
-  |    ║   ENVELOPE ------ Use Window Envelopes Or Labels For Mailings       ║     |
-  |    ║                                                                     ║     |
-  |    ║      Use 'DOUBLE WIDE' Print On Printed Page Headings? (Y/N):       ║     |
-  |    ║                                                                     ║     |
-  |    ╚═════════════════════════════════════════════════════════════════════╝     |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kDoubleWideColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwWWWWW|
-  |WWWWwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
-
 TEST(PrintedOutputMenu, YesNoQuestionsReplaceThePromptRowWithTheCursorBehindTheColon) {
+  // The questions over the prompt row, the cursor one blank behind the colon.
+  const std::string comment_lines_text = WithRows(kSubMenuText, R"(
+    15|    ║      Auto-Center Each Of The Five Invoice Comment Lines? (Y/N):     ║     |
+  )");
+  const std::string comment_lines_colours(kSubMenuColours);  // the same colours
+  const std::string double_wide_text = WithRows(kSubMenuText, R"(
+    15|    ║      Use 'DOUBLE WIDE' Print On Printed Page Headings? (Y/N):       ║     |
+  )");
+  const std::string double_wide_colours(kSubMenuColours);  // the same colours
   const struct {
     const char* key;
-    std::string_view text;
-    std::string_view colours;
+    const std::string& text;
+    const std::string& colours;
     int cursor_column;
   } cases[] = {
-      {"c", kCommentLinesText, kCommentLinesColours, 71},
-      {"d", kDoubleWideText, kDoubleWideColours, 69},
+      {"c", comment_lines_text, comment_lines_colours, 71},
+      {"d", double_wide_text, double_wide_colours, 69},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);

@@ -155,62 +155,6 @@ TEST(TextLinesScreens, HeadingLayoutShowsEachLinePaddedToFiftyCells) {
   EXPECT_TRUE(CursorIs(s, 8, 28, CursorShape::kOverwrite));
 }
 
-// As F1 is pressed on line 2.
-constexpr std::string_view kFooterText = R"(
-  |                                                                                |
-  |    ╔═════════════════════════════════════════════════════════════════════╗     |
-  |    ║            FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.           ║     |
-  |    ╚═════════════════════════════════════════════════════════════════════╝     |
-  |                                                                                |
-  |    ╔═════════════════════════════════════════════════════════════════════╗     |
-  |    ║                                                                     ║     |
-  |    ║   Line #1:   THANK YOU-----------------------------------------     ║     |
-  |    ║   Line #2:   FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF     ║     |
-  |    ║   Line #3:   --------------------------------------------------     ║     |
-  |    ║   Line #4:   --------------------------------------------------     ║     |
-  |    ║   Line #5:   --------------------------------------------------     ║     |
-  |    ║   Line #6:   --------------------------------------------------     ║     |
-  |    ║                                                                     ║     |
-  |    ╚═════════════════════════════════════════════════════════════════════╝     |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |        ╔═════════════════════════════════════════════════════════════╗         |
-  |        ║     CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN     ║         |
-  |        ╚═════════════════════════════════════════════════════════════╝         |
-  |                                                                                |
-  |                                                                                |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kFooterColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRWWWWWWWWW|
-  |WWWWWWWWRRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRRWWWWWWWWW|
-  |WWWWWWWWRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
-
 TEST(TextLinesScreens, FooterHasItsOwnTitleAndSlotsAndCutsLongLines) {
   TestSession t;
   t.session.settings[32] = "HEADING, NOT SHOWN";
@@ -219,8 +163,19 @@ TEST(TextLinesScreens, FooterHasItsOwnTitleAndSlotsAndCutsLongLines) {
   t.terminal.Press("<ret><f1>");
   EXPECT_EQ(FooterLinesScreen(t.session), SubScreenEnd::kShowSubMenu);
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_TRUE(TextIs(s, kFooterText));
-  EXPECT_TRUE(ColoursAre(s, kFooterColours));
+  // The heading screen's layout with the footer's title and lines, as F1 is
+  // pressed on line 2.
+  const std::string footer_text = WithRows(kHeadingText, R"(
+     3|    ║            FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.           ║     |
+     8|    ║   Line #1:   THANK YOU-----------------------------------------     ║     |
+     9|    ║   Line #2:   FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF     ║     |
+    11|    ║   Line #4:   --------------------------------------------------     ║     |
+    12|    ║   Line #5:   --------------------------------------------------     ║     |
+    13|    ║   Line #6:   --------------------------------------------------     ║     |
+  )");
+  const std::string footer_colours(kHeadingColours);  // the same colours
+  EXPECT_TRUE(TextIs(s, footer_text));
+  EXPECT_TRUE(ColoursAre(s, footer_colours));
   EXPECT_TRUE(CursorIs(s, 9, 70, CursorShape::kOverwrite));
   EXPECT_EQ(t.session.settings[38], "THANK YOU");
   EXPECT_EQ(t.session.settings[39], std::string(50, 'F'));

@@ -90,62 +90,6 @@ TEST(SalesCategories, ScreenLayoutWhileTheFirstNameIsEdited) {
   EXPECT_EQ(t.session.settings[3], "ab      ");  // cut, not trimmed, until edited
 }
 
-// Category 12 is written as held, so its padding covers the dashes.
-constexpr std::string_view kSecondVisitText = R"(
-  |                                                                                |
-  |                       ╔══════════════════════════════╗                         |
-  |                       ║ RENAME ALL SALES CATEGORIES  ║                         |
-  |                       ╚══════════════════════════════╝                         |
-  |                                                                                |
-  |                                                                                |
-  |           ╔══════════════════════════════════════════════════════╗             |
-  |           ║  Enter New Name For Sales Category #1:  Sale Cat #1  ║             |
-  |           ║  Enter New Name For Sales Category #2:  Sale Cat #2  ║             |
-  |           ║  Enter New Name For Sales Category #3:  Sale Cat #3  ║             |
-  |           ║  Enter New Name For Sales Category #4:  Sale Cat #4  ║             |
-  |           ║  Enter New Name For Sales Category #5:  Sale Cat #5  ║             |
-  |           ║  Enter New Name For Sales Category #6:  Sale Cat #6  ║             |
-  |           ║  Enter New Name For Sales Category #7:  Sale Cat #7  ║             |
-  |           ║  Enter New Name For Sales Category #8:  Sale Cat #8  ║             |
-  |           ║  Enter New Name For Sales Category #9:  Sale Cat #9  ║             |
-  |           ║  Enter New Name For Sales Category 10:  Sale Cat 10  ║             |
-  |           ║  Enter New Name For Sales Category 11:  LABOR CHRGS  ║             |
-  |           ║  Enter New Name For Sales Category 12:  SHIPPING     ║             |
-  |           ╚══════════════════════════════════════════════════════╝             |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kSecondVisitColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggyyyyyyyyyyywwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
-
 TEST(SalesCategories, AfterACompletedVisitCategoryTwelveCoversItsDashes) {
   TestSession t;
   ApplyFactoryDefaults(t.session.settings);
@@ -153,8 +97,20 @@ TEST(SalesCategories, AfterACompletedVisitCategoryTwelveCoversItsDashes) {
   ASSERT_TRUE(RunScreen(t, EditSalesCategories));
   EXPECT_FALSE(RunScreen(t, EditSalesCategories));
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_TRUE(TextIs(s, kSecondVisitText));
-  EXPECT_TRUE(ColoursAre(s, kSecondVisitColours));
+  // The defaults padded to 11; category 12 is written as held, so its
+  // padding covers the dashes.
+  const std::string second_visit_text = WithRows(kFirstNameText, R"(
+     8|           ║  Enter New Name For Sales Category #1:  Sale Cat #1  ║             |
+     9|           ║  Enter New Name For Sales Category #2:  Sale Cat #2  ║             |
+    10|           ║  Enter New Name For Sales Category #3:  Sale Cat #3  ║             |
+    19|           ║  Enter New Name For Sales Category 12:  SHIPPING     ║             |
+  )");
+  const std::string second_visit_colours = WithRows(kFirstNameColours, R"(
+    10|WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
+    19|WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwwwWWWWWWWWWWWWW|
+  )");
+  EXPECT_TRUE(TextIs(s, second_visit_text));
+  EXPECT_TRUE(ColoursAre(s, second_visit_colours));
   // The padded blanks count as text: the cursor starts behind them.
   EXPECT_TRUE(CursorIs(s, 8, 65, CursorShape::kOverwrite));
 }

@@ -194,63 +194,6 @@ TEST(SalesTax, ParameterPageLayoutWhileTheRateIsEdited) {
   EXPECT_EQ(t.session.settings[47], "no ");
 }
 
-// ".00" in bright white over the yellow field, the yes/no hint in place of
-// the example.
-constexpr std::string_view kEmptiedRateText = R"(
-  |                                                                                |
-  |                       ╔══════════════════════════════╗                         |
-  |                       ║ RESET SALES TAX PARAMETERS   ║                         |
-  |                       ╚══════════════════════════════╝                         |
-  |                                                                                |
-  |                                                                                |
-  |           ╔══════════════════════════════════════════════════════╗             |
-  |           ║   Enter Sales Tax Percentage Rate.......:   .00----- ║             |
-  |           ║   Charge Sales Tax on Sale Cat #1.......:   YES      ║             |
-  |           ║   Charge Sales Tax on A name far too lon:   YES      ║             |
-  |           ║   Charge Sales Tax on Sale Cat #3.......:   no-      ║             |
-  |           ║   Charge Sales Tax on Sale Cat #4.......:   YES      ║             |
-  |           ║   Charge Sales Tax on Sale Cat #5.......:   YES      ║             |
-  |           ║   Charge Sales Tax on Sale Cat #6.......:   YES      ║             |
-  |           ║   Charge Sales Tax on Sale Cat #7.......:   YES      ║             |
-  |           ║   Charge Sales Tax on Sale Cat #8.......:   YES      ║             |
-  |           ║   Charge Sales Tax on Sale Cat #9.......:   YES      ║             |
-  |           ║   Charge Sales Tax on Sale Cat 10.......:   YES      ║             |
-  |           ║   Charge Sales Tax on LABOR CHRGS.......:   YES      ║             |
-  |           ║   Charge Sales Tax on SHIPPING..........:   NO-      ║             |
-  |           ╚══════════════════════════════════════════════════════╝             |
-  |                                                                                |
-  |                            (Enter 'YES' or 'NO')                               |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kEmptiedRateColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwyyyyywwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggyyywwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwgwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwgwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
-
 TEST(SalesTax, AnEmptiedRateShowsZeroInBrightWhiteAndTheYesNoHintFollows) {
   TestSession t;
   LoadTax(t);
@@ -258,8 +201,19 @@ TEST(SalesTax, AnEmptiedRateShowsZeroInBrightWhiteAndTheYesNoHintFollows) {
   EXPECT_FALSE(RunScreen(t, EditSalesTax));
   const ScreenImage& s = t.terminal.LastPresented();
   EXPECT_EQ(t.session.settings[44], ".00");
-  EXPECT_TRUE(TextIs(s, kEmptiedRateText));
-  EXPECT_TRUE(ColoursAre(s, kEmptiedRateColours));
+  // ".00" in bright white over the yellow field, category 1 edited, the
+  // yes/no hint in place of the example.
+  const std::string emptied_rate_text = WithRows(kRateText, R"(
+     8|           ║   Enter Sales Tax Percentage Rate.......:   .00----- ║             |
+    23|                            (Enter 'YES' or 'NO')                               |
+  )");
+  const std::string emptied_rate_colours = WithRows(kRateColours, R"(
+     8|WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwyyyyywwWWWWWWWWWWWWW|
+     9|WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggyyywwwwwwwWWWWWWWWWWWWW|
+    23|WWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWW|
+  )");
+  EXPECT_TRUE(TextIs(s, emptied_rate_text));
+  EXPECT_TRUE(ColoursAre(s, emptied_rate_colours));
   EXPECT_TRUE(CursorIs(s, 9, 61, CursorShape::kOverwrite));  // category 1
 }
 

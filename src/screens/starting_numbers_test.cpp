@@ -86,128 +86,26 @@ TEST(StartingNumbers, ScreenLayoutWhileTheCustomerNumberIsEdited) {
   EXPECT_TRUE(CursorIs(s, 8, 61, CursorShape::kOverwrite));
 }
 
-// Both numbers redrawn in yellow as stored, the copies' hint in place of the
-// numbers' one.
-constexpr std::string_view kCopiesText = R"(
-  |                                                                                |
-  |                   ╔═══════════════════════════════════════╗                    |
-  |                   ║    SET STARTING NUMBERS & COPIES      ║                    |
-  |                   ╚═══════════════════════════════════════╝                    |
-  |                                                                                |
-  |      ╔══════════════════════════════════════════════════════════════════╗      |
-  |      ║                                                                  ║      |
-  |      ║        Enter 'STARTING' Customer ID Number.....:   1-----        ║      |
-  |      ║                                                                  ║      |
-  |      ║        Enter 'STARTING' Invoice Number.........:   12----        ║      |
-  |      ║                                                                  ║      |
-  |      ║        Print How Many Copies Of Each Invoice?..:   0             ║      |
-  |      ║                                                                  ║      |
-  |      ╚══════════════════════════════════════════════════════════════════╝      |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |          (Enter The Number Of Copies Needed For Printed Invoices)              |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kCopiesColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
-
 TEST(StartingNumbers, AnEmptiedNumberIsRedrawnAsOneAndTheCopiesHintReplacesTheOther) {
   TestSession t;
   LoadNumbers(t);
   t.terminal.Press("<home><c-end><ret><ret>");
   EXPECT_FALSE(RunScreen(t, EditStartingNumbers));
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_TRUE(TextIs(s, kCopiesText));
-  EXPECT_TRUE(ColoursAre(s, kCopiesColours));
+  // Both numbers redrawn in yellow as stored, the copies' hint in place of
+  // the numbers' one.
+  const std::string copies_text = WithRows(kCustomerNumberText, R"(
+    10|      ║        Enter 'STARTING' Invoice Number.........:   12----        ║      |
+    18|          (Enter The Number Of Copies Needed For Printed Invoices)              |
+  )");
+  const std::string copies_colours = WithRows(kCustomerNumberColours, R"(
+    10|WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwWWWWWW|
+    12|WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwWWWWWW|
+  )");
+  EXPECT_TRUE(TextIs(s, copies_text));
+  EXPECT_TRUE(ColoursAre(s, copies_colours));
   EXPECT_TRUE(CursorIs(s, 12, 61, CursorShape::kOverwrite));  // behind the copies' one cell
 }
-
-constexpr std::string_view kTooLargeText = R"(
-  |                                                                                |
-  |                   ╔═══════════════════════════════════════╗                    |
-  |                   ║    SET STARTING NUMBERS & COPIES      ║                    |
-  |                   ╚═══════════════════════════════════════╝                    |
-  |                                                                                |
-  |      ╔══════════════════════════════════════════════════════════════════╗      |
-  |      ║                                                                  ║      |
-  |      ║        Enter 'STARTING' Customer ID Number.....:   40000-        ║      |
-  |      ║                                                                  ║      |
-  |      ║        Enter 'STARTING' Invoice Number.........:   12AB--        ║      |
-  |      ║                                                                  ║      |
-  |      ║        Print How Many Copies Of Each Invoice?..:   0             ║      |
-  |      ║                                                                  ║      |
-  |      ╚══════════════════════════════════════════════════════════════════╝      |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                     (To Start With '1000', Enter '999')                        |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kTooLargeColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwyywwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
 
 TEST(StartingNumbers, ANumberTooLargeBeepsAndIsEditedAgainAsTyped) {
   TestSession t;
@@ -216,8 +114,12 @@ TEST(StartingNumbers, ANumberTooLargeBeepsAndIsEditedAgainAsTyped) {
   EXPECT_FALSE(RunScreen(t, EditStartingNumbers));
   const ScreenImage& s = t.terminal.LastPresented();
   EXPECT_EQ(t.terminal.bells(), 1);
-  EXPECT_TRUE(TextIs(s, kTooLargeText));
-  EXPECT_TRUE(ColoursAre(s, kTooLargeColours));
+  const std::string too_large_text = WithRows(kCustomerNumberText, R"(
+     8|      ║        Enter 'STARTING' Customer ID Number.....:   40000-        ║      |
+  )");
+  const std::string too_large_colours(kCustomerNumberColours);  // the same colours
+  EXPECT_TRUE(TextIs(s, too_large_text));
+  EXPECT_TRUE(ColoursAre(s, too_large_colours));
   EXPECT_TRUE(CursorIs(s, 8, 65, CursorShape::kOverwrite));
 }
 

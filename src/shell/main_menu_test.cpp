@@ -83,64 +83,10 @@ TEST(MainMenu, InvalidKeysBeepAndEchoNothingWhileLettersReturnToTheMenu) {
   t.terminal.Press("x7<up><ret><esc><f1>");
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   EXPECT_EQ(t.terminal.bells(), 4);
-  EXPECT_EQ(t.terminal.LastPresented().At(20, 61).character, ' ');
+  // The menu as drawn, nothing echoed.
+  EXPECT_TRUE(TextIs(t.terminal.LastPresented(), kMenuText));
+  EXPECT_TRUE(ColoursAre(t.terminal.LastPresented(), kMenuColours));
 }
-
-// The saving notice over the menu.
-constexpr std::string_view kSavingText = R"(
-  |                                                                                |
-  |  ╔═════════════════════════════════════════════════════════════════════════╗   |
-  |  ║             ╔═════════════════════════════════════════════╗             ║   |
-  |  ║             ║    C O N F I G U R E   K O V A   M A X I    ║             ║   |
-  |  ║             ╚═════════════════════════════════════════════╝             ║   |
-  |  ║                                                                         ║   |
-  |  ║     (All Set╔═════════════════════════════════════════════╗10 Key)      ║   |
-  |  ║             ║                                             ║             ║   |
-  |  ║   LIST OF SE║    SAVING ALL SETTINGS - STANDBY PLEASE     ║Settings     ║   |
-  |  ║   RESET DEFA║                                             ║ult Status   ║   |
-  |  ║   ERASE DATA╚═════════════════════════════════════════════╝DATA Files   ║   |
-  |  ║   DATE & TIME ------ Reset Your Computer System's Time & Date           ║   |
-  |  ║   CATEGORIES - SALES Rename Sales Categories On Screens & Forms         ║   |
-  |  ║   NUMBERS ---------- Invoice#, Customer#, Num Printed Invoices, etc.    ║   |
-  |  ║   PRINTED OUTPUT---- Select Methods Of Printing Invoices & Statements   ║   |
-  |  ║   SALES TAX -------- Sales Tax Charges - Percentage Rate & Categories   ║   |
-  |  ║   TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices       ║   |
-  |  ║                                                                         ║   |
-  |  ║             ╔══════════════════════════════════════════════╗            ║   |
-  |  ║             ║     Enter '1st LETTER' Of Your Selection:    ║            ║   |
-  |  ║             ╚══════════════════════════════════════════════╝            ║   |
-  |  ║                                                                         ║   |
-  |  ╚═════════════════════════════════════════════════════════════════════════╝   |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kSavingColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRLLwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwLLRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwbbbbbbbbRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRbbbbbbbwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyRRFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFRRggggggggwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywgggggggggggggggggggggggggggggggggggggggggggggggwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
 
 TEST(MainMenu, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
   TempFolder folder;
@@ -151,67 +97,25 @@ TEST(MainMenu, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
   EXPECT_EQ(t.launcher.calls, 1);
   // The saving notice over the menu, as the save began.
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_TRUE(TextIs(s, kSavingText));
-  EXPECT_TRUE(ColoursAre(s, kSavingColours));
+  const std::string saving_text = WithRows(kMenuText, R"(
+     7|  ║     (All Set╔═════════════════════════════════════════════╗10 Key)      ║   |
+     8|  ║             ║                                             ║             ║   |
+     9|  ║   LIST OF SE║    SAVING ALL SETTINGS - STANDBY PLEASE     ║Settings     ║   |
+    10|  ║   RESET DEFA║                                             ║ult Status   ║   |
+    11|  ║   ERASE DATA╚═════════════════════════════════════════════╝DATA Files   ║   |
+  )");
+  const std::string saving_colours = WithRows(kMenuColours, R"(
+     7|WWwwwwwwbbbbbbbbRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRbbbbbbbwwwwwwwWWW|
+     8|WWwwwwwwwwwwwwwwRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRwwwwwwwwwwwwwwWWW|
+     9|WWwwwwyyyyyyyyyyRRFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFRRggggggggwwwwwwWWW|
+    10|WWwwwwyyyyyyyyyyRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRggggggggggwwwwWWW|
+    11|WWwwwwyyyyyyyyyyRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRggggggggggwwwwWWW|
+  )");
+  EXPECT_TRUE(TextIs(s, saving_text));
+  EXPECT_TRUE(ColoursAre(s, saving_colours));
   EXPECT_TRUE(CursorHidden(s));
   EXPECT_EQ(folder.Read("KM.CNF"), TestDataFile("factory_defaults.cnf"));
 }
-
-// The reset notice over the menu, whose prompt shows the chosen letter.
-constexpr std::string_view kResetText = R"(
-  |                                                                                |
-  |  ╔═════════════════════════════════════════════════════════════════════════╗   |
-  |  ║             ╔═════════════════════════════════════════════╗             ║   |
-  |  ║             ║    C O N F I G U R E   K O V A   M A X I    ║             ║   |
-  |  ║             ╚═════════════════════════════════════════════╝             ║   |
-  |  ║    ╔════════════════════════════════════════════════════════════════╗   ║   |
-  |  ║    ║  ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING  ║   ║   |
-  |  ║    ╚════════════════════════════════════════════════════════════════╝   ║   |
-  |  ║   LIST OF SETTINGS - Print A List Of All Current KOVA-MAXI Settings     ║   |
-  |  ║   RESET DEFAULTS --- Reset Everything To It's Original Default Status   ║   |
-  |  ║   ERASE DATA FILES - Delete Either/Both Customer & Invoice DATA Files   ║   |
-  |  ║   DATE & TIME ------ Reset Your Computer System's Time & Date           ║   |
-  |  ║   CATEGORIES - SALES Rename Sales Categories On Screens & Forms         ║   |
-  |  ║   NUMBERS ---------- Invoice#, Customer#, Num Printed Invoices, etc.    ║   |
-  |  ║   PRINTED OUTPUT---- Select Methods Of Printing Invoices & Statements   ║   |
-  |  ║   SALES TAX -------- Sales Tax Charges - Percentage Rate & Categories   ║   |
-  |  ║   TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices       ║   |
-  |  ║                                                                         ║   |
-  |  ║             ╔══════════════════════════════════════════════╗            ║   |
-  |  ║             ║     Enter '1st LETTER' Of Your Selection: R  ║            ║   |
-  |  ║             ╚══════════════════════════════════════════════╝            ║   |
-  |  ║                                                                         ║   |
-  |  ╚═════════════════════════════════════════════════════════════════════════╝   |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kResetColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRLLwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwLLRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwWWW|
-  |WWwwwwwRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRwwwwWWW|
-  |WWwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywgggggggggggggggggggggggggggggggggggggggggggggggwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
 
 TEST(MainMenu, ResetDeletesTheFileAtOnceAndAfterAnyKeyHandsOverWithoutSaving) {
   TempFolder folder;
@@ -221,9 +125,22 @@ TEST(MainMenu, ResetDeletesTheFileAtOnceAndAfterAnyKeyHandsOverWithoutSaving) {
   // Waiting for the key: the file is gone already, KM not yet started.
   EXPECT_FALSE(folder.Exists("KM.CNF"));
   EXPECT_EQ(t.launcher.calls, 0);
+  // The notice over the menu, whose prompt shows the chosen letter.
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_TRUE(TextIs(s, kResetText));
-  EXPECT_TRUE(ColoursAre(s, kResetColours));
+  const std::string reset_text = WithRows(kMenuText, R"(
+     6|  ║    ╔════════════════════════════════════════════════════════════════╗   ║   |
+     7|  ║    ║  ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING  ║   ║   |
+     8|  ║    ╚════════════════════════════════════════════════════════════════╝   ║   |
+    20|  ║             ║     Enter '1st LETTER' Of Your Selection: R  ║            ║   |
+  )");
+  const std::string reset_colours = WithRows(kMenuColours, R"(
+     6|WWwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwWWW|
+     7|WWwwwwwRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRwwwwWWW|
+     8|WWwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwWWW|
+    20|WWwwwwwwwwwwwwwwRRGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGRRwwwwwwwwwwwwwWWW|
+  )");
+  EXPECT_TRUE(TextIs(s, reset_text));
+  EXPECT_TRUE(ColoursAre(s, reset_colours));
   EXPECT_TRUE(CursorIs(s, 7, 72, CursorShape::kNormal));
 
   TestSession after_key;

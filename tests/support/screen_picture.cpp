@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -210,7 +211,61 @@ std::string ShapeName(CursorShape shape) {
   return "?";
 }
 
+// The lines of a text, without their "\n".
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string FramedRows(const std::vector<std::u32string>& rows) {
+  std::string picture;
+  for (const std::u32string& row : rows) {
+    picture += '|';
+    for (char32_t c : row) AppendUtf8(picture, c);
+    picture += "|\n";
+  }
+  return picture;
+}
+
 }  // namespace
+
+std::string WithRows(std::string_view picture, std::string_view rows) {
+  Rows result = SplitPicture(picture);
+  if (!result.problem.empty()) {
+    throw std::invalid_argument("the picture is malformed: " + result.problem);
+  }
+  for (std::string_view line : Lines(rows)) {
+    if (Blank(line)) continue;
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    const size_t bar = line.find('|');
+    int number = 0;
+    for (size_t i = 0; i < bar && i < line.size(); ++i) {
+      if (line[i] < '0' || line[i] > '9') {
+        number = 0;
+        break;
+      }
+      number = number * 10 + (line[i] - '0');
+    }
+    const std::string row = "replacement row \"" + std::string(line.substr(0, 12)) + "...\"";
+    if (bar == std::string_view::npos || number < 1 || number > kScreenRows) {
+      throw std::invalid_argument(row + " does not begin with a row number from 1 to 25");
+    }
+    const std::string_view framed = line.substr(bar);
+    const std::optional<std::u32string> cells =
+        framed.size() >= 2 && framed.back() == '|' ? CodePoints(framed.substr(1, framed.size() - 2))
+                                                   : std::nullopt;
+    if (!cells || cells->size() != kScreenColumns) {
+      throw std::invalid_argument(row + " is not 80 cells between two bars");
+    }
+    result.rows[number - 1] = *cells;
+  }
+  return FramedRows(result.rows);
+}
 
 char ColourLetter(std::uint8_t attribute) {
   for (const LegendEntry& entry : kLegend) {

@@ -47,6 +47,17 @@ std::string ScreenColours(const ScreenImage& image);
 // The screen's text, for failure messages of tests that look at a few cells.
 inline std::string ScreenDump(const ScreenImage& image) { return ScreenText(image); }
 
+// The picture with some of its rows replaced, for a screen that differs from
+// one already pictured in a few rows. `rows` holds one line a row, its number
+// (1 to 25) before the first bar:
+//
+//   const std::string text = WithRows(kMenuText, R"(
+//     20|  ║             ║     Enter '1st LETTER' Of Your Selection: R  ║            ║   |
+//   )");
+//
+// Throws std::invalid_argument when the picture or a row is malformed.
+std::string WithRows(std::string_view picture, std::string_view rows);
+
 // Whether the image's text or colours are the expected picture. On failure
 // the message names the first cell that differs (row and column from 1, and
 // the byte drawn there), then shows both pictures with the rows and columns

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,28 @@ TEST(ScreenPicture, APictureNotOf25RowsOf80CellsBetweenBarsIsRefused) {
     EXPECT_NE(Message(result).find(std::string("malformed: ") + c.told), std::string::npos)
         << Message(result);
   }
+}
+
+TEST(ScreenPicture, WithRowsReplacesTheNumberedRowsOnly) {
+  ScreenImage image;
+  image.At(2, 1).character = 'A';
+  image.At(25, 80).character = 'Z';
+  const std::string rows =
+      "\n     2|A" + std::string(79, ' ') + "|\n    25|" + std::string(79, ' ') + "Z|\n  ";
+  EXPECT_TRUE(TextIs(image, WithRows(Framed(kBlankRow), rows)));
+  // Only those rows: the other 23 are still blank and must be.
+  image.At(3, 1).character = 'B';
+  EXPECT_FALSE(TextIs(image, WithRows(Framed(kBlankRow), rows)));
+}
+
+TEST(ScreenPicture, WithRowsRefusesARowWithoutANumberOrNotOf80Cells) {
+  const std::string picture = Framed(kBlankRow);
+  for (const std::string& rows :
+       {"  |" + kBlankRow + "|", " 0|" + kBlankRow + "|", "26|" + kBlankRow + "|",
+        "x1|" + kBlankRow + "|", " 5|" + std::string(79, ' ') + "|", " 5|" + kBlankRow}) {
+    EXPECT_THROW(WithRows(picture, rows), std::invalid_argument) << rows;
+  }
+  EXPECT_THROW(WithRows(Framed(kBlankRow, 24), ""), std::invalid_argument);
 }
 
 TEST(ScreenPicture, NulIsDrawnSoThatItCannotPassForABlank) {
