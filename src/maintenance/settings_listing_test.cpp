@@ -144,17 +144,28 @@ TEST(PrintSettingsList, EnterEscF1AndF10AllPrintTheListingUnderThePrintingNotice
   }
 }
 
+// The reason in a notice over the printing notice, cut to the grey bar; the
+// rest of the screen as under the ready notice.
 TEST(PrintSettingsList, APrinterThatFailsIsReportedAndTheSettingsStay) {
-  struct FailCase {
+  const struct {
     std::string reason;
-    std::string notice;  // the 44 cells of the grey bar
+    std::string_view text_rows;  // as WithRows takes them
+    std::string_view colour_rows;
+  } cases[] = {
+      {"PRINTER NOT READY", R"(
+        20|                ║       NOT PRINTED - PRINTER NOT READY        ║                |
+      )",
+       R"(
+        20|ggggggggggggggggRRGGGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGGGGGRRgggggggggggggggg|
+      )"},
+      {"NO PRINT SPOOLER (lp) ON THIS SYSTEM AT ALL", R"(
+        20|                ║  NOT PRINTED - NO PRINT SPOOLER (lp) ON ...  ║                |
+      )",
+       R"(
+        20|ggggggggggggggggRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRgggggggggggggggg|
+      )"},
   };
-  const std::vector<FailCase> cases = {
-      {"PRINTER NOT READY", "      NOT PRINTED - PRINTER NOT READY       "},
-      {"NO PRINT SPOOLER (lp) ON THIS SYSTEM AT ALL",
-       " NOT PRINTED - NO PRINT SPOOLER (lp) ON ... "},
-  };
-  for (const FailCase& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     ListingSession t;
     t.printer.refusal = c.reason;
@@ -166,11 +177,8 @@ TEST(PrintSettingsList, APrinterThatFailsIsReportedAndTheSettingsStay) {
     EXPECT_EQ(t.terminal.bells(), 2);
     EXPECT_EQ(Slots(t.session.settings), before);
     const ScreenImage& s = t.terminal.LastPresented();
-    SCOPED_TRACE(ScreenDump(s));
-    EXPECT_EQ(TextAt(s, 20, 19, 44), c.notice);
-    EXPECT_EQ(TextAt(s, 20, 17, 1), "\xBA");
-    EXPECT_EQ(TextAt(s, 20, 64, 1), "\xBA");
-    EXPECT_EQ(s.At(20, 40).attribute, kBrightWhiteOnBlack);
+    EXPECT_TRUE(TextIs(s, WithRows(kReadyText, c.text_rows)));
+    EXPECT_TRUE(ColoursAre(s, WithRows(kReadyColours, c.colour_rows)));
   }
 }
 
