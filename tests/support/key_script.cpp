@@ -45,8 +45,13 @@ constexpr NamedKey kNamedKeys[] = {
     {"lt", Key{'<', 0}},
 };
 
-// The control characters that are keys with names of their own.
-constexpr std::string_view kNamedControls[] = {"h: write <bs>", "i: write <tab>", "m: write <ret>"};
+// The control characters that are keys with names of their own, and must be
+// written by them.
+struct NamedControl {
+  char letter;
+  std::string_view name;
+};
+constexpr NamedControl kNamedControls[] = {{'h', "<bs>"}, {'i', "<tab>"}, {'m', "<ret>"}};
 
 std::optional<int> HexByte(std::string_view digits) {
   if (digits.size() != 2) return std::nullopt;
@@ -84,9 +89,9 @@ std::optional<Key> NamedKeyFor(std::string_view name, std::string* why) {
     return std::nullopt;
   }
   if (name.size() == 3 && name.starts_with("c-") && IsLetter(name[2])) {
-    for (std::string_view control : kNamedControls) {
-      if (control[0] == name[2]) {
-        *why = " (" + std::string(control.substr(3)) + ")";
+    for (const NamedControl& control : kNamedControls) {
+      if (control.letter == name[2]) {
+        *why = " (write " + std::string(control.name) + ")";
         return std::nullopt;
       }
     }
