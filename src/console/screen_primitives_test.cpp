@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "console/colours.h"
-#include "support/scripted_terminal.h"
+#include "support/screen_script.h"
 
-namespace km {
+namespace km::testing {
 namespace {
-
-using testing::ScreenDump;
-using testing::TestSession;
-using testing::TextAt;
 
 TEST(Centring, BothRulesRoundHalvesToEven) {
   struct Case {
@@ -29,35 +25,139 @@ TEST(Centring, BothRulesRoundHalvesToEven) {
   }
 }
 
+// Bright white on black over a blue screen: the right edge in column 57,
+// the XXXX inside cleared, column 58 untouched.
+constexpr std::string_view kFrameText = R"(
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                     ╔══════════════════════════════════╗                       |
+  |                     ║                                  ║                       |
+  |                     ║                                  ║                       |
+  |                     ╚══════════════════════════════════╝                       |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+)";
+constexpr std::string_view kFrameColours = R"(
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+)";
+
 TEST(DrawFrame, RightEdgeLiesOneLeftOfTheBoundAndInteriorIsCleared) {
   TestSession t;
   Console& console = t.session.console;
-  console.SetColour(colour::kYellow, colour::kBlue);
+  console.SetColour(colour::kBrightWhite, colour::kBlue);
   console.Clear();
   console.WriteCells(10, 30, kLightGreyOnBlack, "XXXX");
   console.SetColour(colour::kBrightWhite, colour::kBlack);
   DrawFrame(console, 9, 22, 12, 58);
   const ScreenImage& image = console.Image();
-  EXPECT_EQ(TextAt(image, 9, 22, 36), "\xC9" + std::string(34, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(image, 10, 22, 36), "\xBA" + std::string(34, ' ') + "\xBA");
-  EXPECT_EQ(TextAt(image, 12, 22, 36), "\xC8" + std::string(34, '\xCD') + "\xBC");
-  EXPECT_EQ(image.At(10, 30).attribute, kBrightWhiteOnBlack) << ScreenDump(image);
-  EXPECT_EQ(image.At(10, 58).character, ' ');  // column 58 untouched
-  EXPECT_EQ(image.At(10, 58).attribute, Attribute(colour::kYellow, colour::kBlue));
-  EXPECT_FALSE(console.CursorVisible());
+  EXPECT_TRUE(TextIs(image, kFrameText));
+  EXPECT_TRUE(ColoursAre(image, kFrameColours));
+  EXPECT_TRUE(CursorHidden(image));
   EXPECT_EQ(console.CursorRow(), 12);
   EXPECT_EQ(console.CursorColumn(), 58);
 }
 
+constexpr std::string_view kTwoRowsText = R"(
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |╔═════════════════════════════════════════════════════════════════════════════╗ |
+  |╚═════════════════════════════════════════════════════════════════════════════╝ |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+)";
+constexpr std::string_view kTwoRowsColours = R"(
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
+
 TEST(DrawFrame, WithoutMiddleRowsTheBottomFollowsTheTop) {
   TestSession t;
   DrawFrame(t.session.console, 5, 1, 6, 80);
-  const ScreenImage& image = t.session.console.Image();
-  EXPECT_EQ(image.At(5, 1).character, 0xC9);
-  EXPECT_EQ(image.At(5, 79).character, 0xBB);
-  EXPECT_EQ(image.At(6, 1).character, 0xC8);
-  EXPECT_EQ(image.At(6, 79).character, 0xBC);
-  EXPECT_EQ(image.At(6, 80).character, ' ');
+  EXPECT_TRUE(TextIs(t.session.console.Image(), kTwoRowsText));
+  EXPECT_TRUE(ColoursAre(t.session.console.Image(), kTwoRowsColours));
 }
 
 TEST(PutText, ColumnZeroCentresOneColumnLeftOfPrintCentered) {
@@ -94,31 +194,77 @@ TEST(ShowKeyHelp, DrawsTheRuleAndTheKeyLine) {
   Console& console = t.session.console;
   ShowKeyHelp(console);
   const ScreenImage& image = console.Image();
-  EXPECT_EQ(testing::RowText(image, 24), std::string(80, '_'));
+  EXPECT_EQ(RowText(image, 24), std::string(80, '_'));
   EXPECT_EQ(image.At(24, 1).attribute, kLightGreyOnBlue);
-  EXPECT_EQ(testing::RowText(image, 25),
+  EXPECT_EQ(RowText(image, 25),
             " F1 = Previous Menu" + std::string(40, ' ') + "F10 = Exit Configure ");
   EXPECT_EQ(image.At(25, 80).attribute, kLightGreyOnBlack);
   EXPECT_EQ(console.CurrentAttribute(), kBrightWhiteOnBlack);
 }
 
+// One red cell on each side of the grey bar inside the frame.
+constexpr std::string_view kNoticeText = R"(
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                ╔══════════════════════════════════════════════╗                |
+  |                ║    mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm   ║                |
+  |                ╚══════════════════════════════════════════════╝                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+)";
+constexpr std::string_view kNoticeColours = R"(
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |ggggggggggggggggRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRgggggggggggggggg|
+  |ggggggggggggggggRRGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGRRgggggggggggggggg|
+  |ggggggggggggggggRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRgggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
+
 TEST(ShowNotice, RedPanelGreyBarAndMessageWithTheCursorBehindIt) {
   TestSession t;
   Console& console = t.session.console;
-  const std::string message(39, 'm');  // columns 22..60
-  ShowNotice(console, message);
-  const ScreenImage& image = console.Image();
-  EXPECT_EQ(TextAt(image, 19, 17, 48), "\xC9" + std::string(46, '\xCD') + "\xBB");
-  EXPECT_EQ(image.At(20, 17).attribute, kBrightWhiteOnRed);
-  EXPECT_EQ(image.At(20, 18).attribute, kBrightWhiteOnRed);  // one red cell inside
-  EXPECT_EQ(image.At(20, 19).attribute, Attribute(colour::kBrightWhite, colour::kLightGrey));
-  EXPECT_EQ(image.At(20, 62).attribute, Attribute(colour::kBrightWhite, colour::kLightGrey));
-  EXPECT_EQ(image.At(20, 63).attribute, kBrightWhiteOnRed);
-  EXPECT_EQ(TextAt(image, 20, 22, 39), message);
-  EXPECT_EQ(image.At(20, 22).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(console.CursorRow(), 20);
-  EXPECT_EQ(console.CursorColumn(), 61);
-  EXPECT_TRUE(console.CursorVisible());
+  ShowNotice(console, std::string(39, 'm'));  // columns 22..60
+  EXPECT_TRUE(TextIs(console.Image(), kNoticeText));
+  EXPECT_TRUE(ColoursAre(console.Image(), kNoticeColours));
+  EXPECT_TRUE(CursorIs(console.Image(), 20, 61, CursorShape::kNormal));
   EXPECT_EQ(console.CurrentAttribute(), kBrightWhiteOnBlack);
 }
 
@@ -140,4 +286,4 @@ TEST(ConsoleOutput, WrapsAtColumn80AndScrollsBehindRow25) {
 }
 
 }  // namespace
-}  // namespace km
+}  // namespace km::testing

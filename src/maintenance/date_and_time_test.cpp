@@ -9,21 +9,10 @@
 
 #include "console/colours.h"
 #include "console/screen_primitives.h"
-#include "support/scripted_terminal.h"
+#include "support/screen_script.h"
 
-namespace km {
+namespace km::testing {
 namespace {
-
-using testing::ScreenDump;
-using testing::ScriptExhausted;
-using testing::TestSession;
-using testing::TextAt;
-
-constexpr Key kF1 = FunctionKey(1);
-constexpr Key kF10 = FunctionKey(10);
-constexpr Key kUp = ExtendedKey(scan::kUp);
-constexpr Key kDown = ExtendedKey(scan::kDown);
-constexpr Key kPgDn = ExtendedKey(scan::kPgDn);
 
 bool SameMoment(const DateTime& a, const DateTime& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
@@ -43,19 +32,6 @@ std::unique_ptr<TestSession> MenuSession() {
   auto t = std::make_unique<TestSession>();
   t->session.console.SetColour(colour::kBrightWhite, colour::kBlack);
   return t;
-}
-
-// Runs the function; false when it was still waiting for a key at the end of
-// the script (the screen it waited on is the last one presented). `end`
-// receives how it ended.
-bool RunUntilIdle(TestSession& t, DateAndTimeEnd* end = nullptr) {
-  try {
-    const DateAndTimeEnd how = SetDateAndTime(t.session);
-    if (end != nullptr) *end = how;
-  } catch (const ScriptExhausted&) {
-    return false;
-  }
-  return true;
 }
 
 TEST(CheckDate, MonthLengthsLeapYearsAndTheCenturyWindow) {
@@ -105,7 +81,7 @@ TEST(ValidateDate, NormalisesTheDateOrEmptiesIt) {
     SCOPED_TRACE(c.typed);
     auto t = MenuSession();
     const bool valid = *c.result != '\0';
-    if (!valid) t->terminal.Type("x");  // the key that clears the error box
+    if (!valid) t->terminal.Press("x");  // the key that clears the error box
     std::string date = c.typed;
     EXPECT_EQ(ValidateDate(t->session, date, 10, 46), valid);
     EXPECT_EQ(t->session.KeyCode, valid ? 0 : 1);
@@ -120,72 +96,164 @@ TEST(ValidateDate, NormalisesTheDateOrEmptiesIt) {
   }
 }
 
+// The field lies over the prompt's MM/DD/YY.
+constexpr std::string_view kDateBoxText = R"(
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                     ╔══════════════════════════════════╗                       |
+  |                     ║   Enter Today's Date: --------   ║                       |
+  |                     ║                                  ║                       |
+  |                     ╚══════════════════════════════════╝                       |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+)";
+constexpr std::string_view kDateBoxColours = R"(
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwggggggggggggggggggggggg|
+  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyywwwwggggggggggggggggggggggg|
+  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwggggggggggggggggggggggg|
+  |gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
+
 TEST(SetDateAndTime, TheDateBoxAndItsEmptyField) {
   auto t = MenuSession();
-  EXPECT_FALSE(RunUntilIdle(*t));
+  EXPECT_FALSE(RunScreen(*t, SetDateAndTime));
   const ScreenImage& s = t->terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(TextAt(s, 9, 22, 36), "\xC9" + std::string(34, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 11, 22, 36), "\xBA" + std::string(34, ' ') + "\xBA");
-  EXPECT_EQ(TextAt(s, 12, 22, 36), "\xC8" + std::string(34, '\xCD') + "\xBC");
-  EXPECT_EQ(s.At(9, 22).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(TextAt(s, 10, 22, 36), "\xBA   Enter Today's Date: --------   \xBA");
-  EXPECT_EQ(s.At(10, 26).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(s.At(10, 46).attribute, kYellowOnBlack);
-  EXPECT_EQ(s.At(10, 53).attribute, kYellowOnBlack);
-  EXPECT_EQ(s.cursor_row, 10);
-  EXPECT_EQ(s.cursor_column, 46);
-  EXPECT_TRUE(s.cursor_visible);
+  EXPECT_TRUE(TextIs(s, kDateBoxText));
+  EXPECT_TRUE(ColoursAre(s, kDateBoxColours));
+  EXPECT_TRUE(CursorIs(s, 10, 46, CursorShape::kOverwrite));
 }
 
 TEST(SetDateAndTime, AnInvalidDateShowsTheErrorBoxThenTheWholeBoxAgain) {
   auto t = MenuSession();
-  t->terminal.Type("1/2/3\r");
-  EXPECT_FALSE(RunUntilIdle(*t));
+  t->terminal.Press("1/2/3<ret>");
+  EXPECT_FALSE(RunScreen(*t, SetDateAndTime));
   const ScreenImage& s = t->terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(TextAt(s, 9, 32, 18), "\xC9" + std::string(16, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 10, 32, 18), "\xBA INVALID DATE:  \xBA");
-  EXPECT_EQ(TextAt(s, 11, 32, 18), "\xC8" + std::string(16, '\xCD') + "\xBC");
-  EXPECT_EQ(s.At(10, 34).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(s.cursor_row, 10);
-  EXPECT_EQ(s.cursor_column, 48);
-  EXPECT_TRUE(s.cursor_visible);
+  // The small box over the date box, the date as typed still in its field.
+  const std::string invalid_date_text = WithRows(kDateBoxText, R"(
+     9|                     ╔═════════╔════════════════╗═══════╗                       |
+    10|                     ║   Enter ║ INVALID DATE:  ║3---   ║                       |
+    11|                     ║         ╚════════════════╝       ║                       |
+  )");
+  const std::string invalid_date_colours = WithRows(kDateBoxColours, R"(
+    10|gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyywwwwggggggggggggggggggggggg|
+  )");
+  EXPECT_TRUE(TextIs(s, invalid_date_text));
+  EXPECT_TRUE(ColoursAre(s, invalid_date_colours));
+  EXPECT_TRUE(CursorIs(s, 10, 48, CursorShape::kNormal));
   EXPECT_EQ(t->terminal.bells(), 1);
 
   auto again = MenuSession();
-  again->terminal.Type("1/2/3\r");
-  again->terminal.Press(kDown);  // any key
-  EXPECT_FALSE(RunUntilIdle(*again));
+  again->terminal.Press("1/2/3<ret><down>");  // any key
+  EXPECT_FALSE(RunScreen(*again, SetDateAndTime));
   const ScreenImage& r = again->terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(r));
-  EXPECT_EQ(TextAt(r, 9, 22, 36), "\xC9" + std::string(34, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(r, 10, 22, 36), "\xBA   Enter Today's Date: --------   \xBA");
-  EXPECT_EQ(TextAt(r, 11, 22, 36), "\xBA" + std::string(34, ' ') + "\xBA");
-  EXPECT_EQ(r.cursor_column, 46);
+  EXPECT_TRUE(TextIs(r, kDateBoxText));
+  EXPECT_TRUE(ColoursAre(r, kDateBoxColours));
+  EXPECT_TRUE(CursorIs(r, 10, 46, CursorShape::kOverwrite));
   EXPECT_TRUE(again->clock.set_calls.empty());
 }
 
+// The screen cleared, no key help.
+constexpr std::string_view kConfirmationText = R"(
+  |                                                                                |
+  |                   ╔═════════════════════════════════════════╗                  |
+  |                   ║                                         ║                  |
+  |                   ║   RESETTING THE SYSTEM DATE & TIME      ║                  |
+  |                   ║                                         ║                  |
+  |                   ║         NEW VALUES BEING SET            ║                  |
+  |                   ║                                         ║                  |
+  |                   ║            DATE: 12/25/91               ║                  |
+  |                   ║            TIME: 09:30:00               ║                  |
+  |                   ║                                         ║                  |
+  |                   ╚═════════════════════════════════════════╝                  |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+)";
+constexpr std::string_view kConfirmationColours = R"(
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwyyyyyyyyyyyyyywwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwyyyyyyyyyyyyyywwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+)";
+
 TEST(SetDateAndTime, ATypedDateAndTimeAreConfirmedAndSetDateFirst) {
   auto t = MenuSession();
-  t->terminal.Type("12251991\r0930\r");
-  ASSERT_TRUE(RunUntilIdle(*t));
+  t->terminal.Press("12251991<ret>0930<ret>");
+  ASSERT_TRUE(RunScreen(*t, SetDateAndTime));
   const ScreenImage& s = t->terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(s.At(25, 80).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(TextAt(s, 12, 22, 36), std::string(36, ' '));  // the date box is gone
-  EXPECT_EQ(TextAt(s, 2, 20, 43), "\xC9" + std::string(41, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 11, 20, 43), "\xC8" + std::string(41, '\xCD') + "\xBC");
-  EXPECT_EQ(s.At(5, 21).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(TextAt(s, 4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
-  EXPECT_EQ(s.At(4, 24).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(TextAt(s, 6, 30, 20), "NEW VALUES BEING SET");
-  EXPECT_EQ(TextAt(s, 8, 33, 14), "DATE: 12/25/91");
-  EXPECT_EQ(s.At(8, 33).attribute, kYellowOnBlack);
-  EXPECT_EQ(TextAt(s, 9, 33, 14), "TIME: 09:30:00");
-  EXPECT_EQ(s.At(9, 33).attribute, kYellowOnBlack);
-  EXPECT_FALSE(s.cursor_visible);
+  EXPECT_TRUE(TextIs(s, kConfirmationText));
+  EXPECT_TRUE(ColoursAre(s, kConfirmationColours));
+  EXPECT_TRUE(CursorHidden(s));
   // The date keeps the time of day it had, then the time is set on it.
   ASSERT_EQ(t->clock.set_calls.size(), 2u);
   EXPECT_TRUE(SameMoment(t->clock.set_calls[0], {1991, 12, 25, 14, 30, 15}))
@@ -198,20 +266,25 @@ TEST(SetDateAndTime, ATypedDateAndTimeAreConfirmedAndSetDateFirst) {
 TEST(SetDateAndTime, EmptyFieldsTakeTodayAndNow) {
   auto t = MenuSession();
   t->clock.now = {2003, 7, 4, 8, 5, 9};
-  t->terminal.Type("\r");
-  EXPECT_FALSE(RunUntilIdle(*t));
+  t->terminal.Press("<ret>");
+  EXPECT_FALSE(RunScreen(*t, SetDateAndTime));
   const ScreenImage& s = t->terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(TextAt(s, 10, 26, 28), "Enter Today's Date: 07/04/03");
-  EXPECT_EQ(TextAt(s, 11, 26, 28), "Enter Current Time: --------");
-  EXPECT_EQ(s.At(11, 26).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(s.cursor_row, 11);
-  EXPECT_EQ(s.cursor_column, 46);
+  // Today's date normalised into the date field, the time asked for below it.
+  const std::string time_entry_text = WithRows(kDateBoxText, R"(
+    10|                     ║   Enter Today's Date: 07/04/03   ║                       |
+    11|                     ║   Enter Current Time: --------   ║                       |
+  )");
+  const std::string time_entry_colours = WithRows(kDateBoxColours, R"(
+    11|gggggggggggggggggggggwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyywwwwggggggggggggggggggggggg|
+  )");
+  EXPECT_TRUE(TextIs(s, time_entry_text));
+  EXPECT_TRUE(ColoursAre(s, time_entry_colours));
+  EXPECT_TRUE(CursorIs(s, 11, 46, CursorShape::kOverwrite));
 
   auto both = MenuSession();
   both->clock.now = {2003, 7, 4, 8, 5, 9};
-  both->terminal.Type("\r\r");
-  ASSERT_TRUE(RunUntilIdle(*both));
+  both->terminal.Press("<ret><ret>");
+  ASSERT_TRUE(RunScreen(*both, SetDateAndTime));
   EXPECT_EQ(TextAt(both->terminal.LastPresented(), 8, 33, 14), "DATE: 07/04/03");
   EXPECT_EQ(TextAt(both->terminal.LastPresented(), 9, 33, 14), "TIME: 08:05:09");
   ASSERT_EQ(both->clock.set_calls.size(), 2u);
@@ -227,18 +300,18 @@ TEST(SetDateAndTime, TimeLengthsAreNormalisedOrAskedAgain) {
     DateTime second_set;
   };
   const Case cases[] = {
-      {"0930\r", "09:30:00", 0, {2026, 12, 22, 9, 30, 0}},
-      {"093015\r", "09:30:15", 0, {2026, 12, 22, 9, 30, 15}},
-      {"23.59.59\r", "23.59.59", 0, {2026, 12, 22, 23, 59, 59}},
-      {"930\r0930\r", "09:30:00", 1, {2026, 12, 22, 9, 30, 0}},
-      {"1\r12\r12345\r1234567\r1234\r", "12:34:00", 4, {2026, 12, 22, 12, 34, 0}},
+      {"0930<ret>", "09:30:00", 0, {2026, 12, 22, 9, 30, 0}},
+      {"093015<ret>", "09:30:15", 0, {2026, 12, 22, 9, 30, 15}},
+      {"23.59.59<ret>", "23.59.59", 0, {2026, 12, 22, 23, 59, 59}},
+      {"930<ret>0930<ret>", "09:30:00", 1, {2026, 12, 22, 9, 30, 0}},
+      {"1<ret>12<ret>12345<ret>1234567<ret>1234<ret>", "12:34:00", 4, {2026, 12, 22, 12, 34, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     auto t = MenuSession();
-    t->terminal.Type("\r");
-    t->terminal.Type(c.typed);
-    ASSERT_TRUE(RunUntilIdle(*t));
+    t->terminal.Press("<ret>");
+    t->terminal.Press(c.typed);
+    ASSERT_TRUE(RunScreen(*t, SetDateAndTime));
     EXPECT_EQ(TextAt(t->terminal.LastPresented(), 9, 33, 14), std::string("TIME: ") + c.shown);
     EXPECT_EQ(t->terminal.bells(), c.bells);
     ASSERT_EQ(t->clock.set_calls.size(), 2u);
@@ -248,8 +321,8 @@ TEST(SetDateAndTime, TimeLengthsAreNormalisedOrAskedAgain) {
 
 TEST(SetDateAndTime, AShortTimeBeepsAndTheFieldIsAskedAgainEmpty) {
   auto t = MenuSession();
-  t->terminal.Type("\r930\r");
-  EXPECT_FALSE(RunUntilIdle(*t));
+  t->terminal.Press("<ret>930<ret>");
+  EXPECT_FALSE(RunScreen(*t, SetDateAndTime));
   const ScreenImage& s = t->terminal.LastPresented();
   EXPECT_EQ(t->terminal.bells(), 1);
   EXPECT_EQ(TextAt(s, 11, 26, 28), "Enter Current Time: --------");
@@ -268,62 +341,62 @@ TEST(SetDateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
     std::vector<DateTime> tried;  // the moments handed to the clock, in order
   };
   const Case cases[] = {
-      {"\r99:99:99\r",
+      {"<ret>99:99:99<ret>",
        "",
        0,
        " TIME NOT SET - NO SUCH TIME: 99:99:99 ",
        {{2026, 12, 22, 14, 30, 15}}},
-      {"\r12:00>99\r",
+      {"<ret>12:00>99<ret>",
        "",
        0,
        " TIME NOT SET - NO SUCH TIME: 12:00>99 ",
        {{2026, 12, 22, 14, 30, 15}}},
-      {"\r24:00:00\r",
+      {"<ret>24:00:00<ret>",
        "",
        0,
        " TIME NOT SET - NO SUCH TIME: 24:00:00 ",
        {{2026, 12, 22, 14, 30, 15}}},
-      {"\r1*:00:00\r",
+      {"<ret>1*:00:00<ret>",
        "",
        0,
        " TIME NOT SET - NO SUCH TIME: 1*:00:00 ",
        {{2026, 12, 22, 14, 30, 15}}},
       // The date check reads ":" as the number 10, so this passes it as October.
-      {"0:/01/91\r093000\r",
+      {"0:/01/91<ret>093000<ret>",
        "",
        0,
        " DATE NOT SET - NO SUCH DATE: 0:/01/91 ",
        {{2026, 12, 22, 9, 30, 0}}},
-      {"0:/01/91\r99:99:99\r", "", 0, " NO SUCH DATE - NO SUCH TIME ", {}},
-      {"010160\r093000\r",
+      {"0:/01/91<ret>99:99:99<ret>", "", 0, " NO SUCH DATE - NO SUCH TIME ", {}},
+      {"010160<ret>093000<ret>",
        "",
        1970,
        " DATE NOT SET - OUT OF RANGE ",
        {{1960, 1, 1, 14, 30, 15}, {2026, 12, 22, 9, 30, 0}}},
-      {"\r\r",
+      {"<ret><ret>",
        "NO PERMISSION",
        0,
        " CLOCK NOT SET - NO PERMISSION ",
        {{2026, 12, 22, 14, 30, 15}, {2026, 12, 22, 14, 30, 15}}},
-      {"0:/01/91\r093000\r",
+      {"0:/01/91<ret>093000<ret>",
        "NO PERMISSION",
        0,
        " NO SUCH DATE - TIME: NO PERMISSION ",
        {{2026, 12, 22, 9, 30, 0}}},
-      {"\r99:99:99\r",
+      {"<ret>99:99:99<ret>",
        "NO PERMISSION",
        0,
        " DATE: NO PERMISSION - NO SUCH TIME ",
        {{2026, 12, 22, 14, 30, 15}}},
-      {"070403\r080509\r", "", 0, "", {{2003, 7, 4, 14, 30, 15}, {2003, 7, 4, 8, 5, 9}}},
+      {"070403<ret>080509<ret>", "", 0, "", {{2003, 7, 4, 14, 30, 15}, {2003, 7, 4, 8, 5, 9}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     auto t = MenuSession();
     t->clock.refuse_with = c.refuse_with;
     t->clock.refuse_before_year = c.refuse_before_year;
-    t->terminal.Type(c.typed);
-    const bool returned = RunUntilIdle(*t);
+    t->terminal.Press(c.typed);
+    const bool returned = RunScreen(*t, SetDateAndTime);
     const ScreenImage& s = t->terminal.LastPresented();
     SCOPED_TRACE(ScreenDump(s));
     ASSERT_EQ(t->clock.set_calls.size(), c.tried.size());
@@ -347,33 +420,35 @@ TEST(SetDateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
     auto after_key = MenuSession();
     after_key->clock.refuse_with = c.refuse_with;
     after_key->clock.refuse_before_year = c.refuse_before_year;
-    after_key->terminal.Type(c.typed);
-    after_key->terminal.Press(kDown);
-    EXPECT_TRUE(RunUntilIdle(*after_key));  // any key returns to the menu
+    after_key->terminal.Press(c.typed);
+    after_key->terminal.Press("<down>");
+    EXPECT_TRUE(RunScreen(*after_key, SetDateAndTime));  // any key returns to the menu
   }
 }
 
 TEST(SetDateAndTime, ExitKeysOfBothFields) {
   struct Case {
     const char* name;
-    std::vector<Key> keys;
+    const char* keys;
     bool clock_set;
     bool saved;
   };
   const Case cases[] = {
-      {"F1 at the date", {kF1}, false, false},
-      {"F10 at the date", {kF10}, false, true},
-      {"F1 at the time", {kEnterKey, kF1}, false, false},
-      {"F10 at the time", {kEnterKey, kF10}, false, true},
-      {"Esc in both", {kEscKey, kEscKey}, true, false},
-      {"Up at the date, PgDn at the time", {kUp, kPgDn}, true, false},
+      {"F1 at the date", "<f1>", false, false},
+      {"F10 at the date", "<f10>", false, true},
+      {"F1 at the time", "<ret><f1>", false, false},
+      {"F10 at the time", "<ret><f10>", false, true},
+      {"Esc in both", "<esc><esc>", true, false},
+      {"Up at the date, PgDn at the time", "<up><pgdn>", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto t = MenuSession();
-    for (Key key : c.keys) t->terminal.Press(key);
+    t->terminal.Press(c.keys);
     DateAndTimeEnd end = DateAndTimeEnd::kBackToMenu;
-    EXPECT_TRUE(RunUntilIdle(*t, &end));  // returns without waiting for more keys
+    EXPECT_TRUE(RunScreen(*t, [&](Session& session) {
+      end = SetDateAndTime(session);
+    }));  // returns without waiting for more keys
     EXPECT_EQ(t->clock.set_calls.size(), c.clock_set ? 2u : 0u);
     EXPECT_EQ(end == DateAndTimeEnd::kSaveAndExit, c.saved);
   }
@@ -381,9 +456,8 @@ TEST(SetDateAndTime, ExitKeysOfBothFields) {
 
 TEST(SetDateAndTime, UpInTheTimeFieldAsksTheDateAgainInTheSameBox) {
   auto t = MenuSession();
-  t->terminal.Type("010291\r");
-  t->terminal.Press(kUp);
-  EXPECT_FALSE(RunUntilIdle(*t));
+  t->terminal.Press("010291<ret><up>");
+  EXPECT_FALSE(RunScreen(*t, SetDateAndTime));
   const ScreenImage& s = t->terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
   EXPECT_EQ(TextAt(s, 10, 26, 28), "Enter Today's Date: --------");
@@ -392,13 +466,13 @@ TEST(SetDateAndTime, UpInTheTimeFieldAsksTheDateAgainInTheSameBox) {
   EXPECT_EQ(s.cursor_column, 46);
 
   auto done = MenuSession();
-  done->terminal.Type("010291\r\x05");  // Ctrl-E is Up as well
-  done->terminal.Type("\r093015\r");    // the date asked again, left empty
-  ASSERT_TRUE(RunUntilIdle(*done));
+  done->terminal.Press("010291<ret><c-e>");  // Ctrl-E is Up as well
+  done->terminal.Press("<ret>093015<ret>");  // the date asked again, left empty
+  ASSERT_TRUE(RunScreen(*done, SetDateAndTime));
   ASSERT_EQ(done->clock.set_calls.size(), 2u);
   EXPECT_TRUE(SameMoment(done->clock.set_calls[1], {2026, 12, 22, 9, 30, 15}))
       << Show(done->clock.set_calls[1]);
 }
 
 }  // namespace
-}  // namespace km
+}  // namespace km::testing

@@ -6,21 +6,13 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "console/colours.h"
-#include "support/scripted_terminal.h"
+#include "support/screen_script.h"
 #include "support/temp_folder.h"
 
-namespace km {
+namespace km::testing {
 namespace {
-
-using testing::RowText;
-using testing::ScreenDump;
-using testing::ScriptExhausted;
-using testing::TempFolder;
-using testing::TestSession;
-using testing::TextAt;
 
 // A working folder holding both data files and a settings file that must
 // never be touched.
@@ -34,14 +26,7 @@ struct EraseFixture {
   }
   // Runs the function; false when it was still waiting for a key when the
   // script ran out.
-  bool Run() {
-    try {
-      EraseDataFiles(t.session);
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
-    return true;
-  }
+  bool Run() { return RunScreen(t, EraseDataFiles); }
   std::set<std::string> Files() const {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
@@ -54,101 +39,182 @@ struct EraseFixture {
 
 const std::set<std::string> kAllFiles = {"CUSTOMER.DTA", "INVOICE.DTA", "KM.CNF"};
 
-void ExpectText(const ScreenImage& s, int row, int column, const std::string& text,
-                std::uint8_t attribute) {
-  SCOPED_TRACE("row " + std::to_string(row) + ": " + text);
-  EXPECT_EQ(TextAt(s, row, column, static_cast<int>(text.size())), text);
-  EXPECT_EQ(s.At(row, column).attribute, attribute);
-  EXPECT_EQ(s.At(row, column + static_cast<int>(text.size()) - 1).attribute, attribute);
-}
+// No key help on these pages: rows 24 and 25 stay blue.
+constexpr std::string_view kWarningText = R"(
+  |                                                                                |
+  |                         ╔═════════════════════════════╗                        |
+  |                         ║  ERASE EXISTING DATA FILES  ║                        |
+  |                         ╚═════════════════════════════╝                        |
+  |                                                                                |
+  |   ╔════════════════════════════════════════════════════════════════════════╗   |
+  |   ║    CAUTION: CARELESS USE OF THIS ROUTINE CAN DELETE IMPORTANT FILES    ║   |
+  |   ║                                                                        ║   |
+  |   ║    This routine is intended for use ONLY when you wish to clear out    ║   |
+  |   ║    ALL existing records in either the Customer or Invoice (or both)    ║   |
+  |   ║    files. You might use this routine to eliminate the 'Sample' data    ║   |
+  |   ║    files we included with KM,  or you might use this routine at the    ║   |
+  |   ║    end of a year (or any period of time) to delete the old records,    ║   |
+  |   ║    (after you have Backup Copies made). Once these routines are run    ║   |
+  |   ║    the selected file will be erased and then overwritten with a new    ║   |
+  |   ║    and Empty data file when 'KM' is run again.  USE WITH CAUTION!!     ║   |
+  |   ║                                                                        ║   |
+  |   ║                       Continue Or Quit? (C/Q):                         ║   |
+  |   ║                                                                        ║   |
+  |   ╚════════════════════════════════════════════════════════════════════════╝   |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+)";
+constexpr std::string_view kWarningColours = R"(
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
+  |WWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
+  |WWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
+  |WWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWW|
+  |WWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWW|
+  |WWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWW|
+  |WWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWW|
+  |WWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWW|
+  |WWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWW|
+  |WWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWW|
+  |WWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWW|
+  |WWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
+  |WWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
+  |WWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
+  |WWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+)";
 
 TEST(EraseDataFiles, WarningPageLayoutAndColours) {
   EraseFixture f;
   EXPECT_FALSE(f.Run());
   const ScreenImage& s = f.Screen();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(s.At(25, 80).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(RowText(s, 24), std::string(80, ' '));  // no key help on this screen
-  EXPECT_EQ(RowText(s, 25), std::string(80, ' '));
-  ExpectText(s, 2, 26, "\xC9" + std::string(29, '\xCD') + "\xBB", kBrightWhiteOnBlack);
-  ExpectText(s, 3, 28, " ERASE EXISTING DATA FILES ", kBrightWhiteOnBlack);
-  ExpectText(s, 6, 4, "\xC9" + std::string(72, '\xCD') + "\xBB", kBrightWhiteOnBlack);
-  ExpectText(s, 20, 4, "\xC8" + std::string(72, '\xCD') + "\xBC", kBrightWhiteOnBlack);
-  EXPECT_EQ(s.At(6, 78).attribute, kBrightWhiteOnBlue);
-  ExpectText(s, 7, 9, "CAUTION: CARELESS USE OF THIS ROUTINE CAN DELETE IMPORTANT FILES",
-             kBrightWhiteOnBlack);
-  ExpectText(s, 9, 9, "This routine is intended for use ONLY when you wish to clear out",
-             kYellowOnBlack);
-  ExpectText(s, 12, 9, "files we included with KM,  or you might use this routine at the",
-             kYellowOnBlack);
-  ExpectText(s, 16, 9, "and Empty data file when 'KM' is run again.  USE WITH CAUTION!! ",
-             kYellowOnBlack);
-  ExpectText(s, 18, 28, "Continue Or Quit? (C/Q): ", kBrightWhiteOnBlack);
-  EXPECT_EQ(s.cursor_row, 18);
-  EXPECT_EQ(s.cursor_column, 53);
-  EXPECT_TRUE(s.cursor_visible);
+  EXPECT_TRUE(TextIs(s, kWarningText));
+  EXPECT_TRUE(ColoursAre(s, kWarningColours));
+  EXPECT_TRUE(CursorIs(s, 18, 53, CursorShape::kNormal));
 }
+
+constexpr std::string_view kChoiceText = R"(
+  |                                                                                |
+  |                         ╔═════════════════════════════╗                        |
+  |                         ║  ERASE EXISTING DATA FILES  ║                        |
+  |                         ╚═════════════════════════════╝                        |
+  |                                                                                |
+  |                    ╔══════════════════════════════════════╗                    |
+  |                    ║                                      ║                    |
+  |                    ║  CUSTOMER DATA FILE - 'CUSTOMER.DTA' ║                    |
+  |                    ║                                      ║                    |
+  |                    ║  INVOICE DATA FILE -- 'INVOICE.DTA'  ║                    |
+  |                    ║                                      ║                    |
+  |                    ║    QUIT -- DON'T DELETE ANYTHING     ║                    |
+  |                    ║                                      ║                    |
+  |                    ║     Delete Which File? (C/I/Q):      ║                    |
+  |                    ║                                      ║                    |
+  |                    ╚══════════════════════════════════════╝                    |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+)";
+constexpr std::string_view kChoiceColours = R"(
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+)";
 
 TEST(EraseDataFiles, ChoicePageAndConfirmationLayout) {
   EraseFixture f;
-  f.t.terminal.Type("c");
+  f.t.terminal.Press("c");
   EXPECT_FALSE(f.Run());
   {
     const ScreenImage& s = f.Screen();
-    SCOPED_TRACE(ScreenDump(s));
-    EXPECT_EQ(TextAt(s, 18, 28, 25), std::string(25, ' '));  // the warning is gone
-    ExpectText(s, 3, 28, " ERASE EXISTING DATA FILES ", kBrightWhiteOnBlack);
-    ExpectText(s, 6, 21, "\xC9" + std::string(38, '\xCD') + "\xBB", kBrightWhiteOnBlack);
-    ExpectText(s, 16, 21, "\xC8" + std::string(38, '\xCD') + "\xBC", kBrightWhiteOnBlack);
-    ExpectText(s, 8, 24, "CUSTOMER DATA FILE - 'CUSTOMER.DTA'", kYellowOnBlack);
-    ExpectText(s, 10, 24, "INVOICE DATA FILE -- 'INVOICE.DTA'", kYellowOnBlack);
-    ExpectText(s, 12, 26, "QUIT -- DON'T DELETE ANYTHING", kYellowOnBlack);
-    ExpectText(s, 14, 27, "Delete Which File? (C/I/Q): ", kBrightWhiteOnBlack);
-    EXPECT_EQ(s.cursor_column, 55);
-    EXPECT_EQ(RowText(s, 25), std::string(80, ' '));
+    EXPECT_TRUE(TextIs(s, kChoiceText));
+    EXPECT_TRUE(ColoursAre(s, kChoiceColours));
+    EXPECT_TRUE(CursorIs(s, 14, 55, CursorShape::kNormal));
   }
   // A second visit from the warning page on, to the confirmation.
-  f.t.terminal.Type("ci");
+  f.t.terminal.Press("ci");
   EXPECT_FALSE(f.Run());
   const ScreenImage& s = f.Screen();
-  SCOPED_TRACE(ScreenDump(s));
-  ExpectText(s, 14, 27, "Delete Which File? (C/I/Q): I", kBrightWhiteOnBlack);
-  ExpectText(s, 18, 20, "DELETE INVOICE.DTA - Are You Sure? (Y/N): ", kBrightWhiteOnBlack);
-  ExpectText(s, 20, 27, " Once Erased - Gone Forever ", kBrightWhiteOnBlack);
-  EXPECT_EQ(s.cursor_row, 18);
-  EXPECT_EQ(s.cursor_column, 62);
+  // " Once Erased - Gone Forever " below the frame, the question above it.
+  const std::string confirmation_text = WithRows(kChoiceText, R"(
+    14|                    ║     Delete Which File? (C/I/Q): I    ║                    |
+    18|                   DELETE INVOICE.DTA - Are You Sure? (Y/N):                    |
+    20|                           Once Erased - Gone Forever                           |
+  )");
+  const std::string confirmation_colours = WithRows(kChoiceColours, R"(
+    18|WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWW|
+    20|WWWWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  )");
+  EXPECT_TRUE(TextIs(s, confirmation_text));
+  EXPECT_TRUE(ColoursAre(s, confirmation_colours));
+  EXPECT_TRUE(CursorIs(s, 18, 62, CursorShape::kNormal));
   EXPECT_EQ(f.Files(), kAllFiles);
 }
 
 TEST(EraseDataFiles, EveryWayOutBeforeYesDeletesNothing) {
-  struct Case {
+  const struct {
     const char* name;
-    std::vector<Key> keys;
+    const char* keys;
     int bells;
+  } cases[] = {
+      {"Q on the warning page", "Q", 0},
+      {"refused key, then q on the warning page", "xq", 1},
+      {"Q on the choice page", "cq", 0},
+      {"Esc on the warning page goes on, then Q", "<esc>q", 0},
+      {"F1 on the warning page goes on, then Q", "<f1>q", 0},
+      {"F10 on the warning page goes on, then Q", "<f10>q", 0},
+      {"Esc at the file choice acts like Q", "c<esc>", 0},
+      {"F1 at the file choice acts like Q", "c<f1>", 0},
+      {"F10 at the file choice acts like Q", "c<f10>", 0},
+      {"refused key at the file choice, then q", "cxYq", 2},
+      {"N at the confirmation", "ccn", 0},
+      {"Esc at the confirmation", "ci<esc>", 0},
+      {"F1 at the confirmation", "cc<f1>", 0},
+      {"F10 at the confirmation", "ci<f10>", 0},
+      {"Enter refused at the confirmation, then n", "cc<ret>n", 1},
   };
-  const Key c{'c', 0}, i{'i', 0}, q{'q', 0}, n{'n', 0}, x{'x', 0};
-  const std::vector<Case> cases = {
-      {"Q on the warning page", {Key{'Q', 0}}, 0},
-      {"refused key, then q on the warning page", {x, q}, 1},
-      {"Q on the choice page", {c, q}, 0},
-      {"Esc on the warning page goes on, then Q", {kEscKey, q}, 0},
-      {"F1 on the warning page goes on, then Q", {FunctionKey(1), q}, 0},
-      {"F10 on the warning page goes on, then Q", {FunctionKey(10), q}, 0},
-      {"Esc at the file choice acts like Q", {c, kEscKey}, 0},
-      {"F1 at the file choice acts like Q", {c, FunctionKey(1)}, 0},
-      {"F10 at the file choice acts like Q", {c, FunctionKey(10)}, 0},
-      {"refused key at the file choice, then q", {c, x, Key{'Y', 0}, q}, 2},
-      {"N at the confirmation", {c, c, n}, 0},
-      {"Esc at the confirmation", {c, i, kEscKey}, 0},
-      {"F1 at the confirmation", {c, c, FunctionKey(1)}, 0},
-      {"F10 at the confirmation", {c, i, FunctionKey(10)}, 0},
-      {"Enter refused at the confirmation, then n", {c, c, kEnterKey, n}, 1},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.name) + ": " + k.keys);
     EraseFixture f;
-    for (Key key : k.keys) f.t.terminal.Press(key);
+    f.t.terminal.Press(k.keys);
     EXPECT_TRUE(f.Run());  // returned without waiting for any further key
     EXPECT_EQ(f.t.terminal.KeysLeft(), 0u);
     EXPECT_EQ(f.t.terminal.bells(), k.bells);
@@ -157,34 +223,48 @@ TEST(EraseDataFiles, EveryWayOutBeforeYesDeletesNothing) {
 }
 
 TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {
+  // The line below the frame cleared in black, the message written over it.
+  const std::string deleted_text = WithRows(kChoiceText, R"(
+    14|                    ║     Delete Which File? (C/I/Q): C    ║                    |
+    18|                   DELETE CUSTOMER.DTA - Are You Sure? (Y/N): Y                 |
+    20|                          CUSTOMER.DTA HAS BEEN DELETED                         |
+  )");
+  const std::string deleted_colours = WithRows(kChoiceColours, R"(
+    18|WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWW|
+    20|WWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  )");
   EraseFixture f;
-  f.t.terminal.Type("cCy ");
+  f.t.terminal.Press("cCy ");
   EXPECT_TRUE(f.Run());
   EXPECT_EQ(f.t.terminal.KeysLeft(), 0u);  // one key after the message ends the visit
   {
-    const ScreenImage& s = f.Screen();  // as shown while waiting for that key
-    SCOPED_TRACE(ScreenDump(s));
+    const ScreenImage& s = f.Screen();   // as shown while waiting for that key
     EXPECT_EQ(f.t.terminal.bells(), 1);  // the bell of the success message
-    ExpectText(s, 20, 26, " CUSTOMER.DTA HAS BEEN DELETED ", kBrightWhiteOnBlack);
-    EXPECT_EQ(TextAt(s, 20, 21, 5), std::string(5, ' '));  // the old line is cleared
-    EXPECT_EQ(s.At(20, 21).attribute, kBrightWhiteOnBlack);
-    EXPECT_EQ(s.At(20, 20).attribute, kBrightWhiteOnBlue);
+    EXPECT_TRUE(TextIs(s, deleted_text));
+    EXPECT_TRUE(ColoursAre(s, deleted_colours));
+    EXPECT_TRUE(CursorIs(s, 20, 57, CursorShape::kNormal));
     EXPECT_EQ(f.Files(), (std::set<std::string>{"INVOICE.DTA", "KM.CNF"}));
   }
 
   f.t.terminal.ResetBells();
-  f.t.terminal.Type("ccy?");
+  f.t.terminal.Press("ccy?");
   EXPECT_TRUE(f.Run());
   EXPECT_EQ(f.t.terminal.KeysLeft(), 0u);
   {
     const ScreenImage& s = f.Screen();
-    SCOPED_TRACE(ScreenDump(s));
     EXPECT_EQ(f.t.terminal.bells(), 1);
-    ExpectText(s, 20, 26, " NO SUCH FILE - CUSTOMER.DTA ", kBrightWhiteOnBlack);
+    // The same but for the message.
+    const std::string no_such_file_text = WithRows(deleted_text, R"(
+      20|                          NO SUCH FILE - CUSTOMER.DTA                           |
+    )");
+    const std::string no_such_file_colours(deleted_colours);  // the same colours
+    EXPECT_TRUE(TextIs(s, no_such_file_text));
+    EXPECT_TRUE(ColoursAre(s, no_such_file_colours));
+    EXPECT_TRUE(CursorIs(s, 20, 55, CursorShape::kNormal));
     EXPECT_EQ(f.Files(), (std::set<std::string>{"INVOICE.DTA", "KM.CNF"}));
   }
 
-  f.t.terminal.Type("ciY!");
+  f.t.terminal.Press("ciY!");
   EXPECT_TRUE(f.Run());
   EXPECT_EQ(f.t.terminal.KeysLeft(), 0u);
   EXPECT_EQ(TextAt(f.Screen(), 20, 26, 30), " INVOICE.DTA HAS BEEN DELETED ");
@@ -195,7 +275,7 @@ TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {
 TEST(EraseDataFiles, AReadOnlyFileIsKeptWithoutAMessage) {
   EraseFixture f;
   ASSERT_EQ(chmod("INVOICE.DTA", 0444), 0);
-  f.t.terminal.Type("ciy");
+  f.t.terminal.Press("ciy");
   EXPECT_TRUE(f.Run());  // back to the menu at once, no key awaited
   EXPECT_EQ(f.t.terminal.bells(), 0);
   EXPECT_EQ(RowText(f.t.session.console.Image(), 20).find_first_not_of(' '), std::string::npos);
@@ -204,4 +284,4 @@ TEST(EraseDataFiles, AReadOnlyFileIsKeptWithoutAMessage) {
 }
 
 }  // namespace
-}  // namespace km
+}  // namespace km::testing

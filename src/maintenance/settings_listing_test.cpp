@@ -8,17 +8,10 @@
 #include "console/colours.h"
 #include "maintenance/settings_listing_format.h"
 #include "support/fake_file_system.h"
-#include "support/scripted_terminal.h"
+#include "support/screen_script.h"
 
-namespace km {
+namespace km::testing {
 namespace {
-
-using testing::FakeClock;
-using testing::RecordingLauncher;
-using testing::ScreenDump;
-using testing::ScriptedTerminal;
-using testing::ScriptExhausted;
-using testing::TextAt;
 
 // A printer that keeps what the terminal showed when the job arrived, and
 // can refuse with a chosen reason.
@@ -47,7 +40,7 @@ struct ListingSession {
   WatchingPrinter printer{terminal};
   FakeClock clock;
   RecordingLauncher launcher;
-  testing::FakeFileSystem files;
+  FakeFileSystem files;
   Session session{Devices{terminal, printer, clock, launcher, files}};
   ListingSession() { ApplyFactoryDefaults(session.settings); }
 };
@@ -58,31 +51,87 @@ std::vector<std::string> Slots(const SettingsTable& table) {
   return slots;
 }
 
+constexpr std::string_view kReadyText = R"(
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                ╔══════════════════════════════════════════════╗                |
+  |                ║     HIT 'ENTER' WHEN PRINTER IS READY...     ║                |
+  |                ╚══════════════════════════════════════════════╝                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+)";
+constexpr std::string_view kReadyColours = R"(
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |ggggggggggggggggRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRgggggggggggggggg|
+  |ggggggggggggggggRRGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGGRRgggggggggggggggg|
+  |ggggggggggggggggRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRgggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
+
 TEST(PrintSettingsList, BeepsAndWaitsForEnterUnderTheReadyNotice) {
   ListingSession t;
-  EXPECT_THROW(PrintSettingsList(t.session), ScriptExhausted);
+  EXPECT_FALSE(RunScreen(t.session, PrintSettingsList));
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
   EXPECT_EQ(t.terminal.bells(), 1);
-  EXPECT_EQ(TextAt(s, 20, 22, 38), " HIT 'ENTER' WHEN PRINTER IS READY... ");
-  EXPECT_EQ(s.At(20, 22).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(s.At(19, 17).attribute, kBrightWhiteOnRed);
-  EXPECT_EQ(s.cursor_row, 20);
-  EXPECT_EQ(s.cursor_column, 60);
-  EXPECT_TRUE(s.cursor_visible);
+  EXPECT_TRUE(TextIs(s, kReadyText));
+  EXPECT_TRUE(ColoursAre(s, kReadyColours));
+  EXPECT_TRUE(CursorIs(s, 20, 60, CursorShape::kNormal));
   EXPECT_TRUE(t.printer.jobs.empty());
 }
 
 TEST(PrintSettingsList, EnterEscF1AndF10AllPrintTheListingUnderThePrintingNotice) {
-  const std::vector<Key> go_keys = {kEnterKey, kEscKey, FunctionKey(1), FunctionKey(10)};
-  for (Key go : go_keys) {
-    SCOPED_TRACE(go.scan);
+  const std::string printing_text = WithRows(kReadyText, R"(
+    20|                ║       PRINTING CURRENT PROGRAM SETTINGS      ║                |
+  )");
+  const std::string printing_colours = WithRows(kReadyColours, R"(
+    20|ggggggggggggggggRRGGGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGGGRRgggggggggggggggg|
+  )");
+  for (const char* go : {"<ret>", "<esc>", "<f1>", "<f10>"}) {
+    SCOPED_TRACE(go);
     ListingSession t;
     t.clock.now = DateTime{1991, 4, 30, 10, 0, 0};
-    t.terminal.Type("x ");  // refused: only Enter is asked for
+    t.terminal.Press("x ");  // refused: only Enter is asked for
     t.terminal.Press(go);
     const std::vector<std::string> before = Slots(t.session.settings);
-    PrintSettingsList(t.session);
+    EXPECT_TRUE(RunScreen(t.session, PrintSettingsList));
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);
     EXPECT_EQ(t.terminal.bells(), 3);
     ASSERT_EQ(t.printer.jobs.size(), 1u);
@@ -91,43 +140,49 @@ TEST(PrintSettingsList, EnterEscF1AndF10AllPrintTheListingUnderThePrintingNotice
     EXPECT_EQ(Slots(t.session.settings), before);
 
     const ScreenImage& s = t.printer.screens.at(0);
-    SCOPED_TRACE(ScreenDump(s));
-    EXPECT_EQ(TextAt(s, 20, 19, 44), "      PRINTING CURRENT PROGRAM SETTINGS     ");
-    EXPECT_EQ(s.At(20, 24).attribute, kBrightWhiteOnBlack);
-    EXPECT_EQ(s.At(20, 19).attribute, Attribute(colour::kBrightWhite, colour::kLightGrey));
-    EXPECT_FALSE(s.cursor_visible);
+    EXPECT_TRUE(TextIs(s, printing_text));
+    EXPECT_TRUE(ColoursAre(s, printing_colours));
+    EXPECT_TRUE(CursorHidden(s));
   }
 }
 
+// The reason in a notice over the printing notice, cut to the grey bar; the
+// rest of the screen as under the ready notice.
 TEST(PrintSettingsList, APrinterThatFailsIsReportedAndTheSettingsStay) {
-  struct FailCase {
+  const struct {
     std::string reason;
-    std::string notice;  // the 44 cells of the grey bar
+    std::string_view text_rows;  // as WithRows takes them
+    std::string_view colour_rows;
+  } cases[] = {
+      {"PRINTER NOT READY", R"(
+        20|                ║       NOT PRINTED - PRINTER NOT READY        ║                |
+      )",
+       R"(
+        20|ggggggggggggggggRRGGGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGGGGGRRgggggggggggggggg|
+      )"},
+      {"NO PRINT SPOOLER (lp) ON THIS SYSTEM AT ALL", R"(
+        20|                ║  NOT PRINTED - NO PRINT SPOOLER (lp) ON ...  ║                |
+      )",
+       R"(
+        20|ggggggggggggggggRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRgggggggggggggggg|
+      )"},
   };
-  const std::vector<FailCase> cases = {
-      {"PRINTER NOT READY", "      NOT PRINTED - PRINTER NOT READY       "},
-      {"NO PRINT SPOOLER (lp) ON THIS SYSTEM AT ALL",
-       " NOT PRINTED - NO PRINT SPOOLER (lp) ON ... "},
-  };
-  for (const FailCase& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     ListingSession t;
     t.printer.refusal = c.reason;
-    t.terminal.Press({kEnterKey, Key{'a', 0}});
+    t.terminal.Press("<ret>a");
     const std::vector<std::string> before = Slots(t.session.settings);
-    PrintSettingsList(t.session);
+    EXPECT_TRUE(RunScreen(t.session, PrintSettingsList));
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);  // waited for one key, then back to the menu
     EXPECT_EQ(t.printer.screens.size(), 1u);
     EXPECT_EQ(t.terminal.bells(), 2);
     EXPECT_EQ(Slots(t.session.settings), before);
     const ScreenImage& s = t.terminal.LastPresented();
-    SCOPED_TRACE(ScreenDump(s));
-    EXPECT_EQ(TextAt(s, 20, 19, 44), c.notice);
-    EXPECT_EQ(TextAt(s, 20, 17, 1), "\xBA");
-    EXPECT_EQ(TextAt(s, 20, 64, 1), "\xBA");
-    EXPECT_EQ(s.At(20, 40).attribute, kBrightWhiteOnBlack);
+    EXPECT_TRUE(TextIs(s, WithRows(kReadyText, c.text_rows)));
+    EXPECT_TRUE(ColoursAre(s, WithRows(kReadyColours, c.colour_rows)));
   }
 }
 
 }  // namespace
-}  // namespace km
+}  // namespace km::testing

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+
+#include "support/temp_folder.h"
 
 namespace km {
 namespace {
@@ -54,26 +56,14 @@ Outcome LaunchIn(const fs::path& dir, bool hold_off_termination = false) {
   return outcome;
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class ExecLauncherTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/km-launch-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   void WriteScript(const fs::path& path, const std::string& body, mode_t mode) {
     std::ofstream(path) << "#!/bin/sh\n" << body;
     chmod(path.c_str(), mode);
   }
-  fs::path dir_;
+  testing::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(ExecLauncherTest, StartsKmFromTheWorkingFolderWithNoArgumentsAndNoSignalHeld) {
@@ -86,7 +76,7 @@ TEST_F(ExecLauncherTest, StartsKmFromTheWorkingFolderWithNoArgumentsAndNoSignalH
               0755);
   const Outcome outcome = LaunchIn(dir_, /*hold_off_termination=*/true);
   EXPECT_EQ(outcome.exit_status, 7) << outcome.error;
-  EXPECT_EQ(ReadAll(dir_ / "ran"), "0 arguments\nSigBlk: 0000000000000000\n");
+  EXPECT_EQ(testing::ReadBytes(dir_ / "ran"), "0 arguments\nSigBlk: 0000000000000000\n");
 }
 
 TEST_F(ExecLauncherTest, AMissingKmIsNotFoundEvenWhenOneIsOnThePath) {

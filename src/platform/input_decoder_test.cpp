@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,17 @@ std::string Decode(std::string_view bytes, std::vector<TerminalKey> terminal_key
   return Show(events);
 }
 
+// A table case: the bytes a terminal sends and the events they decode to.
+struct DecodeCase {
+  const char* name;
+  std::string_view bytes;
+  const char* keys;
+};
+
+void ExpectDecoded(std::span<const DecodeCase> cases) {
+  for (const DecodeCase& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+}
+
 class InputDecoderTest : public ::testing::Test {
  protected:
   void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
@@ -43,12 +55,7 @@ class InputDecoderTest : public ::testing::Test {
 };
 
 TEST_F(InputDecoderTest, SequencesAsTheCommonTerminalsSendThem) {
-  struct Case {
-    const char* name;
-    std::string_view bytes;
-    const char* keys;
-  };
-  const Case cases[] = {
+  const DecodeCase cases[] = {
       {"lone Esc", "\x1b", "1B,01"},
       {"Esc twice", "\x1b\x1b", "1B,01 1B,01"},
       {"Esc thrice", "\x1b\x1b\x1b", "1B,01 1B,01 1B,01"},
@@ -74,16 +81,11 @@ TEST_F(InputDecoderTest, SequencesAsTheCommonTerminalsSendThem) {
       {"keypad in application mode", "\x1bOp\x1bOy\x1bOk\x1bOM", "30,00 39,00 2B,00 0D,1C"},
       {"the key behind a sequence is typed", "\x1b[1;5Dx", "00,73 78,00"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+  ExpectDecoded(cases);
 }
 
 TEST_F(InputDecoderTest, AltWithAKeyIsOneExtendedKeyNeverEscAndTheKey) {
-  struct Case {
-    const char* name;
-    std::string_view bytes;
-    const char* keys;
-  };
-  const Case cases[] = {
+  const DecodeCase cases[] = {
       {"Alt-R", "\x1br", "00,13"},
       {"Alt-Shift-R", "\x1bR", "00,13"},
       {"Alt-Q", "\x1bq", "00,10"},
@@ -111,16 +113,11 @@ TEST_F(InputDecoderTest, AltWithAKeyIsOneExtendedKeyNeverEscAndTheKey) {
       {"Alt-F1 as Esc and F1 (rxvt, tmux)", "\x1b\x1bOP\x1b\x1b[11~", "00,68 00,68"},
       {"Alt-F10 both ways", "\x1b[21;3~\x1b\x1b[21~", "00,71 00,71"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+  ExpectDecoded(cases);
 }
 
 TEST_F(InputDecoderTest, SequencesWithNoKeyHereAreOneRefusalAndNothingTyped) {
-  struct Case {
-    const char* name;
-    std::string_view bytes;
-    const char* keys;
-  };
-  const Case cases[] = {
+  const DecodeCase cases[] = {
       {"Ctrl-Alt-Up xterm", "\x1b[1;7A", "refused"},
       {"Alt-Up xterm", "\x1b[1;3A", "refused"},
       {"Alt-Up rxvt", "\x1b\x1b[A", "refused"},
@@ -139,7 +136,7 @@ TEST_F(InputDecoderTest, SequencesWithNoKeyHereAreOneRefusalAndNothingTyped) {
       {"cut short by the next key", "\x1b[1;5\x1b[A", "refused 00,48"},
       {"cut short by a control character", "\x1b[12\r", "refused 0D,1C"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+  ExpectDecoded(cases);
 }
 
 TEST_F(InputDecoderTest, ControlCharactersAndTypedCharacters) {

@@ -7,19 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+
+#include "support/temp_folder.h"
 
 namespace km {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A temporary folder that is the only place on PATH, holding a stand-in lp
 // that records its arguments and its input, chatters on both outputs and
@@ -27,9 +22,6 @@ std::string ReadAll(const fs::path& path) {
 class SpoolerPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/km-spooler-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     const char* path = std::getenv("PATH");
     saved_path_ = path ? path : "";
     setenv("PATH", dir_.c_str(), 1);
@@ -37,7 +29,6 @@ class SpoolerPrinterTest : public ::testing::Test {
   void TearDown() override {
     setenv("PATH", saved_path_.c_str(), 1);
     unsetenv("LP_STATUS");
-    fs::remove_all(dir_);
   }
   void InstallStandIn(const std::string& body) {
     const fs::path lp = dir_ / "lp";
@@ -54,7 +45,8 @@ class SpoolerPrinterTest : public ::testing::Test {
         "exit ${LP_STATUS:-0}\n");
   }
 
-  fs::path dir_;
+  testing::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
   std::string saved_path_;
 };
 
@@ -75,7 +67,7 @@ std::string OutputDuring(const fs::path& file, Print print) {
   close(saved_out);
   close(saved_err);
   std::fclose(capture);
-  return ReadAll(file);
+  return testing::ReadBytes(file);
 }
 
 TEST_F(SpoolerPrinterTest, HandsTheBytesUnchangedToLpAsOneRawJob) {
@@ -91,8 +83,8 @@ TEST_F(SpoolerPrinterTest, HandsTheBytesUnchangedToLpAsOneRawJob) {
       OutputDuring(dir_ / "terminal", [&] { printed = printer.Print(listing, &error); });
 
   EXPECT_TRUE(printed) << error;
-  EXPECT_EQ(ReadAll(dir_ / "job"), listing);
-  EXPECT_EQ(ReadAll(dir_ / "argv"), "-s\n-o\nraw\n");
+  EXPECT_EQ(testing::ReadBytes(dir_ / "job"), listing);
+  EXPECT_EQ(testing::ReadBytes(dir_ / "argv"), "-s\n-o\nraw\n");
   EXPECT_EQ(output, "") << "the spooler's own output reached the terminal";
 }
 

@@ -5,109 +5,154 @@
 #include <string>
 
 #include "console/colours.h"
-#include "support/scripted_terminal.h"
+#include "support/screen_script.h"
 
-namespace km {
+namespace km::testing {
 namespace {
 
-using testing::RowText;
-using testing::ScreenDump;
-using testing::ScriptExhausted;
-using testing::TestSession;
-using testing::TextAt;
+// The field runs over columns 1 to 79 below the help text.
+constexpr std::string_view kLastLineText = R"(
+  |                                                                                |
+  |         ╔══════════════════════════════════════════════════════════╗           |
+  |         ║         CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE        ║           |
+  |         ╚══════════════════════════════════════════════════════════╝           |
+  |                                                                                |
+  |    ╔════════════════════════════════════════════════════════════════════╗      |
+  |    ║                                                                    ║      |
+  |    ║      This routine allows you to change the last printed line on    ║      |
+  |    ║      each invoice to whatever you wish to have printed there.      ║      |
+  |    ║                                                                    ║      |
+  |    ║      Your entry will appear on the invoice EXACTLY as you enter    ║      |
+  |    ║      it below (no auto-centering). To erase the entire entry,      ║      |
+  |    ║      use the Repeat Backspace, or hit 'Home' and then use the      ║      |
+  |    ║      Delete Key. Erasing the entire entry will print a 'Blank'     ║      |
+  |    ║      line on the invoice in place of the entry.                    ║      |
+  |    ║                                                                    ║      |
+  |    ╚════════════════════════════════════════════════════════════════════╝      |
+  |                                                                                |
+  |                                                                                |
+  |Sales Rep.: ____--------------------------------------------------------------- |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |________________________________________________________________________________|
+  | F1 = Previous Menu                                        F10 = Exit Configure |
+)";
+constexpr std::string_view kLastLineColours = R"(
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWW|
+  |WWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWW|
+  |WWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWWWWW|
+  |WWWWwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWWWWW|
+  |WWWWwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWWWWW|
+  |WWWWwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWWWWW|
+  |WWWWwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWWWWW|
+  |WWWWwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwWWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
 
 TEST(LastLineScreen, LayoutAndTheFieldAcrossColumnsOneTo79) {
   TestSession t;
   t.session.settings[31] = "Sales Rep.: ____";
-  EXPECT_THROW(LastLineScreen(t.session), ScriptExhausted);
+  EXPECT_FALSE(RunScreen(t, LastLineScreen));
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(RowText(s, 24), std::string(80, '_'));
-  EXPECT_EQ(TextAt(s, 2, 10, 60), "\xC9" + std::string(58, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 3, 10, 60), "\xBA" + std::string(9, ' ') +
-                                      "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE" +
-                                      std::string(8, ' ') + "\xBA");
-  EXPECT_EQ(s.At(3, 20).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(TextAt(s, 6, 5, 70), "\xC9" + std::string(68, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 17, 5, 70), "\xC8" + std::string(68, '\xCD') + "\xBC");
-  const struct {
-    int row;
-    std::string text;
-  } help[] = {
-      {8, "This routine allows you to change the last printed line on"},
-      {9, "each invoice to whatever you wish to have printed there.  "},
-      {11, "Your entry will appear on the invoice EXACTLY as you enter"},
-      {12, "it below (no auto-centering). To erase the entire entry,  "},
-      {13, "use the Repeat Backspace, or hit 'Home' and then use the  "},
-      {14, "Delete Key. Erasing the entire entry will print a 'Blank' "},
-      {15, "line on the invoice in place of the entry.                "},
-  };
-  for (const auto& line : help) {
-    EXPECT_EQ(TextAt(s, line.row, 12, 58), line.text);
-    EXPECT_EQ(s.At(line.row, 12).attribute, kYellowOnBlack);
-    EXPECT_EQ(s.At(line.row, 69).attribute, kYellowOnBlack);
-  }
-  EXPECT_EQ(RowText(s, 20), "Sales Rep.: ____" + std::string(63, '-') + " ");
-  EXPECT_EQ(s.At(20, 1).attribute, kYellowOnBlack);
-  EXPECT_EQ(s.At(20, 79).attribute, kYellowOnBlack);
-  EXPECT_EQ(s.At(20, 80).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(s.cursor_row, 20);
-  EXPECT_EQ(s.cursor_column, 17);
+  EXPECT_TRUE(TextIs(s, kLastLineText));
+  EXPECT_TRUE(ColoursAre(s, kLastLineColours));
+  EXPECT_TRUE(CursorIs(s, 20, 17, CursorShape::kOverwrite));
 }
 
 TEST(LastLineScreen, ALongerStoredTextIsCutToTheField) {
   TestSession t;
   t.session.settings[31] = std::string(79, 'x') + "TAIL";
-  t.terminal.Press(kEnterKey);
-  LastLineScreen(t.session);
+  t.terminal.Press("<ret>");
+  EXPECT_TRUE(RunScreen(t, LastLineScreen));
   EXPECT_EQ(t.session.settings[31], std::string(79, 'x'));
 }
 
+// Each line padded with dashes to its 50 cells, a longer one cut; editing
+// starts on line 1, behind its text.
+constexpr std::string_view kHeadingText = R"(
+  |                                                                                |
+  |    ╔═════════════════════════════════════════════════════════════════════╗     |
+  |    ║             HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE            ║     |
+  |    ╚═════════════════════════════════════════════════════════════════════╝     |
+  |                                                                                |
+  |    ╔═════════════════════════════════════════════════════════════════════╗     |
+  |    ║                                                                     ║     |
+  |    ║   Line #1:   ACME LTD------------------------------------------     ║     |
+  |    ║   Line #2:   LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL     ║     |
+  |    ║   Line #3:   --------------------------------------------------     ║     |
+  |    ║   Line #4:   line 35-------------------------------------------     ║     |
+  |    ║   Line #5:   line 36-------------------------------------------     ║     |
+  |    ║   Line #6:   line 37-------------------------------------------     ║     |
+  |    ║                                                                     ║     |
+  |    ╚═════════════════════════════════════════════════════════════════════╝     |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |        ╔═════════════════════════════════════════════════════════════╗         |
+  |        ║     CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN     ║         |
+  |        ╚═════════════════════════════════════════════════════════════╝         |
+  |                                                                                |
+  |                                                                                |
+  |________________________________________________________________________________|
+  | F1 = Previous Menu                                        F10 = Exit Configure |
+)";
+constexpr std::string_view kHeadingColours = R"(
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRWWWWWWWWW|
+  |WWWWWWWWRRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRRWWWWWWWWW|
+  |WWWWWWWWRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
+
 TEST(TextLinesScreens, HeadingLayoutShowsEachLinePaddedToFiftyCells) {
   TestSession t;
-  const std::string long_line(50, 'L');
   t.session.settings[32] = "ACME LTD";
-  t.session.settings[33] = long_line + "CUT";
+  t.session.settings[33] = std::string(50, 'L') + "CUT";
   t.session.settings[34] = "";
   for (int slot = 35; slot <= 37; ++slot) t.session.settings[slot] = "line " + std::to_string(slot);
   t.session.settings[38] = "FOOTER, NOT SHOWN";
-  EXPECT_THROW(HeadingLinesScreen(t.session), ScriptExhausted);
+  EXPECT_FALSE(RunScreen(t, HeadingLinesScreen));
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(TextAt(s, 2, 5, 71), "\xC9" + std::string(69, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 4, 5, 71), "\xC8" + std::string(69, '\xCD') + "\xBC");
-  EXPECT_EQ(TextAt(s, 3, 19, 44), "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE");
-  EXPECT_EQ(s.At(3, 19).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(TextAt(s, 6, 5, 71), "\xC9" + std::string(69, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 15, 5, 71), "\xC8" + std::string(69, '\xCD') + "\xBC");
-  const std::string shown[] = {
-      "ACME LTD" + std::string(42, '-'),
-      long_line,
-      std::string(50, '-'),
-      "line 35" + std::string(43, '-'),
-      "line 36" + std::string(43, '-'),
-      "line 37" + std::string(43, '-'),
-  };
-  for (int n = 1; n <= 6; ++n) {
-    const int row = 7 + n;
-    EXPECT_EQ(TextAt(s, row, 9, 8), "Line #" + std::to_string(n) + ":");
-    EXPECT_EQ(s.At(row, 9).attribute, kYellowOnBlack);
-    EXPECT_EQ(TextAt(s, row, 20, 51), shown[n - 1] + " ") << "line " << n;
-    EXPECT_EQ(s.At(row, 69).attribute, kBrightWhiteOnBlack);
-  }
-  // The red box with its notice.
-  EXPECT_EQ(TextAt(s, 19, 9, 63), "\xC9" + std::string(61, '\xCD') + "\xBB");
-  EXPECT_EQ(s.At(19, 9).attribute, kBrightWhiteOnRed);
-  EXPECT_EQ(s.At(20, 10).attribute, kBrightWhiteOnRed);
-  EXPECT_EQ(s.At(20, 70).attribute, kBrightWhiteOnRed);
-  EXPECT_EQ(TextAt(s, 20, 12, 57), "   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ");
-  EXPECT_EQ(s.At(20, 12).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(s.At(20, 68).attribute, kBrightWhiteOnBlack);
-  // Editing starts on line 1, behind its text.
-  EXPECT_EQ(s.cursor_row, 8);
-  EXPECT_EQ(s.cursor_column, 28);
+  EXPECT_TRUE(TextIs(s, kHeadingText));
+  EXPECT_TRUE(ColoursAre(s, kHeadingColours));
+  EXPECT_TRUE(CursorIs(s, 8, 28, CursorShape::kOverwrite));
 }
 
 TEST(TextLinesScreens, FooterHasItsOwnTitleAndSlotsAndCutsLongLines) {
@@ -115,16 +160,27 @@ TEST(TextLinesScreens, FooterHasItsOwnTitleAndSlotsAndCutsLongLines) {
   t.session.settings[32] = "HEADING, NOT SHOWN";
   t.session.settings[38] = "THANK YOU";
   t.session.settings[39] = std::string(50, 'F') + "CUT";
-  t.terminal.Press({kEnterKey, FunctionKey(1)});
+  t.terminal.Press("<ret><f1>");
   EXPECT_EQ(FooterLinesScreen(t.session), SubScreenEnd::kShowSubMenu);
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(TextAt(s, 3, 18, 46), "FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.");
-  EXPECT_EQ(TextAt(s, 8, 20, 50), "THANK YOU" + std::string(41, '-'));
+  // The heading screen's layout with the footer's title and lines, as F1 is
+  // pressed on line 2.
+  const std::string footer_text = WithRows(kHeadingText, R"(
+     3|    ║            FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.           ║     |
+     8|    ║   Line #1:   THANK YOU-----------------------------------------     ║     |
+     9|    ║   Line #2:   FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF     ║     |
+    11|    ║   Line #4:   --------------------------------------------------     ║     |
+    12|    ║   Line #5:   --------------------------------------------------     ║     |
+    13|    ║   Line #6:   --------------------------------------------------     ║     |
+  )");
+  const std::string footer_colours(kHeadingColours);  // the same colours
+  EXPECT_TRUE(TextIs(s, footer_text));
+  EXPECT_TRUE(ColoursAre(s, footer_colours));
+  EXPECT_TRUE(CursorIs(s, 9, 70, CursorShape::kOverwrite));
   EXPECT_EQ(t.session.settings[38], "THANK YOU");
   EXPECT_EQ(t.session.settings[39], std::string(50, 'F'));
   EXPECT_EQ(t.session.settings[32], "HEADING, NOT SHOWN");
 }
 
 }  // namespace
-}  // namespace km
+}  // namespace km::testing

@@ -7,24 +7,9 @@
 
 #include "console/colours.h"
 #include "support/screen_script.h"
-#include "support/scripted_terminal.h"
 
-namespace km {
+namespace km::testing {
 namespace {
-
-using testing::ClearField;
-using testing::ExpectKeyCases;
-using testing::kDownKey;
-using testing::kPgDnKey;
-using testing::kPgUpKey;
-using testing::kUpKey;
-using testing::PressTimes;
-using testing::RunScreen;
-using testing::ScreenDump;
-using testing::ScreenKeyCase;
-using testing::ScriptedTerminal;
-using testing::TestSession;
-using testing::TextAt;
 
 const std::string kRateExample =
     "(eg: 5% =.05   6.5% =.065   6.25% = .0625   10% =.10   12.5% =.125)";
@@ -41,54 +26,88 @@ void LoadTax(TestSession& t) {
   t.session.settings[47] = "no x";
 }
 
+constexpr std::string_view kExplanationText = R"(
+  |                                                                                |
+  |                        ╔══════════════════════════════╗                        |
+  |                        ║      SALES TAX CHARGES       ║                        |
+  |                        ╚══════════════════════════════╝                        |
+  |                                                                                |
+  |    ╔══════════════════════════════════════════════════════════════════════╗    |
+  |    ║                                                                      ║    |
+  |    ║  Sales Tax Laws vary a great deal from place to place. This routine  ║    |
+  |    ║  will help you adapt 'KM' to your own special Sales Tax Laws.  All   ║    |
+  |    ║  you need to know is your Sales Tax Percentage Rate, and what items  ║    |
+  |    ║  are Taxable, and what Items are NOT taxable.                        ║    |
+  |    ║                                                                      ║    |
+  |    ║                                                                      ║    |
+  |    ║                          CONTUNUE? (Y/N):                            ║    |
+  |    ║                                                                      ║    |
+  |    ╚══════════════════════════════════════════════════════════════════════╝    |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |________________________________________________________________________________|
+  | F1 = Previous Menu                                        F10 = Exit Configure |
+)";
+constexpr std::string_view kExplanationColours = R"(
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwyyyyyyyyyyyyyyyyywwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWW|
+  |WWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWW|
+  |WWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWW|
+  |WWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWW|
+  |WWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWW|
+  |WWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
+
 TEST(SalesTax, ExplanationPage) {
   TestSession t;
   LoadTax(t);
-  t.terminal.Type("x");
+  t.terminal.Press("x");
   EXPECT_FALSE(RunScreen(t, EditSalesTax));
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
+  EXPECT_TRUE(TextIs(s, kExplanationText));
+  EXPECT_TRUE(ColoursAre(s, kExplanationColours));
   EXPECT_EQ(s.border_colour, colour::kLightBlue);
-  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(TextAt(s, 2, 25, 32), "\xC9" + std::string(30, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 6, 5, 72), "\xC9" + std::string(70, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 16, 5, 72), "\xC8" + std::string(70, '\xCD') + "\xBC");
-  EXPECT_EQ(s.At(6, 5).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(TextAt(s, 3, 32, 17), "SALES TAX CHARGES");
-  EXPECT_EQ(s.At(3, 32).attribute, kYellowOnBlack);
-  EXPECT_EQ(TextAt(s, 8, 8, 66),
-            "Sales Tax Laws vary a great deal from place to place. This routine");
-  EXPECT_EQ(TextAt(s, 9, 8, 66),
-            "will help you adapt 'KM' to your own special Sales Tax Laws.  All ");
-  EXPECT_EQ(TextAt(s, 10, 8, 66),
-            "you need to know is your Sales Tax Percentage Rate, and what items");
-  EXPECT_EQ(TextAt(s, 11, 8, 66),
-            "are Taxable, and what Items are NOT taxable.                      ");
-  EXPECT_EQ(s.At(11, 73).attribute, kYellowOnBlack);
-  EXPECT_EQ(TextAt(s, 14, 32, 18), "CONTUNUE? (Y/N):  ");
-  EXPECT_EQ(s.At(14, 32).attribute, kBrightWhiteOnBlack);
   // The refused key beeped and was not echoed; the echo belongs behind the prompt.
   EXPECT_EQ(t.terminal.bells(), 1);
-  EXPECT_EQ(s.cursor_row, 14);
-  EXPECT_EQ(s.cursor_column, 49);
-  EXPECT_TRUE(s.cursor_visible);
+  EXPECT_TRUE(CursorIs(s, 14, 49, CursorShape::kNormal));
 }
 
 TEST(SalesTax, ExplanationPageAnswers) {
   const struct {
-    const char* name;
-    Key key;
+    const char* keys;
     bool goes_on;
   } cases[] = {
-      {"n", Key{'n', 0}, false},       {"N", Key{'N', 0}, false}, {"F1", FunctionKey(1), false},
-      {"F10", FunctionKey(10), false}, {"y", Key{'y', 0}, true},  {"Enter", kEnterKey, true},
-      {"Esc", kEscKey, true},
+      {"n", false}, {"N", false},    {"<f1>", false}, {"<f10>", false},
+      {"y", true},  {"<ret>", true}, {"<esc>", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.keys);
     TestSession t;
     LoadTax(t);
-    t.terminal.Press(c.key);
+    t.terminal.Press(c.keys);
     const bool returned = RunScreen(t, EditSalesTax);
     EXPECT_EQ(returned, !c.goes_on);
     EXPECT_EQ(TextAt(t.terminal.LastPresented(), 3, 25, 28) == kParameterTitle, c.goes_on);
@@ -100,37 +119,72 @@ TEST(SalesTax, ExplanationPageAnswers) {
   }
 }
 
+// The captions cut to 18 characters, the flags cut to three and shown
+// trimmed, the rate's example on the blue row 23.
+constexpr std::string_view kRateText = R"(
+  |                                                                                |
+  |                       ╔══════════════════════════════╗                         |
+  |                       ║ RESET SALES TAX PARAMETERS   ║                         |
+  |                       ╚══════════════════════════════╝                         |
+  |                                                                                |
+  |                                                                                |
+  |           ╔══════════════════════════════════════════════════════╗             |
+  |           ║   Enter Sales Tax Percentage Rate.......:   .05----- ║             |
+  |           ║   Charge Sales Tax on Sale Cat #1.......:   YES      ║             |
+  |           ║   Charge Sales Tax on A name far too lon:   YES      ║             |
+  |           ║   Charge Sales Tax on Sale Cat #3.......:   no-      ║             |
+  |           ║   Charge Sales Tax on Sale Cat #4.......:   YES      ║             |
+  |           ║   Charge Sales Tax on Sale Cat #5.......:   YES      ║             |
+  |           ║   Charge Sales Tax on Sale Cat #6.......:   YES      ║             |
+  |           ║   Charge Sales Tax on Sale Cat #7.......:   YES      ║             |
+  |           ║   Charge Sales Tax on Sale Cat #8.......:   YES      ║             |
+  |           ║   Charge Sales Tax on Sale Cat #9.......:   YES      ║             |
+  |           ║   Charge Sales Tax on Sale Cat 10.......:   YES      ║             |
+  |           ║   Charge Sales Tax on LABOR CHRGS.......:   YES      ║             |
+  |           ║   Charge Sales Tax on SHIPPING..........:   NO-      ║             |
+  |           ╚══════════════════════════════════════════════════════╝             |
+  |                                                                                |
+  |     (eg: 5% =.05   6.5% =.065   6.25% = .0625   10% =.10   12.5% =.125)        |
+  |________________________________________________________________________________|
+  | F1 = Previous Menu                                        F10 = Exit Configure |
+)";
+constexpr std::string_view kRateColours = R"(
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggyyyyyyyywwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwgwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwgwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWWWWWWW|
+  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
+
 TEST(SalesTax, ParameterPageLayoutWhileTheRateIsEdited) {
   TestSession t;
   LoadTax(t);
-  t.terminal.Type("y");
+  t.terminal.Press("y");
   EXPECT_FALSE(RunScreen(t, EditSalesTax));
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(TextAt(s, 2, 24, 32), "\xC9" + std::string(30, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 3, 25, 28), kParameterTitle);
-  EXPECT_EQ(s.At(3, 25).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(TextAt(s, 7, 12, 56), "\xC9" + std::string(54, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 21, 12, 56), "\xC8" + std::string(54, '\xCD') + "\xBC");
-
-  EXPECT_EQ(TextAt(s, 8, 16, 50), "Enter Sales Tax Percentage Rate.......:   .05-----");
-  EXPECT_EQ(s.At(8, 16).attribute, kLightGreyOnBlack);
-  EXPECT_EQ(s.At(8, 58).attribute, kYellowOnBlack);
-  EXPECT_EQ(TextAt(s, 9, 16, 45), "Charge Sales Tax on Sale Cat #1.......:   YES");
-  EXPECT_EQ(s.At(9, 57).attribute, kLightGreyOnBlack);
-  EXPECT_EQ(s.At(9, 58).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(TextAt(s, 10, 16, 46), "Charge Sales Tax on A name far too lon:   YES ");
-  EXPECT_EQ(TextAt(s, 11, 16, 45), "Charge Sales Tax on Sale Cat #3.......:   no-");
-  EXPECT_EQ(TextAt(s, 19, 16, 45), "Charge Sales Tax on LABOR CHRGS.......:   YES");
-  EXPECT_EQ(TextAt(s, 20, 16, 45), "Charge Sales Tax on SHIPPING..........:   NO-");
-
-  EXPECT_EQ(TextAt(s, 23, 6, 67), kRateExample);
-  EXPECT_EQ(s.At(23, 6).attribute, kLightGreyOnBlue);
-  EXPECT_EQ(s.At(23, 72).attribute, kLightGreyOnBlue);
-  EXPECT_EQ(s.At(23, 5).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(s.cursor_row, 8);
-  EXPECT_EQ(s.cursor_column, 61);
+  EXPECT_TRUE(TextIs(s, kRateText));
+  EXPECT_TRUE(ColoursAre(s, kRateColours));
+  EXPECT_TRUE(CursorIs(s, 8, 61, CursorShape::kOverwrite));
 
   EXPECT_EQ(t.session.captions[0], "Sale Cat #1.......");
   EXPECT_EQ(t.session.captions[1], "A name far too lon");
@@ -143,29 +197,33 @@ TEST(SalesTax, ParameterPageLayoutWhileTheRateIsEdited) {
 TEST(SalesTax, AnEmptiedRateShowsZeroInBrightWhiteAndTheYesNoHintFollows) {
   TestSession t;
   LoadTax(t);
-  t.terminal.Type("y");
-  ClearField(t.terminal);
-  t.terminal.Press(kEnterKey);
+  t.terminal.Press("y<home><c-end><ret>");
   EXPECT_FALSE(RunScreen(t, EditSalesTax));
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
   EXPECT_EQ(t.session.settings[44], ".00");
-  EXPECT_EQ(TextAt(s, 8, 58, 8), ".00-----");
-  EXPECT_EQ(s.At(8, 58).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(s.At(8, 60).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(s.At(8, 61).attribute, kYellowOnBlack);
-  EXPECT_EQ(TextAt(s, 23, 3, 75), kYesNoHintRow);
-  EXPECT_EQ(s.At(23, 3).attribute, kLightGreyOnBlue);
-  EXPECT_EQ(s.cursor_row, 9);  // category 1
+  // ".00" in bright white over the yellow field, category 1 edited, the
+  // yes/no hint in place of the example.
+  const std::string emptied_rate_text = WithRows(kRateText, R"(
+     8|           ║   Enter Sales Tax Percentage Rate.......:   .00----- ║             |
+    23|                            (Enter 'YES' or 'NO')                               |
+  )");
+  const std::string emptied_rate_colours = WithRows(kRateColours, R"(
+     8|WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggwwwyyyyywwWWWWWWWWWWWWW|
+     9|WWWWWWWWWWWwwwwggggggggggggggggggggggggggggggggggggggggggyyywwwwwwwWWWWWWWWWWWWW|
+    23|WWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWW|
+  )");
+  EXPECT_TRUE(TextIs(s, emptied_rate_text));
+  EXPECT_TRUE(ColoursAre(s, emptied_rate_colours));
+  EXPECT_TRUE(CursorIs(s, 9, 61, CursorShape::kOverwrite));  // category 1
 }
 
 TEST(SalesTax, CaptionsFollowTheNamesOnEveryVisit) {
   TestSession t;
   LoadTax(t);
-  t.terminal.Press({Key{'y', 0}, FunctionKey(1)});
+  t.terminal.Press("y<f1>");
   ASSERT_TRUE(RunScreen(t, EditSalesTax));
   t.session.settings[57] = "FREIGHT   ";
-  t.terminal.Type("y");
+  t.terminal.Press("y");
   EXPECT_FALSE(RunScreen(t, EditSalesTax));
   EXPECT_EQ(t.session.captions[11], "FREIGHT...........");
   EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 16, 45),
@@ -175,57 +233,32 @@ TEST(SalesTax, CaptionsFollowTheNamesOnEveryVisit) {
 // Where the cursor waits after the keys: the field being edited.
 struct NavigationCase {
   const char* name;
-  void (*keys)(ScriptedTerminal&);
+  const char* keys;
   int row;  // 8 the rate, 8 + k category k
   int bells;
 };
 
 const NavigationCase kNavigationCases[] = {
-    {"Enter on the rate goes to category 1", [](ScriptedTerminal& k) { k.Press(kEnterKey); }, 9, 0},
-    {"Esc, Down, PgUp and F5 on the rate go to category 1 too",
-     [](ScriptedTerminal& k) {
-       k.Press({kEscKey, kUpKey, kDownKey, kUpKey, kPgUpKey, kUpKey, FunctionKey(5)});
-     },
+    {"Enter on the rate goes to category 1", "<ret>", 9, 0},
+    {"Esc, Down, PgUp and F5 on the rate go to category 1 too", "<esc><up><down><up><pgup><up><f5>",
      9, 0},
-    {"Up on the rate beeps and stays", [](ScriptedTerminal& k) { k.Press(kUpKey); }, 8, 1},
-    {"PgDn on the rate jumps to category 12", [](ScriptedTerminal& k) { k.Press(kPgDnKey); }, 20,
-     0},
-    {"Up on category 1 goes back to the rate",
-     [](ScriptedTerminal& k) {
-       k.Press({kEnterKey, kUpKey});
-     },
-     8, 0},
-    {"Up on category 5 goes to category 4",
-     [](ScriptedTerminal& k) {
-       PressTimes(k, kEnterKey, 5);
-       k.Press(kUpKey);
-     },
-     12, 0},
-    {"Esc, Down and F2 on a category go on to the next",
-     [](ScriptedTerminal& k) {
-       k.Press({kEnterKey, kEscKey, kDownKey, FunctionKey(2)});
-     },
-     12, 0},
-    {"PgUp on a category goes back to the rate",
-     [](ScriptedTerminal& k) {
-       PressTimes(k, kEnterKey, 3);
-       k.Press(kPgUpKey);
-     },
-     8, 0},
-    {"PgDn on a category jumps to category 12, and there edits it again",
-     [](ScriptedTerminal& k) {
-       k.Press({kEnterKey, kEnterKey, kPgDnKey, kPgDnKey});
-     },
+    {"Up on the rate beeps and stays", "<up>", 8, 1},
+    {"PgDn on the rate jumps to category 12", "<pgdn>", 20, 0},
+    {"Up on category 1 goes back to the rate", "<ret><up>", 8, 0},
+    {"Up on category 5 goes to category 4", "<ret><ret><ret><ret><ret><up>", 12, 0},
+    {"Esc, Down and F2 on a category go on to the next", "<ret><esc><down><f2>", 12, 0},
+    {"PgUp on a category goes back to the rate", "<ret><ret><ret><pgup>", 8, 0},
+    {"PgDn on a category jumps to category 12, and there edits it again", "<ret><ret><pgdn><pgdn>",
      20, 0},
 };
 
 TEST(SalesTax, Navigation) {
   for (const NavigationCase& c : kNavigationCases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + ": " + c.keys);
     TestSession t;
     ApplyFactoryDefaults(t.session.settings);
-    t.terminal.Type("y");
-    c.keys(t.terminal);
+    t.terminal.Press("y");
+    t.terminal.Press(c.keys);
     ASSERT_FALSE(RunScreen(t, EditSalesTax));
     const ScreenImage& s = t.terminal.LastPresented();
     SCOPED_TRACE(ScreenDump(s));
@@ -241,82 +274,31 @@ TEST(SalesTax, Navigation) {
 
 const ScreenKeyCase kKeyCases[] = {
     {"F1 on the rate leaves the flags cut but unchecked",
-     [](ScriptedTerminal& k) { k.Press(FunctionKey(1)); },
+     "<f1>",
      {{44, ".05"}, {45, "YES"}, {46, "YES"}, {47, "no "}},
      0},
-    {"F10 on the rate keeps what was typed",
-     [](ScriptedTerminal& k) {
-       k.Type("5");
-       k.Press(FunctionKey(10));
-     },
-     {{44, ".055"}},
-     0},
-    {"any rate text is taken unchecked",
-     [](ScriptedTerminal& k) {
-       ClearField(k);
-       k.Type("1,5%\r");
-       k.Press(FunctionKey(1));
-     },
-     {{44, "1,5%"}},
-     0},
-    {"an emptied rate is stored as .00",
-     [](ScriptedTerminal& k) {
-       ClearField(k);
-       k.Press({kEnterKey, FunctionKey(1)});
-     },
-     {{44, ".00"}},
-     0},
+    {"F10 on the rate keeps what was typed", "5<f10>", {{44, ".055"}}, 0},
+    {"any rate text is taken unchecked", "<home><c-end>1,5%<ret><f1>", {{44, "1,5%"}}, 0},
+    {"an emptied rate is stored as .00", "<home><c-end><ret><f1>", {{44, ".00"}}, 0},
     {"Enter through every field leaves each flag in capitals, and Enter on 12 leaves",
-     [](ScriptedTerminal& k) { PressTimes(k, kEnterKey, 13); },
+     Repeat("<ret>", 13),
      {{44, ".05"}, {45, "YES"}, {46, "YES"}, {47, "NO"}, {55, "YES"}, {56, "NO"}},
      0},
-    {"Enter on category 12 after PgDn leaves",
-     [](ScriptedTerminal& k) {
-       k.Press({kPgDnKey, kEnterKey});
-     },
-     {{47, "no "}, {56, "NO"}},
-     0},
+    {"Enter on category 12 after PgDn leaves", "<pgdn><ret>", {{47, "no "}, {56, "NO"}}, 0},
     {"lower-case answers are stored in capitals",
-     [](ScriptedTerminal& k) {
-       k.Press(kEnterKey);
-       ClearField(k);
-       k.Type("no\r");
-       ClearField(k);
-       k.Type("yes");
-       k.Press(FunctionKey(1));
-     },
+     "<ret><home><c-end>no<ret><home><c-end>yes<f1>",
      {{45, "NO"}, {46, "YES"}},
      0},
     {"Y, YE and N alone are refused",
-     [](ScriptedTerminal& k) {
-       k.Press(kEnterKey);
-       ClearField(k);
-       k.Type("y\re\r");
-       ClearField(k);
-       k.Type("n\ro");
-       k.Press(FunctionKey(1));
-     },
+     "<ret><home><c-end>y<ret>e<ret><home><c-end>n<ret>o<f1>",
      {{45, "NO"}},
      3},
     {"F1 on an invalid answer beeps and stays until it is valid",
-     [](ScriptedTerminal& k) {
-       k.Press(kEnterKey);
-       ClearField(k);
-       k.Press(FunctionKey(1));
-       k.Type("No");
-       k.Press(FunctionKey(1));
-     },
+     "<ret><home><c-end><f1>No<f1>",
      {{45, "NO"}},
      1},
     {"neither Up nor F10 leaves an invalid answer",
-     [](ScriptedTerminal& k) {
-       k.Press(kEnterKey);
-       ClearField(k);
-       k.Type("x");
-       k.Press({kUpKey, FunctionKey(10), kBackspaceKey});
-       k.Type("yes");
-       k.Press({kUpKey, FunctionKey(10)});
-     },
+     "<ret><home><c-end>x<up><f10><bs>yes<up><f10>",
      {{45, "YES"}},
      2},
 };
@@ -327,10 +309,10 @@ TEST(SalesTax, KeyScripts) {
       kKeyCases,
       [](TestSession& t) {
         LoadTax(t);
-        t.terminal.Type("y");
+        t.terminal.Press("y");
       },
       EditSalesTax);
 }
 
 }  // namespace
-}  // namespace km
+}  // namespace km::testing

@@ -7,24 +7,9 @@
 
 #include "console/colours.h"
 #include "support/screen_script.h"
-#include "support/scripted_terminal.h"
 
-namespace km {
+namespace km::testing {
 namespace {
-
-using testing::ClearField;
-using testing::ExpectKeyCases;
-using testing::kUpKey;
-using testing::PressTimes;
-using testing::RunScreen;
-using testing::ScreenDump;
-using testing::ScreenKeyCase;
-using testing::ScriptedTerminal;
-using testing::TestSession;
-using testing::TextAt;
-
-const std::string kNumbersHint = "(To Start With '1000', Enter '999')";
-const std::string kCopiesHint = "(Enter The Number Of Copies Needed For Printed Invoices)";
 
 // Factory defaults, but an invoice number with letters behind its digits and
 // no copies, as only a hand-edited settings file holds them.
@@ -34,194 +19,149 @@ void LoadNumbers(TestSession& t) {
   t.session.settings[17] = "0";
 }
 
+// The numbers' hint on the blue row 18; the invoice number shown as held,
+// letters and all.
+constexpr std::string_view kCustomerNumberText = R"(
+  |                                                                                |
+  |                   ╔═══════════════════════════════════════╗                    |
+  |                   ║    SET STARTING NUMBERS & COPIES      ║                    |
+  |                   ╚═══════════════════════════════════════╝                    |
+  |                                                                                |
+  |      ╔══════════════════════════════════════════════════════════════════╗      |
+  |      ║                                                                  ║      |
+  |      ║        Enter 'STARTING' Customer ID Number.....:   1-----        ║      |
+  |      ║                                                                  ║      |
+  |      ║        Enter 'STARTING' Invoice Number.........:   12AB--        ║      |
+  |      ║                                                                  ║      |
+  |      ║        Print How Many Copies Of Each Invoice?..:   0             ║      |
+  |      ║                                                                  ║      |
+  |      ╚══════════════════════════════════════════════════════════════════╝      |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                     (To Start With '1000', Enter '999')                        |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |________________________________________________________________________________|
+  | F1 = Previous Menu                                        F10 = Exit Configure |
+)";
+constexpr std::string_view kCustomerNumberColours = R"(
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwWWWWWW|
+  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwyywwwwwwwwwWWWWWW|
+  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwwWWWWWW|
+  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
+
 TEST(StartingNumbers, ScreenLayoutWhileTheCustomerNumberIsEdited) {
   TestSession t;
   LoadNumbers(t);
   EXPECT_FALSE(RunScreen(t, EditStartingNumbers));
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-
-  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(TextAt(s, 2, 20, 41), "\xC9" + std::string(39, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 3, 20, 41), "\xBA" + std::string(4, ' ') + "SET STARTING NUMBERS & COPIES" +
-                                      std::string(6, ' ') + "\xBA");
-  EXPECT_EQ(s.At(3, 25).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(TextAt(s, 4, 20, 41), "\xC8" + std::string(39, '\xCD') + "\xBC");
-  EXPECT_EQ(TextAt(s, 6, 7, 68), "\xC9" + std::string(66, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 14, 7, 68), "\xC8" + std::string(66, '\xCD') + "\xBC");
-  EXPECT_EQ(s.At(14, 75).attribute, kBrightWhiteOnBlue);
-
-  EXPECT_EQ(TextAt(s, 8, 16, 50), "Enter 'STARTING' Customer ID Number.....:   1-----");
-  EXPECT_EQ(s.At(8, 16).attribute, kYellowOnBlack);
-  EXPECT_EQ(s.At(8, 60).attribute, kYellowOnBlack);
-  // Shown as held, letters and all.
-  EXPECT_EQ(TextAt(s, 10, 16, 50), "Enter 'STARTING' Invoice Number.........:   12AB--");
-  EXPECT_EQ(s.At(10, 60).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(s.At(10, 64).attribute, kYellowOnBlack);
-  EXPECT_EQ(TextAt(s, 12, 16, 45), "Print How Many Copies Of Each Invoice?..:   0");
-  EXPECT_EQ(s.At(12, 60).attribute, kBrightWhiteOnBlack);
-
-  EXPECT_EQ(TextAt(s, 18, 3, 75), std::string(19, ' ') + kNumbersHint + std::string(21, ' '));
-  EXPECT_EQ(s.At(18, 3).attribute, kLightGreyOnBlue);
-  EXPECT_EQ(s.At(18, 77).attribute, kLightGreyOnBlue);
-  EXPECT_EQ(s.At(18, 2).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(s.At(18, 78).attribute, kBrightWhiteOnBlue);
-
-  EXPECT_EQ(s.cursor_row, 8);
-  EXPECT_EQ(s.cursor_column, 61);
+  EXPECT_TRUE(TextIs(s, kCustomerNumberText));
+  EXPECT_TRUE(ColoursAre(s, kCustomerNumberColours));
+  EXPECT_TRUE(CursorIs(s, 8, 61, CursorShape::kOverwrite));
 }
 
 TEST(StartingNumbers, AnEmptiedNumberIsRedrawnAsOneAndTheCopiesHintReplacesTheOther) {
   TestSession t;
   LoadNumbers(t);
-  ClearField(t.terminal);
-  PressTimes(t.terminal, kEnterKey, 2);
+  t.terminal.Press("<home><c-end><ret><ret>");
   EXPECT_FALSE(RunScreen(t, EditStartingNumbers));
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(TextAt(s, 8, 60, 6), "1-----");
-  EXPECT_EQ(TextAt(s, 10, 60, 6), "12----");
-  for (int column = 60; column <= 65; ++column) {
-    EXPECT_EQ(s.At(8, column).attribute, kYellowOnBlack) << column;
-    EXPECT_EQ(s.At(10, column).attribute, kYellowOnBlack) << column;
-  }
-  EXPECT_EQ(TextAt(s, 18, 3, 75), std::string(8, ' ') + kCopiesHint + std::string(11, ' '));
-  EXPECT_EQ(s.cursor_row, 12);
-  EXPECT_EQ(s.cursor_column, 61);  // behind the copies' one cell
+  // Both numbers redrawn in yellow as stored, the copies' hint in place of
+  // the numbers' one.
+  const std::string copies_text = WithRows(kCustomerNumberText, R"(
+    10|      ║        Enter 'STARTING' Invoice Number.........:   12----        ║      |
+    18|          (Enter The Number Of Copies Needed For Printed Invoices)              |
+  )");
+  const std::string copies_colours = WithRows(kCustomerNumberColours, R"(
+    10|WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwWWWWWW|
+    12|WWWWWWwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwWWWWWW|
+  )");
+  EXPECT_TRUE(TextIs(s, copies_text));
+  EXPECT_TRUE(ColoursAre(s, copies_colours));
+  EXPECT_TRUE(CursorIs(s, 12, 61, CursorShape::kOverwrite));  // behind the copies' one cell
 }
 
 TEST(StartingNumbers, ANumberTooLargeBeepsAndIsEditedAgainAsTyped) {
   TestSession t;
   LoadNumbers(t);
-  ClearField(t.terminal);
-  t.terminal.Type("40000\r");
+  t.terminal.Press("<home><c-end>40000<ret>");
   EXPECT_FALSE(RunScreen(t, EditStartingNumbers));
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
   EXPECT_EQ(t.terminal.bells(), 1);
-  EXPECT_EQ(TextAt(s, 8, 60, 6), "40000-");
-  EXPECT_EQ(s.cursor_row, 8);
-  EXPECT_EQ(s.cursor_column, 65);
+  const std::string too_large_text = WithRows(kCustomerNumberText, R"(
+     8|      ║        Enter 'STARTING' Customer ID Number.....:   40000-        ║      |
+  )");
+  const std::string too_large_colours(kCustomerNumberColours);  // the same colours
+  EXPECT_TRUE(TextIs(s, too_large_text));
+  EXPECT_TRUE(ColoursAre(s, too_large_colours));
+  EXPECT_TRUE(CursorIs(s, 8, 65, CursorShape::kOverwrite));
 }
 
 const ScreenKeyCase kKeyCases[] = {
     {"an emptied number is stored as 1",
-     [](ScriptedTerminal& k) {
-       ClearField(k);
-       k.Press({kEnterKey, FunctionKey(1)});
-     },
+     "<home><c-end><ret><f1>",
      {{12, "1"}, {13, "12"}, {17, "0"}},
      0},
-    {"leading zeros are dropped",
-     [](ScriptedTerminal& k) {
-       ClearField(k);
-       k.Type("000123");
-       k.Press(FunctionKey(1));
-     },
-     {{12, "123"}},
-     0},
+    {"leading zeros are dropped", "<home><c-end>000123<f1>", {{12, "123"}}, 0},
     {"F1 in field 2 stores a typed 0 as 1 and skips the copies",
-     [](ScriptedTerminal& k) {
-       k.Press(kEnterKey);
-       ClearField(k);
-       k.Type("0");
-       k.Press(FunctionKey(1));
-     },
+     "<ret><home><c-end>0<f1>",
      {{12, "1"}, {13, "1"}, {17, "0"}},
      0},
-    {"six zeros are stored as 1",
-     [](ScriptedTerminal& k) {
-       k.Press(kEnterKey);
-       ClearField(k);
-       k.Type("000000");
-       k.Press(FunctionKey(10));
-     },
-     {{13, "1"}},
-     0},
-    {"letters behind the digits are dropped when the field is left",
-     [](ScriptedTerminal& k) {
-       k.Press({kEnterKey, FunctionKey(1)});
-     },
-     {{13, "12"}},
-     0},
-    {"F10 leaves with the number normalised",
-     [](ScriptedTerminal& k) {
-       ClearField(k);
-       k.Type("007");
-       k.Press(FunctionKey(10));
-     },
-     {{12, "7"}},
-     0},
+    {"six zeros are stored as 1", "<ret><home><c-end>000000<f10>", {{13, "1"}}, 0},
+    {"letters behind the digits are dropped when the field is left", "<ret><f1>", {{13, "12"}}, 0},
+    {"F10 leaves with the number normalised", "<home><c-end>007<f10>", {{12, "7"}}, 0},
     {"copies 0 are stored as 1 and Enter on the copies leaves",
-     [](ScriptedTerminal& k) { PressTimes(k, kEnterKey, 3); },
+     "<ret><ret><ret>",
      {{12, "1"}, {13, "12"}, {17, "1"}},
      0},
-    {"empty copies are stored as 1",
-     [](ScriptedTerminal& k) {
-       PressTimes(k, kEnterKey, 2);
-       ClearField(k);
-       k.Press(kEnterKey);
-     },
-     {{17, "1"}},
-     0},
+    {"empty copies are stored as 1", "<ret><ret><home><c-end><ret>", {{17, "1"}}, 0},
     {"a copies digit is stored as typed, F1 leaves from the copies too",
-     [](ScriptedTerminal& k) {
-       PressTimes(k, kEnterKey, 2);
-       ClearField(k);
-       k.Type("7");
-       k.Press(FunctionKey(1));
-     },
+     "<ret><ret><home><c-end>7<f1>",
      {{17, "7"}},
      0},
     {"Up on field 1 edits it again without a beep",
-     [](ScriptedTerminal& k) {
-       k.Press(kUpKey);
-       ClearField(k);
-       k.Type("5");
-       k.Press(FunctionKey(1));
-     },
+     "<up><home><c-end>5<f1>",
      {{12, "5"}, {13, "12AB"}},
      0},
     {"Up goes from the copies to field 2 and on to field 1, normalising each",
-     [](ScriptedTerminal& k) {
-       PressTimes(k, kEnterKey, 2);
-       k.Press(kUpKey);
-       ClearField(k);
-       k.Type("042");
-       k.Press(kUpKey);
-       ClearField(k);
-       k.Type("8");
-       k.Press(FunctionKey(10));
-     },
+     "<ret><ret><up><home><c-end>042<up><home><c-end>8<f10>",
      {{12, "8"}, {13, "42"}, {17, "1"}},
      0},
-    {"the largest number is kept",
-     [](ScriptedTerminal& k) {
-       ClearField(k);
-       k.Type("32767");
-       k.Press(FunctionKey(1));
-     },
-     {{12, "32767"}},
-     0},
+    {"the largest number is kept", "<home><c-end>32767<f1>", {{12, "32767"}}, 0},
     {"a number too large is refused until corrected",
-     [](ScriptedTerminal& k) {
-       ClearField(k);
-       k.Type("40000\r");
-       k.Press({kBackspaceKey, kEnterKey, FunctionKey(1)});
-     },
+     "<home><c-end>40000<ret><bs><ret><f1>",
      {{12, "4000"}, {13, "12"}},
      1},
-    {"not even F1 leaves a number too large",
-     [](ScriptedTerminal& k) {
-       ClearField(k);
-       k.Type("032768");
-       k.Press({FunctionKey(1), kBackspaceKey, FunctionKey(1)});
-     },
-     {{12, "3276"}},
-     1},
+    {"not even F1 leaves a number too large", "<home><c-end>032768<f1><bs><f1>", {{12, "3276"}}, 1},
 };
 
 TEST(StartingNumbers, KeyScripts) { ExpectKeyCases(kKeyCases, LoadNumbers, EditStartingNumbers); }
 
 }  // namespace
-}  // namespace km
+}  // namespace km::testing

@@ -7,24 +7,9 @@
 
 #include "console/colours.h"
 #include "support/screen_script.h"
-#include "support/scripted_terminal.h"
 
-namespace km {
+namespace km::testing {
 namespace {
-
-using testing::ClearField;
-using testing::ExpectKeyCases;
-using testing::kDownKey;
-using testing::kPgDnKey;
-using testing::kPgUpKey;
-using testing::kUpKey;
-using testing::PressTimes;
-using testing::RunScreen;
-using testing::ScreenDump;
-using testing::ScreenKeyCase;
-using testing::ScriptedTerminal;
-using testing::TestSession;
-using testing::TextAt;
 
 // Factory defaults, with a text padded by an earlier visit and one longer
 // than its field, as only a hand-edited settings file holds it.
@@ -34,32 +19,70 @@ void LoadTerms(TestSession& t) {
   t.session.settings[20] = "NET 30 DAYS AFTER DELIVERY DATE";
 }
 
+// Selection 2 trimmed of its padding on entry, selection 3 cut to the field.
+constexpr std::string_view kFirstSelectionText = R"(
+  |                                                                                |
+  |                       ╔════════════════════════════════╗                       |
+  |                       ║  CUSTOMIZE TERMS & CONDITIONS  ║                       |
+  |                       ╚════════════════════════════════╝                       |
+  |                                                                                |
+  |                                                                                |
+  |        ╔══════════════════════════════════════════════════════════════╗        |
+  |        ║  Enter New Terms For Selection #1: PAID - CASH-------------- ║        |
+  |        ║  Enter New Terms For Selection #2: paid by check------------ ║        |
+  |        ║  Enter New Terms For Selection #3: NET 30 DAYS AFTER DELIVER ║        |
+  |        ║  Enter New Terms For Selection #4: PREPAID ORDER------------ ║        |
+  |        ║  Enter New Terms For Selection #5: COLLECT ON DELIVERY------ ║        |
+  |        ║  Enter New Terms For Selection #6: NET CASH - 10 DAYS------- ║        |
+  |        ║  Enter New Terms For Selection #7: NET CASH - 15 DAYS------- ║        |
+  |        ║  Enter New Terms For Selection #8: NET CASH - 30 DAYS------- ║        |
+  |        ║  Enter New Terms For Selection #9: DUE ON RECEIPT----------- ║        |
+  |        ║  Enter New Terms For Selection 10: SPECIAL PRE-ARRANGEMENT-- ║        |
+  |        ╚══════════════════════════════════════════════════════════════╝        |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |                                                                                |
+  |________________________________________________________________________________|
+  | F1 = Previous Menu                                        F10 = Exit Configure |
+)";
+constexpr std::string_view kFirstSelectionColours = R"(
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWW|
+  |WWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwWWWWWWWW|
+  |WWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwyyyyyyyyyyyywwWWWWWWWW|
+  |WWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWW|
+  |WWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwyyyyyyyyyyyywwWWWWWWWW|
+  |WWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwwwwwwyyyyyywwWWWWWWWW|
+  |WWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwwwwwyyyyyyywwWWWWWWWW|
+  |WWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwwwwwyyyyyyywwWWWWWWWW|
+  |WWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwwwwwyyyyyyywwWWWWWWWW|
+  |WWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwyyyyyyyyyyywwWWWWWWWW|
+  |WWWWWWWWwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyywwwwwwwwwwwwwwwwwwwwwwwyywwWWWWWWWW|
+  |WWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
+  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
+  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
+
 TEST(TermsAndConditions, ScreenLayoutWhileTheFirstSelectionIsEdited) {
   TestSession t;
   LoadTerms(t);
   EXPECT_FALSE(RunScreen(t, EditTermsAndConditions));
   const ScreenImage& s = t.terminal.LastPresented();
-  SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
-  EXPECT_EQ(TextAt(s, 2, 24, 34), "\xC9" + std::string(32, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 3, 24, 34), "\xBA  CUSTOMIZE TERMS & CONDITIONS  \xBA");
-  EXPECT_EQ(s.At(3, 26).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(TextAt(s, 7, 9, 64), "\xC9" + std::string(62, '\xCD') + "\xBB");
-  EXPECT_EQ(TextAt(s, 18, 9, 64), "\xC8" + std::string(62, '\xCD') + "\xBC");
-  EXPECT_EQ(s.At(18, 73).attribute, kBrightWhiteOnBlue);
-
-  EXPECT_EQ(TextAt(s, 8, 12, 59), "Enter New Terms For Selection #1: PAID - CASH--------------");
-  EXPECT_EQ(s.At(8, 12).attribute, kYellowOnBlack);
-  EXPECT_EQ(s.At(8, 46).attribute, kYellowOnBlack);
-  // Trimmed of its padding on entry, and cut to the field.
-  EXPECT_EQ(TextAt(s, 9, 12, 59), "Enter New Terms For Selection #2: paid by check------------");
-  EXPECT_EQ(s.At(9, 46).attribute, kBrightWhiteOnBlack);
-  EXPECT_EQ(s.At(9, 59).attribute, kYellowOnBlack);
-  EXPECT_EQ(TextAt(s, 10, 12, 59), "Enter New Terms For Selection #3: NET 30 DAYS AFTER DELIVER");
-  EXPECT_EQ(TextAt(s, 17, 12, 59), "Enter New Terms For Selection 10: SPECIAL PRE-ARRANGEMENT--");
-  EXPECT_EQ(TextAt(s, 24, 1, 80), std::string(80, '_'));
-  EXPECT_EQ(s.cursor_row, 8);
-  EXPECT_EQ(s.cursor_column, 57);
+  EXPECT_TRUE(TextIs(s, kFirstSelectionText));
+  EXPECT_TRUE(ColoursAre(s, kFirstSelectionColours));
+  EXPECT_TRUE(CursorIs(s, 8, 57, CursorShape::kOverwrite));
 
   EXPECT_EQ(t.session.settings[19], "paid by check");
   EXPECT_EQ(t.session.settings[20], "NET 30 DAYS AFTER DELIVER");
@@ -67,65 +90,40 @@ TEST(TermsAndConditions, ScreenLayoutWhileTheFirstSelectionIsEdited) {
 
 const ScreenKeyCase kKeyCases[] = {
     {"F1 at once keeps the case and pads nothing",
-     [](ScriptedTerminal& k) { k.Press(FunctionKey(1)); },
+     "<f1>",
      {{18, "PAID - CASH"}, {19, "paid by check"}, {20, "NET 30 DAYS AFTER DELIVER"}},
      0},
     {"completing the screen capitalises and pads all ten",
-     [](ScriptedTerminal& k) { PressTimes(k, kEnterKey, 10); },
+     Repeat("<ret>", 10),
      {{18, "PAID - CASH" + std::string(14, ' ')},
       {19, "PAID BY CHECK" + std::string(12, ' ')},
       {20, "NET 30 DAYS AFTER DELIVER"},
       {27, "SPECIAL PRE-ARRANGEMENT  "}},
      0},
     {"lower case typed stays until the tenth selection is finished",
-     [](ScriptedTerminal& k) {
-       ClearField(k);
-       k.Type("cod only  ");
-       PressTimes(k, kEnterKey, 8);
-       k.Press(FunctionKey(10));  // on selection 10
-     },
+     "<home><c-end>cod only  " + Repeat("<ret>", 8) + "<f10>",  // F10 on selection 10
      {{18, "cod only"}, {19, "paid by check"}, {27, "SPECIAL PRE-ARRANGEMENT"}},
      0},
     {"an emptied selection is empty, or 25 blanks once completed",
-     [](ScriptedTerminal& k) {
-       k.Press(kEnterKey);
-       ClearField(k);
-       PressTimes(k, kEnterKey, 9);
-     },
+     "<ret><home><c-end>" + Repeat("<ret>", 9),
      {{19, std::string(25, ' ')}},
      0},
-    {"Up on selection 1 beeps and edits it again",
-     [](ScriptedTerminal& k) {
-       k.Press(kUpKey);
-       ClearField(k);
-       k.Type("x");
-       k.Press(FunctionKey(1));
-     },
-     {{18, "x"}},
-     1},
+    {"Up on selection 1 beeps and edits it again", "<up><home><c-end>x<f1>", {{18, "x"}}, 1},
     {"Up on selection 10 goes back to selection 9",
-     [](ScriptedTerminal& k) {
-       PressTimes(k, kEnterKey, 9);
-       k.Press(kUpKey);
-       ClearField(k);
-       k.Type("due now");
-       k.Press(FunctionKey(1));
-     },
+     Repeat("<ret>", 9) + "<up><home><c-end>due now<f1>",
      {{26, "due now"}, {27, "SPECIAL PRE-ARRANGEMENT"}},
      0},
     {"Esc, Down, PgUp, PgDn and F2 to F9 move on like Enter",
-     [](ScriptedTerminal& k) {
-       const Key exits[] = {kEscKey,        kDownKey,       kPgUpKey,
-                            kPgDnKey,       FunctionKey(2), FunctionKey(4),
-                            FunctionKey(6), FunctionKey(8), FunctionKey(9)};
-       for (Key exit : exits) {
-         ClearField(k);
-         k.Type("t");
-         k.Press(exit);
-       }
-       k.Type("!");
-       k.Press(kEnterKey);  // selection 10 completes the screen
-     },
+     "<home><c-end>t<esc>"
+     "<home><c-end>t<down>"
+     "<home><c-end>t<pgup>"
+     "<home><c-end>t<pgdn>"
+     "<home><c-end>t<f2>"
+     "<home><c-end>t<f4>"
+     "<home><c-end>t<f6>"
+     "<home><c-end>t<f8>"
+     "<home><c-end>t<f9>"
+     "!<ret>",  // selection 10 completes the screen
      {{18, "T" + std::string(24, ' ')},
       {26, "T" + std::string(24, ' ')},
       {27, "SPECIAL PRE-ARRANGEMENT! "}},
@@ -137,4 +135,4 @@ TEST(TermsAndConditions, KeyScripts) {
 }
 
 }  // namespace
-}  // namespace km
+}  // namespace km::testing

@@ -16,34 +16,13 @@
 #include "console/colours.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
 #include "e2e/shell_job.h"
 
 namespace km::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-::testing::AssertionResult WaitForCursor(PtyTerminal& terminal, int row, int col) {
-  return terminal.WaitFor(
-      [&] {
-        return terminal.CursorRow() == row && terminal.CursorCol() == col &&
-               terminal.CursorVisible();
-      },
-      "the cursor at row " + std::to_string(row) + " column " + std::to_string(col));
-}
-
-// Waits until a screen is drawn to its foot (`text` at row, column, late in
-// the frame) and the cursor waits at cursor_row, cursor_col.
-::testing::AssertionResult WaitForScreen(PtyTerminal& terminal, int row, int col,
-                                         const std::string& text, int cursor_row, int cursor_col) {
-  if (auto drawn = terminal.WaitForText(row, col, text); !drawn) return drawn;
-  return WaitForCursor(terminal, cursor_row, cursor_col);
-}
-
-::testing::AssertionResult WaitForBells(PtyTerminal& terminal, int bells) {
-  return terminal.WaitFor([&] { return terminal.Bells() >= bells; },
-                          std::to_string(bells) + " bells so far", 3000ms);
-}
 
 // --- Date and time texts with shell characters ----------------------------
 
@@ -238,12 +217,8 @@ TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
   EXPECT_NE(joined.find("*** LAST LINE TO BE PRINTED ON INVOICE ***" + expected[31]),
             std::string::npos);
 
-  terminal.Press(Key::kF10);
-  const auto status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
-  EXPECT_EQ(status->code, 0) << Describe(*status);
   std::string file;
-  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  ASSERT_TRUE(SaveAndReadFile(terminal, &file));
   std::vector<std::string> lines;
   ASSERT_TRUE(SplitCrLfLines(file, &lines));
   EXPECT_EQ(lines.size(), 60u);
@@ -289,8 +264,7 @@ TEST(HostileInput, BytesThatAreNotUtf8AreRefusedAtAField) {
     SCOPED_TRACE(b.name);
     terminal.Press(Key::kHome);
     terminal.Press(Key::kCtrlEnd);
-    ASSERT_TRUE(terminal.WaitForText(8, 54, "-----------"));
-    ASSERT_TRUE(WaitForCursor(terminal, 8, 54));
+    ASSERT_TRUE(WaitForScreen(terminal, 8, 54, "-----------", 8, 54));
     const int bells = terminal.Bells();
     terminal.SendKeys(b.bytes);
     EXPECT_TRUE(WaitForBells(terminal, bells + 1));
@@ -305,14 +279,8 @@ TEST(HostileInput, BytesThatAreNotUtf8AreRefusedAtAField) {
   // A character code page 437 has arrives as its byte.
   terminal.SendKeys("Caf\xc3\xa9");
   ASSERT_TRUE(terminal.WaitForText(8, 54, "Caf\u00e9-------"));
-  terminal.Press(Key::kF10);
-  ASSERT_TRUE(WaitForMainMenu(terminal));
-  terminal.Press(Key::kF10);
-  const auto status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
-  EXPECT_EQ(status->code, 0) << Describe(*status);
   std::string file;
-  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF10, &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Caf\x82"}}));
 }
 // --- Keys faster than the screen --------------------------------------------
@@ -348,9 +316,7 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
   for (const char* term : {"xterm", "vt100"}) {
     SCOPED_TRACE(term);
     PtyTerminal terminal;
-    RunOptions options;
-    options.term = term;
-    ASSERT_TRUE(StartKmconfig(terminal, options));
+    ASSERT_TRUE(StartKmconfig(terminal, UnderTerm(term)));
     EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
     EXPECT_EQ(terminal.TextAt(9, 7, 18), "LIST OF SETTINGS -");
     EXPECT_EQ(terminal.TextAt(25, 2, 18), "F1 = Previous Menu");
@@ -370,19 +336,10 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
     }
     terminal.SendKeys("c");
     ASSERT_TRUE(WaitForScreen(terminal, 19, 15, "Enter New Name For Sales Category 12:  ", 8, 65));
-    terminal.Press(Key::kHome);
-    terminal.Press(Key::kCtrlEnd);
-    terminal.SendKeys("Plain");
-    ASSERT_TRUE(terminal.WaitForText(8, 54, "Plain------"));
-    terminal.Press(Key::kF10);
-    ASSERT_TRUE(WaitForMainMenu(terminal));
-    terminal.Press(Key::kF10);
-    const auto status = terminal.WaitForExit();
-    ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
-    EXPECT_EQ(status->code, 0) << Describe(*status);
-    EXPECT_EQ(terminal.Bells(), 0);
+    ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Plain"));
     std::string file;
-    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF10, &file));
+    EXPECT_EQ(terminal.Bells(), 0);
     EXPECT_EQ(file, SettingsFileWith({{1, "Plain"}}));
     EXPECT_EQ(terminal.StandInValue("modes"), DescribeModes(terminal.StartModes()));
     EXPECT_EQ(SettingsLeftOn(terminal.Output()), std::vector<std::string>{});

@@ -128,10 +128,7 @@ class KeysUnderTerm : public ::testing::TestWithParam<Terminal> {};
 
 TEST_P(KeysUnderTerm, MenuRefusesEachOtherKeyOnceAndF10HandsOver) {
   PtyTerminal terminal;
-  RunOptions options;
-  options.term = GetParam().term;
-  options.keys = GetParam().keys;
-  ASSERT_TRUE(StartKmconfig(terminal, options));
+  ASSERT_TRUE(StartKmconfig(terminal, UnderTerm(GetParam().term, GetParam().keys)));
 
   int bells = 0;
   auto press = [&](const Press& p) {
@@ -165,14 +162,9 @@ TEST_P(KeysUnderTerm, MenuRefusesEachOtherKeyOnceAndF10HandsOver) {
       << "something was echoed\n"
       << terminal.ScreenDump();
 
-  terminal.Press(Key::kF10);
-  const auto status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
-  EXPECT_EQ(status->code, 0) << Describe(*status);
-  EXPECT_EQ(terminal.Bells(), bells) << "a key beeped more than once";
-  EXPECT_EQ(terminal.StandInValue("started"), "yes") << terminal.ScreenDump();
   std::string file;
-  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  ASSERT_TRUE(SaveAndReadFile(terminal, &file));
+  EXPECT_EQ(terminal.Bells(), bells) << "a key beeped more than once";
   EXPECT_EQ(file, FactoryDefaultFile());
   EXPECT_EQ(terminal.TextAt(9, 19, 43), kSavingNotice);
 }
@@ -186,13 +178,10 @@ class FieldKeysUnderTerm : public ::testing::TestWithParam<Terminal> {};
 
 TEST_P(FieldKeysUnderTerm, AltEndsTheFieldUnknownKeysRingAndCtrlEndDeletes) {
   PtyTerminal terminal;
-  RunOptions options;
-  options.term = GetParam().term;
-  options.keys = GetParam().keys;
-  ASSERT_TRUE(StartKmconfig(terminal, options));
+  ASSERT_TRUE(StartKmconfig(terminal, UnderTerm(GetParam().term, GetParam().keys)));
   terminal.SendKeys("T");
-  ASSERT_TRUE(terminal.WaitForText(3, 26, " CUSTOMIZE TERMS & CONDITIONS "));
-  ASSERT_TRUE(WaitForCursor(terminal, 8, 57));  // behind "PAID - CASH"
+  // The cursor waits behind "PAID - CASH".
+  ASSERT_TRUE(WaitForScreen(terminal, 3, 26, " CUSTOMIZE TERMS & CONDITIONS ", 8, 57));
 
   terminal.SendKeys("\033q");  // Alt-Q: on to selection 2, no "q" anywhere
   ASSERT_TRUE(WaitForCursor(terminal, 9, 58));
@@ -220,10 +209,8 @@ TEST_P(FieldKeysUnderTerm, AltEndsTheFieldUnknownKeysRingAndCtrlEndDeletes) {
       [&] { return terminal.Output().find(GetParam().insert_cursor, before_insert) != npos; },
       "the insert cursor"));
 
-  terminal.Press(Key::kF1);
-  ASSERT_TRUE(WaitForMainMenu(terminal));
   std::vector<std::string> lines;
-  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
   EXPECT_EQ(lines[18], "PAID - CASH");
   EXPECT_EQ(lines[19], "PAID -");
   EXPECT_EQ(terminal.Bells(), 3);

@@ -2,79 +2,16 @@
 
 #include <string_view>
 
+#include "support/test_data.h"
+
 namespace km::e2e {
 
-namespace {
-
-// Written out here rather than taken from the program, so that the file on
-// disk is checked against the package's own list.
-const std::vector<std::string>& FactoryDefaults() {
-  static const std::vector<std::string> defaults = {
-      "Sale Cat #1",
-      "Sale Cat #2",
-      "Sale Cat #3",
-      "Sale Cat #4",
-      "Sale Cat #5",
-      "Sale Cat #6",
-      "Sale Cat #7",
-      "Sale Cat #8",
-      "Sale Cat #9",
-      "Sale Cat 10",
-      "LABOR CHRGS",
-      "1",
-      "9999",
-      "-",
-      "|",
-      "|",
-      "1",
-      "PAID - CASH",
-      "PAID - CHECK",
-      "PAID - CREDIT CARD",
-      "PREPAID ORDER",
-      "COLLECT ON DELIVERY",
-      "NET CASH - 10 DAYS",
-      "NET CASH - 15 DAYS",
-      "NET CASH - 30 DAYS",
-      "DUE ON RECEIPT",
-      "SPECIAL PRE-ARRANGEMENT",
-      "YES",
-      "0",
-      "1",
-      "Sales Rep.: " + std::string(20, '_') + std::string(12, ' ') +
-          "Customer Rep.: " + std::string(20, '_'),
-      "YOUR COMPANY'S NAME & ADDRESS GOES HERE",
-      "To Insert Your Own Personal Data",
-      "In These Six Lines Of Text,",
-      "Use The 'RECONFIGURE' Selection",
-      "On The Main Menu. Then, After The Next",
-      "Menu Appears, Choose Menu Selection 'P'.",
-      "WE APPRECIATE YOUR BUSINESS",
-      "To Insert Your Own Personal Data",
-      "In These Six Lines Of Text,",
-      "Use The 'RECONFIGURE' Selection",
-      "On The Main Menu. Then, After The Next",
-      "Menu Appears, Choose Menu Selection 'P'.",
-      ".05",
-      "YES",
-      "YES",
-      "YES",
-      "YES",
-      "YES",
-      "YES",
-      "YES",
-      "YES",
-      "YES",
-      "YES",
-      "YES",
-      "NO",
-      "SHIPPING",
-      "NO",
-      "NO",
-  };
-  return defaults;
+RunOptions UnderTerm(const std::string& term, KeyStyle keys) {
+  RunOptions options;
+  options.term = term;
+  options.keys = keys;
+  return options;
 }
-
-}  // namespace
 
 ::testing::AssertionResult StartKmconfig(PtyTerminal& terminal, const RunOptions& options) {
   terminal.WriteStandInKm();
@@ -97,18 +34,25 @@ const std::vector<std::string>& FactoryDefaults() {
       "the main menu waiting for its letter");
 }
 
+// The golden file is the package's own list, written out rather than taken
+// from the program, so that the file on disk is checked against it.
+std::string FactoryDefaultFile() { return km::testing::TestDataFile("factory_defaults.cnf"); }
+
 std::string SettingsFileWith(const std::map<int, std::string>& slots) {
-  std::string file = "KOVA-MAXI 2.8\r\n";
-  const std::vector<std::string>& defaults = FactoryDefaults();
-  if (defaults.size() != 59) ADD_FAILURE() << "the default list holds " << defaults.size();
-  for (int slot = 1; slot <= static_cast<int>(defaults.size()); ++slot) {
-    const auto replaced = slots.find(slot);
-    file += (replaced != slots.end() ? replaced->second : defaults[slot - 1]) + "\r\n";
+  std::vector<std::string> lines;
+  if (!SplitCrLfLines(FactoryDefaultFile(), &lines) || lines.size() != 60) {
+    ADD_FAILURE() << "the golden settings file is not 60 CR LF lines";
+    return "";
   }
+  // lines[0] is the signature, lines[n] slot n.
+  for (const auto& [slot, text] : slots) {
+    if (slot < 1 || slot > 59) ADD_FAILURE() << "no slot " << slot;
+    if (slot >= 1 && slot <= 59) lines[slot] = text;
+  }
+  std::string file;
+  for (const std::string& line : lines) file += line + "\r\n";
   return file;
 }
-
-std::string FactoryDefaultFile() { return SettingsFileWith({}); }
 
 bool SplitCrLfLines(const std::string& bytes, std::vector<std::string>* lines) {
   lines->clear();

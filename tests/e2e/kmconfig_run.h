@@ -20,12 +20,16 @@ inline constexpr const char* kSavingNotice = "   SAVING ALL SETTINGS - STANDBY P
 // blue as 1 and red as 4, the terminal the other way round.
 constexpr int Ansi(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2) | (dos & 8); }
 
+// The run options for a terminal of type `term` sending its keys as `keys`.
+RunOptions UnderTerm(const std::string& term, KeyStyle keys = KeyStyle::kXterm);
+
 // Writes the stand-in KM, starts kmconfig and waits for the main menu.
 ::testing::AssertionResult StartKmconfig(PtyTerminal& terminal, const RunOptions& options = {});
 // Waits until the main menu waits for its letter.
 ::testing::AssertionResult WaitForMainMenu(PtyTerminal& terminal);
 
-// The settings file as a first start writes it: signature and 59 defaults.
+// The settings file as a first start writes it: signature and 59 defaults,
+// the golden file tests/data/factory_defaults.cnf.
 std::string FactoryDefaultFile();
 // The factory-default file with some slots (1 to 59) replaced.
 std::string SettingsFileWith(const std::map<int, std::string>& slots);

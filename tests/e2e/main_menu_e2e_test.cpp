@@ -123,9 +123,7 @@ TEST(MainMenu, ShowsBrightColoursAsBoldOnEightColourTerminals) {
   for (const char* term : {"xterm", "linux"}) {
     SCOPED_TRACE(term);
     PtyTerminal terminal;
-    RunOptions options;
-    options.term = term;
-    ASSERT_TRUE(StartKmconfig(terminal, options));
+    ASSERT_TRUE(StartKmconfig(terminal, UnderTerm(term)));
     for (const Span& span : {
              Span{4, 21, kMenuTitle, kBrightWhite, kBlack},
              Span{4, 19, "  ", kAnyColour, kLightGrey},

@@ -215,10 +215,8 @@ TEST(SettingsListing, GoesToTheSpoolerWholeAndRawWithNothingOnTheScreen) {
   EXPECT_EQ(terminal.Output().find("SPOOLER STAND-IN"), std::string::npos)
       << "the spooler's output reached the terminal";
 
-  std::vector<std::string> lines;
-  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
   std::string saved;
-  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &saved));
+  ASSERT_TRUE(SaveAndReadFile(terminal, &saved));
   EXPECT_EQ(saved, file);
 }
 
@@ -229,10 +227,7 @@ TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
   ASSERT_TRUE(StartKmconfig(terminal));
   terminal.SendKeys("C");
   ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
-  terminal.Press(Key::kHome);
-  terminal.Press(Key::kCtrlEnd);
-  terminal.SendKeys("Bolts");
-  ASSERT_TRUE(terminal.WaitForText(8, 54, "Bolts------"));
+  ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Bolts"));
   terminal.Press(Key::kF1);
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
@@ -243,10 +238,8 @@ TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
   terminal.SendKeys("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
-  std::vector<std::string> lines;
-  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
   std::string saved;
-  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &saved));
+  ASSERT_TRUE(SaveAndReadFile(terminal, &saved));
   EXPECT_EQ(saved, SettingsFileWith({{1, "Bolts"}}));
 }
 
@@ -337,8 +330,7 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   terminal.Press(Key::kEnter);
   const std::string date = typed.substr(0, 2) + "/" + typed.substr(2, 2) + "/" + typed.substr(4);
   ASSERT_TRUE(terminal.WaitForText(10, 46, date));
-  ASSERT_TRUE(terminal.WaitForText(11, 26, "Enter Current Time: --------"));
-  ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
+  ASSERT_TRUE(WaitForScreen(terminal, 11, 26, "Enter Current Time: --------", 11, 46));
 
   // Today's date and, on an empty field, the time it is now: even if the
   // clock could be set, it would not move.

@@ -32,22 +32,13 @@ constexpr const char* kSubMenuPrompt = "Enter The 1st 'LETTER' Of Your Selection
   return WaitForSubMenu(terminal);
 }
 
-// F1 at the sub-menu, then F10 at the main menu.
-::testing::AssertionResult LeaveAndSave(PtyTerminal& terminal, std::vector<std::string>* lines) {
-  terminal.Press(Key::kF1);
-  const auto menu = WaitForMainMenu(terminal);
-  if (!menu) return menu;
-  return SaveAndReadSettings(terminal, lines);
-}
-
 TEST(PrintedOutput, PrintStyleAStoresLineAndShadeCharacters) {
   PtyTerminal terminal;
   ASSERT_TRUE(OpenSubMenu(terminal));
   terminal.SendKeys("G");
   ASSERT_TRUE(terminal.WaitForText(20, 28, " CONTINUE OR QUIT (C/Q): "));
   terminal.SendKeys("C");
-  ASSERT_TRUE(terminal.WaitForText(6, 24, "MAKE YOUR SELECTION (A/B/C/D/E/F): "));
-  ASSERT_TRUE(WaitForCursor(terminal, 6, 59));
+  ASSERT_TRUE(WaitForScreen(terminal, 6, 24, "MAKE YOUR SELECTION (A/B/C/D/E/F): ", 6, 59));
   // The sample of style A: its label and shade, its single lines above and below.
   std::string shade;
   std::string line;
@@ -62,7 +53,7 @@ TEST(PrintedOutput, PrintStyleAStoresLineAndShadeCharacters) {
   terminal.SendKeys("A");
   ASSERT_TRUE(WaitForSubMenu(terminal));
   std::vector<std::string> lines;
-  ASSERT_TRUE(LeaveAndSave(terminal, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
   EXPECT_EQ(lines[14], "\xC4");
   EXPECT_EQ(lines[15], "\xB1");
   EXPECT_EQ(lines[16], "\xB1");
@@ -73,19 +64,16 @@ TEST(PrintedOutput, HeadingLineKeepsTheBlanksTypedAtItsEnd) {
   PtyTerminal terminal;
   ASSERT_TRUE(OpenSubMenu(terminal));
   terminal.SendKeys("H");
-  ASSERT_TRUE(terminal.WaitForText(3, 19, "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE"));
-  ASSERT_TRUE(WaitForCursor(terminal, 8, 59));  // behind the 39-character default
+  // The cursor waits behind the 39-character default.
+  ASSERT_TRUE(
+      WaitForScreen(terminal, 3, 19, "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 8, 59));
 
-  terminal.Press(Key::kHome);
-  terminal.Press(Key::kCtrlEnd);
-  terminal.SendKeys("ACME TOOLS   ");
-  ASSERT_TRUE(terminal.WaitForText(8, 20, "ACME TOOLS   -"));
-  ASSERT_TRUE(WaitForCursor(terminal, 8, 33));
+  ASSERT_TRUE(RetypeField(terminal, 8, 20, 50, "ACME TOOLS   "));
   terminal.Press(Key::kF1);
   ASSERT_TRUE(WaitForSubMenu(terminal));
 
   std::vector<std::string> lines;
-  ASSERT_TRUE(LeaveAndSave(terminal, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
   EXPECT_EQ(lines[32], "ACME TOOLS   ");
   EXPECT_EQ(lines[33], "To Insert Your Own Personal Data");
 }
@@ -96,22 +84,20 @@ TEST(PrintedOutput, PaperStartingLineAbove15IsRefusedThen15IsTaken) {
   terminal.SendKeys("P");
   ASSERT_TRUE(terminal.WaitForText(18, 26, "MAKE YOUR SELECTION - (A/B): "));
   terminal.SendKeys("B");
-  ASSERT_TRUE(terminal.WaitForText(21, 26, "Make Your Selection (0 to 15): "));
-  ASSERT_TRUE(WaitForCursor(terminal, 21, 57));
+  ASSERT_TRUE(WaitForScreen(terminal, 21, 26, "Make Your Selection (0 to 15): ", 21, 57));
 
   terminal.SendKeys("16");
   ASSERT_TRUE(terminal.WaitForText(21, 57, "16"));
   terminal.Press(Key::kEnter);
   ASSERT_TRUE(WaitForBells(terminal, 1));
-  ASSERT_TRUE(terminal.WaitForText(21, 57, "--"));  // asked again, empty
-  ASSERT_TRUE(WaitForCursor(terminal, 21, 57));
+  ASSERT_TRUE(WaitForScreen(terminal, 21, 57, "--", 21, 57));  // asked again, empty
 
   terminal.SendKeys("15");
   ASSERT_TRUE(terminal.WaitForText(21, 57, "15"));
   terminal.Press(Key::kEnter);
   ASSERT_TRUE(WaitForSubMenu(terminal));
   std::vector<std::string> lines;
-  ASSERT_TRUE(LeaveAndSave(terminal, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
   EXPECT_EQ(lines[28], "NO");
   EXPECT_EQ(lines[29], "15");
   EXPECT_EQ(terminal.Bells(), 1);
@@ -123,8 +109,8 @@ TEST(PrintedOutput, WindowEnvelopeGoesStraightBackToTheMainMenu) {
   terminal.SendKeys("E");
   ASSERT_TRUE(terminal.WaitForText(20, 26, "MAKE YOUR SELECTION - (A/B): "));
   terminal.SendKeys("A");
-  ASSERT_TRUE(terminal.WaitForText(21, 19, "Enter TAB Position For Address - (1 to 45): "));
-  ASSERT_TRUE(WaitForCursor(terminal, 21, 63));
+  ASSERT_TRUE(
+      WaitForScreen(terminal, 21, 19, "Enter TAB Position For Address - (1 to 45): ", 21, 63));
   terminal.SendKeys("12");
   ASSERT_TRUE(terminal.WaitForText(21, 63, "12"));
   // The sub-menu's title went out as one run of text when it was drawn.

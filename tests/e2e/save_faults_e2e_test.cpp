@@ -19,6 +19,7 @@
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
 #include "e2e/strace_run.h"
 
 namespace km::e2e {
@@ -53,15 +54,6 @@ struct Point {
 std::string DescribePoint(const Point& point) {
   return "save call " + std::to_string(point.position) + " (" + point.call.name + " #" +
          std::to_string(point.call.number) + ": " + point.call.call + ") with " + point.fault.name;
-}
-
-::testing::AssertionResult WaitForCursor(PtyTerminal& terminal, int row, int col) {
-  return terminal.WaitFor(
-      [&] {
-        return terminal.CursorRow() == row && terminal.CursorCol() == col &&
-               terminal.CursorVisible();
-      },
-      "the cursor at row " + std::to_string(row) + " column " + std::to_string(col));
 }
 
 // Waits until the program under strace waits for a key, so that every

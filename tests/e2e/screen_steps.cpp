@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "e2e/kmconfig_run.h"
@@ -17,13 +18,30 @@ namespace km::e2e {
       "the cursor at row " + std::to_string(row) + " column " + std::to_string(col));
 }
 
+::testing::AssertionResult WaitForScreen(PtyTerminal& terminal, int row, int col,
+                                         const std::string& text, int cursor_row, int cursor_col) {
+  if (auto drawn = terminal.WaitForText(row, col, text); !drawn) return drawn;
+  return WaitForCursor(terminal, cursor_row, cursor_col);
+}
+
 ::testing::AssertionResult WaitForBells(PtyTerminal& terminal, int count) {
   return terminal.WaitFor([&] { return terminal.Bells() >= count; },
                           std::to_string(count) + " bell(s) in all");
 }
 
-::testing::AssertionResult SaveAndReadSettings(PtyTerminal& terminal,
-                                               std::vector<std::string>* lines) {
+::testing::AssertionResult RetypeField(PtyTerminal& terminal, int row, int col, int length,
+                                       const std::string& text) {
+  terminal.Press(Key::kHome);
+  terminal.Press(Key::kCtrlEnd);
+  terminal.SendKeys(text);
+  const int typed = static_cast<int>(text.size());
+  const std::string field =
+      text + std::string(static_cast<size_t>(std::max(length - typed, 0)), '-');
+  if (auto shown = terminal.WaitForText(row, col, field); !shown) return shown;
+  return WaitForCursor(terminal, row, col + typed);
+}
+
+::testing::AssertionResult SaveAndReadFile(PtyTerminal& terminal, std::string* file) {
   terminal.Press(Key::kF10);
   const auto status = terminal.WaitForExit();
   if (!status) return ::testing::AssertionFailure() << "still running\n" << terminal.ScreenDump();
@@ -33,8 +51,14 @@ namespace km::e2e {
   if (terminal.StandInValue("started") != "yes") {
     return ::testing::AssertionFailure() << "KM was not started\n" << terminal.ScreenDump();
   }
+  if (!terminal.ReadFile("KM.CNF", file)) return ::testing::AssertionFailure() << "no KM.CNF";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SaveAndReadSettings(PtyTerminal& terminal,
+                                               std::vector<std::string>* lines) {
   std::string file;
-  if (!terminal.ReadFile("KM.CNF", &file)) return ::testing::AssertionFailure() << "no KM.CNF";
+  if (auto saved = SaveAndReadFile(terminal, &file); !saved) return saved;
   if (!SplitCrLfLines(file, lines)) {
     return ::testing::AssertionFailure() << "a line of KM.CNF lacks its CR LF";
   }
@@ -42,6 +66,19 @@ namespace km::e2e {
     return ::testing::AssertionFailure() << "KM.CNF holds " << lines->size() << " lines";
   }
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult LeaveSaveAndReadFile(PtyTerminal& terminal, Key key, std::string* file) {
+  terminal.Press(key);
+  if (auto menu = WaitForMainMenu(terminal); !menu) return menu;
+  return SaveAndReadFile(terminal, file);
+}
+
+::testing::AssertionResult LeaveSaveAndReadSettings(PtyTerminal& terminal, Key key,
+                                                    std::vector<std::string>* lines) {
+  terminal.Press(key);
+  if (auto menu = WaitForMainMenu(terminal); !menu) return menu;
+  return SaveAndReadSettings(terminal, lines);
 }
 
 std::string TodayMonthDayYear() {

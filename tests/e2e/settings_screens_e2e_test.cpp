@@ -20,8 +20,8 @@ TEST(SettingsScreens, ControlKeysEditTheCategoryField) {
   PtyTerminal terminal;
   ASSERT_TRUE(StartKmconfig(terminal));
   terminal.SendKeys("C");
-  ASSERT_TRUE(terminal.WaitForText(3, 25, " RENAME ALL SALES CATEGORIES "));
-  ASSERT_TRUE(WaitForCursor(terminal, 8, 65));  // behind "Sale Cat #1"
+  // The cursor waits behind "Sale Cat #1".
+  ASSERT_TRUE(WaitForScreen(terminal, 3, 25, " RENAME ALL SALES CATEGORIES ", 8, 65));
 
   struct Step {
     const char* name;
@@ -42,8 +42,7 @@ TEST(SettingsScreens, ControlKeysEditTheCategoryField) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     terminal.SendKeys(step.keys);
-    ASSERT_TRUE(terminal.WaitForText(8, 54, step.text));
-    ASSERT_TRUE(WaitForCursor(terminal, 8, step.col));
+    ASSERT_TRUE(WaitForScreen(terminal, 8, 54, step.text, 8, step.col));
   }
   EXPECT_EQ(terminal.Bells(), 0);
 
@@ -55,10 +54,8 @@ TEST(SettingsScreens, ControlKeysEditTheCategoryField) {
   EXPECT_TRUE(terminal.Running());
   EXPECT_EQ(terminal.TextAt(8, 54, 11), "Sale Cat Z-");
 
-  terminal.Press(Key::kF1);
-  ASSERT_TRUE(WaitForMainMenu(terminal));
   std::vector<std::string> lines;
-  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
   EXPECT_EQ(lines[1], "Sale Cat Z");
   EXPECT_EQ(lines[2], "Sale Cat #2");
   EXPECT_EQ(terminal.Bells(), 1);
@@ -68,8 +65,8 @@ TEST(SettingsScreens, StartingNumberFieldRefusesALetterAndABlank) {
   PtyTerminal terminal;
   ASSERT_TRUE(StartKmconfig(terminal));
   terminal.SendKeys("N");
-  ASSERT_TRUE(terminal.WaitForText(3, 25, "SET STARTING NUMBERS & COPIES"));
-  ASSERT_TRUE(WaitForCursor(terminal, 8, 61));  // behind the customer number "1"
+  // The cursor waits behind the customer number "1".
+  ASSERT_TRUE(WaitForScreen(terminal, 3, 25, "SET STARTING NUMBERS & COPIES", 8, 61));
 
   terminal.SendKeys("a");
   ASSERT_TRUE(WaitForBells(terminal, 1));
@@ -81,10 +78,8 @@ TEST(SettingsScreens, StartingNumberFieldRefusesALetterAndABlank) {
   ASSERT_TRUE(terminal.WaitForText(8, 60, "15----"));
   EXPECT_TRUE(WaitForCursor(terminal, 8, 62));
 
-  terminal.Press(Key::kF1);
-  ASSERT_TRUE(WaitForMainMenu(terminal));
   std::vector<std::string> lines;
-  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
   EXPECT_EQ(lines[12], "15");
   EXPECT_EQ(terminal.Bells(), 2);
 }
@@ -95,33 +90,28 @@ TEST(SettingsScreens, TaxFlagHoldingYRefusesF1UntilItReadsYes) {
   terminal.WriteFile("KM.CNF", SettingsFileWith({{45, "NO"}}));
   ASSERT_TRUE(StartKmconfig(terminal));
   terminal.SendKeys("S");
-  ASSERT_TRUE(terminal.WaitForText(14, 32, "CONTUNUE? (Y/N): "));
-  ASSERT_TRUE(WaitForCursor(terminal, 14, 49));
+  ASSERT_TRUE(WaitForScreen(terminal, 14, 32, "CONTUNUE? (Y/N): ", 14, 49));
   terminal.SendKeys("Y");
-  ASSERT_TRUE(terminal.WaitForText(3, 25, " RESET SALES TAX PARAMETERS "));
-  ASSERT_TRUE(WaitForCursor(terminal, 8, 61));  // behind the rate ".05"
+  // The cursor waits behind the rate ".05".
+  ASSERT_TRUE(WaitForScreen(terminal, 3, 25, " RESET SALES TAX PARAMETERS ", 8, 61));
   terminal.Press(Key::kEnter);
   ASSERT_TRUE(WaitForCursor(terminal, 9, 60));  // behind category 1's "NO"
 
   terminal.Press(Key::kBackspace);
   terminal.Press(Key::kBackspace);
   terminal.SendKeys("Y");
-  ASSERT_TRUE(terminal.WaitForText(9, 58, "Y--"));
-  ASSERT_TRUE(WaitForCursor(terminal, 9, 59));
+  ASSERT_TRUE(WaitForScreen(terminal, 9, 58, "Y--", 9, 59));
   EXPECT_EQ(terminal.Bells(), 0);
 
   terminal.Press(Key::kF1);
   ASSERT_TRUE(WaitForBells(terminal, 1));
   // Still in the same field: the letters typed next complete it.
   terminal.SendKeys("ES");
-  ASSERT_TRUE(terminal.WaitForText(9, 58, "YES"));
-  ASSERT_TRUE(WaitForCursor(terminal, 9, 61));
+  ASSERT_TRUE(WaitForScreen(terminal, 9, 58, "YES", 9, 61));
   EXPECT_EQ(terminal.TextAt(3, 25, 28), " RESET SALES TAX PARAMETERS ");
 
-  terminal.Press(Key::kF1);
-  ASSERT_TRUE(WaitForMainMenu(terminal));
   std::vector<std::string> lines;
-  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
   EXPECT_EQ(lines[45], "YES");
   EXPECT_EQ(lines[46], "YES");
   EXPECT_EQ(terminal.Bells(), 1);

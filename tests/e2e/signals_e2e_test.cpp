@@ -15,6 +15,7 @@
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
 #include "e2e/shell_job.h"
 
 namespace km::e2e {
@@ -58,26 +59,12 @@ std::string FinishedFile(Where where) {
   return "";
 }
 
-::testing::AssertionResult WaitForCursor(PtyTerminal& terminal, int row, int col) {
-  return terminal.WaitFor(
-      [&] {
-        return terminal.CursorRow() == row && terminal.CursorCol() == col &&
-               terminal.CursorVisible();
-      },
-      "the cursor at row " + std::to_string(row) + " column " + std::to_string(col));
-}
-
 // Opens category 1 from the main menu and replaces its name by `text`, the
 // cursor left behind it.
 ::testing::AssertionResult RetypeFirstCategory(PtyTerminal& terminal, const std::string& text) {
   terminal.SendKeys("c");
   if (auto shown = WaitForCursor(terminal, 8, 65); !shown) return shown;
-  terminal.Press(Key::kHome);
-  terminal.Press(Key::kCtrlEnd);
-  terminal.SendKeys(text);
-  const std::string field = text + std::string(11 - text.size(), '-');
-  if (auto typed = terminal.WaitForText(8, 54, field); !typed) return typed;
-  return WaitForCursor(terminal, 8, 54 + static_cast<int>(text.size()));
+  return RetypeField(terminal, 8, 54, 11, text);
 }
 
 ::testing::AssertionResult WaitForSubMenuPrompt(PtyTerminal& terminal) {
@@ -147,6 +134,14 @@ ShellJobOptions OptionsFor(Where where) {
   return options;
 }
 
+// Starts kmconfig on the operator's own settings file from a shell with job
+// control, and brings the run to `where`.
+::testing::AssertionResult StartAndEnter(PtyTerminal& terminal, ShellJob& job, Where where) {
+  terminal.WriteFile("KM.CNF", OwnFile());
+  if (auto started = job.Start(OptionsFor(where)); !started) return started;
+  return Enter(terminal, where);
+}
+
 // The pty's modes as before the start, and nothing the program switched on
 // still on, as the byte stream and the terminal itself show it.
 void ExpectTerminalAsFound(const PtyTerminal& terminal) {
@@ -182,10 +177,8 @@ class FatalSignal : public ::testing::TestWithParam<std::tuple<int, Where>> {};
 TEST_P(FatalSignal, GivesTheTerminalBackAndEndsWithTheSignal) {
   const auto [signal_number, where] = GetParam();
   PtyTerminal terminal;
-  terminal.WriteFile("KM.CNF", OwnFile());
   ShellJob job(terminal);
-  ASSERT_TRUE(job.Start(OptionsFor(where)));
-  ASSERT_TRUE(Enter(terminal, where));
+  ASSERT_TRUE(StartAndEnter(terminal, job, where));
 
   job.Signal(signal_number);
   const auto status = job.WaitForShellStatus();
@@ -234,17 +227,21 @@ INSTANTIATE_TEST_SUITE_P(Everywhere, FatalSignal,
                                   WhereName(std::get<1>(info.param));
                          });
 
+// A run started on the operator's own settings file from a shell with job
+// control, brought to the place the case names.
+class RunAtAPlace : public ::testing::TestWithParam<Where> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(StartAndEnter(terminal, job, GetParam())); }
+  PtyTerminal terminal;
+  ShellJob job{terminal};
+};
+
 // --- Stop and continue ----------------------------------------------------
 
-class StopThenContinue : public ::testing::TestWithParam<Where> {};
+class StopThenContinue : public RunAtAPlace {};
 
 TEST_P(StopThenContinue, GivesTheTerminalBackWhileStoppedAndCarriesOnAfter) {
   const Where where = GetParam();
-  PtyTerminal terminal;
-  terminal.WriteFile("KM.CNF", OwnFile());
-  ShellJob job(terminal);
-  ASSERT_TRUE(job.Start(OptionsFor(where)));
-  ASSERT_TRUE(Enter(terminal, where));
 
   if (where != Where::kSaving) {
     const ScreenShot before = TakeScreenShot(terminal);
@@ -317,29 +314,18 @@ TEST(StopSignal, WithoutJobControlTheRunGoesOn) {
       "the screen drawn again after the discarded stop"));
   EXPECT_TRUE(terminal.Running());
   ASSERT_TRUE(RetypeFirstCategory(terminal, "Cont"));
-  terminal.Press(Key::kF10);
-  ASSERT_TRUE(WaitForMainMenu(terminal));
-  terminal.Press(Key::kF10);
-  const auto status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
-  EXPECT_EQ(status->code, 0) << Describe(*status);
-  EXPECT_EQ(terminal.StandInValue("modes"), DescribeModes(terminal.StartModes()));
   std::string file;
-  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF10, &file));
+  EXPECT_EQ(terminal.StandInValue("modes"), DescribeModes(terminal.StartModes()));
   EXPECT_EQ(file, FinishedFile(Where::kMainMenu));
 }
 
 // --- The window changes size ---------------------------------------------
 
-class WindowResize : public ::testing::TestWithParam<Where> {};
+class WindowResize : public RunAtAPlace {};
 
 TEST_P(WindowResize, RedrawsAtEachSizeAndKeepsWorking) {
   const Where where = GetParam();
-  PtyTerminal terminal;
-  terminal.WriteFile("KM.CNF", OwnFile());
-  ShellJob job(terminal);
-  ASSERT_TRUE(job.Start(OptionsFor(where)));
-  ASSERT_TRUE(Enter(terminal, where));
 
   if (where != Where::kSaving) {
     const ScreenShot before = TakeScreenShot(terminal);

@@ -9,21 +9,12 @@
 #include "console/colours.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
 
 namespace km::e2e {
 namespace {
 
 using namespace km::colour;
-
-// Waits until the field editor's cursor stands at row, column.
-::testing::AssertionResult WaitForCursor(PtyTerminal& terminal, int row, int col) {
-  return terminal.WaitFor(
-      [&] {
-        return terminal.CursorRow() == row && terminal.CursorCol() == col &&
-               terminal.CursorVisible();
-      },
-      "the cursor at row " + std::to_string(row) + " column " + std::to_string(col));
-}
 
 TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   PtyTerminal terminal;
@@ -35,12 +26,8 @@ TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
   EXPECT_EQ(terminal.TextAt(8, 54, 11), "Sale Cat #1");
 
-  terminal.Press(Key::kHome);
-  terminal.Press(Key::kCtrlEnd);
-  terminal.SendKeys("Hardware");
-  ASSERT_TRUE(terminal.WaitForText(8, 54, "Hardware---"));  // dashes fill the rest
+  ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Hardware"));  // dashes fill the rest
   EXPECT_TRUE(terminal.ColoursAt(8, 54, 8, Ansi(kYellow), Ansi(kBlack)));
-  EXPECT_TRUE(WaitForCursor(terminal, 8, 62));
   terminal.Press(Key::kEnter);
   ASSERT_TRUE(WaitForCursor(terminal, 9, 65));
 
@@ -53,12 +40,7 @@ TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   EXPECT_EQ(file, FactoryDefaultFile());
   EXPECT_EQ(terminal.StandInRecord(), "");
 
-  terminal.Press(Key::kF10);
-  const auto status = terminal.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
-  EXPECT_EQ(status->code, 0) << Describe(*status);
-  EXPECT_EQ(terminal.StandInValue("started"), "yes");
-  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  ASSERT_TRUE(SaveAndReadFile(terminal, &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Hardware"}}));
   EXPECT_EQ(terminal.Bells(), 0);
 }

@@ -1,50 +1,44 @@
 #pragma once
-// Running one screen procedure on a key script, and the keys the screen
-// tests press most.
+// Running one screen procedure on a key script, and the key-case tables of
+// the screen tests.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
 
-#include "platform/key.h"
+#include "support/key_script.h"
+#include "support/screen_picture.h"
 #include "support/scripted_terminal.h"
 
 namespace km::testing {
 
-inline constexpr Key kUpKey = ExtendedKey(scan::kUp);
-inline constexpr Key kDownKey = ExtendedKey(scan::kDown);
-inline constexpr Key kPgUpKey = ExtendedKey(scan::kPgUp);
-inline constexpr Key kPgDnKey = ExtendedKey(scan::kPgDn);
+// What a screen test runs: a screen, a function of the main menu or the whole
+// program; whatever it returns is not looked at.
+using Procedure = std::function<void(Session&)>;
 
-// Empties the field being edited: Home, then delete to the end.
-inline void ClearField(ScriptedTerminal& keys) {
-  keys.Press({ExtendedKey(scan::kHome), ExtendedKey(scan::kCtrlEnd)});
-}
-
-// Presses `key` `times` times.
-inline void PressTimes(ScriptedTerminal& keys, Key key, int times) {
-  for (int i = 0; i < times; ++i) keys.Press(key);
-}
-
-// Runs the screen on the keys scripted so far. Returns true when it returned
-// to its caller, false when it was still waiting for a key as the script ran
-// out (its last screen is then in LastPresented()).
-inline bool RunScreen(TestSession& t, void (*screen)(Session&)) {
+// Runs the procedure on the keys scripted so far. Returns true when it
+// returned to its caller, false when it was still waiting for a key as the
+// script ran out (its last screen is then the terminal's LastPresented()).
+inline bool RunScreen(Session& session, const Procedure& screen) {
   try {
-    screen(t.session);
+    screen(session);
   } catch (const ScriptExhausted&) {
     return false;
   }
   return true;
 }
+inline bool RunScreen(TestSession& t, const Procedure& screen) {
+  return RunScreen(t.session, screen);
+}
 
-// A case of a screen's key-script table: the keys, then the slots and the
-// number of bells expected once the screen has returned.
+// A case of a screen's key-script table: the keys (see key_script.h), then
+// the slots and the number of bells expected once the screen has returned.
 struct ScreenKeyCase {
   const char* name;
-  void (*keys)(ScriptedTerminal&);
+  std::string keys;
   std::map<int, std::string> slots;
   int bells;
 };
@@ -52,13 +46,14 @@ struct ScreenKeyCase {
 // Runs every case on a fresh session: `prepare` fills the settings (and may
 // script keys that come first), then the case's keys, then the screen, which
 // must return having used every key.
-inline void ExpectKeyCases(std::span<const ScreenKeyCase> cases, void (*prepare)(TestSession&),
-                           void (*screen)(Session&)) {
+inline void ExpectKeyCases(std::span<const ScreenKeyCase> cases,
+                           const std::function<void(TestSession&)>& prepare,
+                           const Procedure& screen) {
   for (const ScreenKeyCase& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + ": " + c.keys);
     TestSession t;
     prepare(t);
-    c.keys(t.terminal);
+    t.terminal.Press(c.keys);
     ASSERT_TRUE(RunScreen(t, screen)) << ScreenDump(t.terminal.LastPresented());
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);
     for (const auto& [slot, text] : c.slots) EXPECT_EQ(t.session.settings[slot], text) << slot;

@@ -1,5 +1,7 @@
 #include "support/scripted_terminal.h"
 
+#include "support/key_script.h"
+
 namespace km::testing {
 
 Key ScriptedTerminal::ReadKey() {
@@ -9,27 +11,8 @@ Key ScriptedTerminal::ReadKey() {
   return key;
 }
 
-void ScriptedTerminal::Type(std::string_view text) {
-  for (char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte == 0x0D) {
-      keys_.push_back(kEnterKey);
-    } else if (byte == 0x1B) {
-      keys_.push_back(kEscKey);
-    } else {
-      keys_.push_back(Key{byte, 0});
-    }
-  }
-}
-
-void ScriptedTerminal::Feed(const std::vector<KeyStep>& script) {
-  for (const KeyStep& step : script) {
-    if (step.is_key) {
-      Press(step.key);
-    } else {
-      Type(step.typed);
-    }
-  }
+void ScriptedTerminal::Press(std::string_view script) {
+  for (Key key : ParseKeyScript(script)) keys_.push_back(key);
 }
 
 bool RecordingPrinter::Print(const std::string& bytes, std::string* error) {
@@ -72,18 +55,6 @@ std::string TextAt(const ScreenImage& image, int row, int column, int length) {
 
 std::string RowText(const ScreenImage& image, int row) {
   return TextAt(image, row, 1, kScreenColumns);
-}
-
-std::string ScreenDump(const ScreenImage& image) {
-  std::string dump;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (char c : RowText(image, row)) {
-      const auto byte = static_cast<std::uint8_t>(c);
-      dump.push_back(byte >= 0x20 && byte < 0x7F ? c : '#');
-    }
-    dump.push_back('\n');
-  }
-  return dump;
 }
 
 }  // namespace km::testing

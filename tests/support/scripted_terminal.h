@@ -3,7 +3,6 @@
 // the last presented screen, a printer, a clock and a launcher that record.
 
 #include <deque>
-#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,27 +23,17 @@ struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("key script exhausted") {}
 };
 
-// One step of a key script: typed characters (control characters included)
-// or one key, so that a table of cases can mix both in one list.
-struct KeyStep {
-  KeyStep(const char* typed) : typed(typed) {}
-  KeyStep(Key key) : key(key), is_key(true) {}
-  std::string typed;
-  Key key{};
-  bool is_key = false;
-};
-
 class ScriptedTerminal : public Terminal {
  public:
   void Present(const ScreenImage& image) override { last_ = image; }
   Key ReadKey() override;
   void Bell() override { ++bells_; }
 
-  // Appends keys to the script.
-  void Type(std::string_view text);  // printable characters, CR, ESC, control characters
+  // Appends keys to the script: a key script in the notation of
+  // key_script.h ("<home><c-end>1,5%<ret><f1>"), or one key. A script that
+  // is not in the notation throws KeyScriptError and appends nothing.
+  void Press(std::string_view script);
   void Press(Key key) { keys_.push_back(key); }
-  void Press(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
-  void Feed(const std::vector<KeyStep>& script);
 
   int bells() const { return bells_; }
   void ResetBells() { bells_ = 0; }
@@ -95,8 +84,5 @@ struct TestSession {
 std::string RowText(const ScreenImage& image, int row);
 // Characters of (row, column .. column + length - 1).
 std::string TextAt(const ScreenImage& image, int row, int column, int length);
-// The whole screen, one row a line, graphic characters shown as '#', for
-// failure messages.
-std::string ScreenDump(const ScreenImage& image);
 
 }  // namespace km::testing
