@@ -105,14 +105,6 @@ Decoded Decode(Key key, bool prefixed, const EditorOptions& options) {
   return {Action::kInvalid};
 }
 
-// The allowed-classes bit a typed character belongs to.
-int ClassOf(std::uint8_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return allow::kLetters;
-  if (c >= '0' && c <= '9') return allow::kDigits;
-  if (c == ' ') return allow::kBlank;
-  if (c >= 0x80) return allow::kHighCharacters;
-  return allow::kPunctuation;
-}
 
 // One run of the editor over one field.
 class FieldEdit {
@@ -255,7 +247,7 @@ void FieldEdit::TypeCharacter(std::uint8_t c) {
     return;
   }
   if (allowed_ == 0) return;
-  if ((allowed_ & ClassOf(c)) == 0) {
+  if ((allowed_ & CharacterClass(c)) == 0) {
     Refuse();
     return;
   }

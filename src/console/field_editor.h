@@ -7,19 +7,9 @@
 
 #include "console/key_code.h"
 #include "console/session.h"
+#include "settings/character_class.h"
 
 namespace km {
-
-// Allowed-character classes; a character belongs to exactly one.
-namespace allow {
-inline constexpr int kLetters = 0x01;
-inline constexpr int kDigits = 0x02;
-inline constexpr int kPunctuation = 0x04;     // other characters 21h..7Eh
-inline constexpr int kHighCharacters = 0x10;  // 80h..FFh
-inline constexpr int kBlank = 0x20;
-inline constexpr int kDigitsAndPunctuation = kDigits | kPunctuation;
-inline constexpr int kEverything = -1;
-}  // namespace allow
 
 // Edits `value` in a field of `length` cells at (row, column) and writes the
 // key that ended the edit into `exit_code`. The value keeps what was typed

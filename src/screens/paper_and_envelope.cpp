@@ -1,31 +1,23 @@
 #include "screens/paper_and_envelope.h"
 
+#include <optional>
 #include <string>
 
 #include "console/colours.h"
 #include "console/field_editor.h"
 #include "console/key_choice.h"
 #include "console/screen_primitives.h"
+#include "settings/slot_rules.h"
 
 namespace km {
 
 namespace {
 
-constexpr int kHighestStartingLine = 15;
-constexpr int kHighestTabPosition = 45;
-constexpr int kNumberWidth = 2;
-
-// The decimal reading of a digits-only entry; the empty text reads as 0.
-int NumberValue(const std::string& digits) {
-  int value = 0;
-  for (char digit : digits) value = value * 10 + (digit - '0');
-  return value;
-}
-
-// An empty two-digit field; every exit key ends the entry alike.
-std::string ReadNumber(Session& session, int row, int column) {
+// An empty field of the setting's shape; every exit key ends the entry alike.
+std::string ReadNumber(Session& session, SlotForm form, int row, int column) {
   std::string digits;
-  EditField(session, digits, kNumberWidth, row, column, allow::kDigits, false, kBrightWhiteOnBlack,
+  const FieldShape field = FieldOf(form);
+  EditField(session, digits, field.length, row, column, field.allowed, false, kBrightWhiteOnBlack,
             session.KeyCode);
   return digits;
 }
@@ -80,9 +72,9 @@ void ReadStartingLine(Session& session) {
     PrintCentered(session.console, 20, "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?");
     PrintCentered(session.console, 21, "Make Your Selection (0 to 15): ");
     session.settings[slot::kStartingLine].clear();  // the old value is not offered for editing
-    const std::string digits = ReadNumber(session, 21, 57);
+    const std::string digits = ReadNumber(session, SlotForm::kStartingLine, 21, 57);
     session.settings[slot::kStartingLine] = digits;
-    if (NumberValue(digits) <= kHighestStartingLine) return;
+    if (!StartingLineTooLarge(digits)) return;
     Beep(session.console);
   }
 }
@@ -91,10 +83,8 @@ void ReadStartingLine(Session& session) {
 std::string ReadTabPosition(Session& session) {
   for (;;) {
     PrintCentered(session.console, 21, "Enter TAB Position For Address - (1 to 45): ");
-    const std::string digits = ReadNumber(session, 21, 63);
-    if (digits.empty()) return "1";
-    const int value = NumberValue(digits);
-    if (value >= 1 && value <= kHighestTabPosition) return digits;
+    const std::string digits = ReadNumber(session, SlotForm::kAddressTab, 21, 63);
+    if (const std::optional<std::string> tab = StoredAddressTab(digits)) return *tab;
     Beep(session.console);
   }
 }

@@ -5,28 +5,11 @@
 #include "console/colours.h"
 #include "console/key_choice.h"
 #include "console/screen_primitives.h"
+#include "settings/print_styles.h"
 
 namespace km {
 
 namespace {
-
-// The characters of one print style, code page 437.
-struct PrintStyle {
-  char letter;
-  char horizontal_line;
-  char left_filler;
-  char right_filler;
-};
-
-// A to C use graphic characters, D to F plain text.
-constexpr PrintStyle kPrintStyles[] = {
-    {'A', '\xC4', '\xB1', '\xB1'},  // single line, medium shade
-    {'B', '\xC4', '\xDB', '\xDB'},  // single line, full block
-    {'C', '\xC4', '\xF0', '\xF0'},  // single line, triple bar
-    {'D', '=', '\\', '/'},          // equals, backslash, slash
-    {'E', '-', '<', '>'},           // dash, angle brackets
-    {'F', '-', '|', '|'},           // dash, vertical bars: the factory style
-};
 
 void ShowNoticeScreen(Console& console) {
   console.SetColour(colour::kBrightWhite, colour::kBlue);
@@ -70,8 +53,8 @@ void DrawSamplePanel(Console& console) {
   PrintCentered(console, 10, "    GRAPHICS" + std::string(32, ' ') + "NORMAL TEXT");
   const std::string gap(10, ' ');
   for (int group = 0; group < 3; ++group) {
-    const PrintStyle& graphic = kPrintStyles[group];
-    const PrintStyle& text = kPrintStyles[group + 3];
+    const PrintStyle& graphic = PrintStyles()[group];
+    const PrintStyle& text = PrintStyles()[group + 3];
     const int top = 12 + 4 * group;
     PrintCentered(console, top, LineHalf(graphic) + gap + LineHalf(text));
     PrintCentered(console, top + 1, LabelHalf(graphic) + gap + LabelHalf(text));
@@ -105,7 +88,7 @@ SubScreenEnd PrintStyleScreens(Session& session) {
   ShowSelectionScreen(session.console);
   GetChoice(session, "ABCDEF");
   if (LeaveOnFunctionKey(session)) return SubScreenEnd::kShowSubMenu;
-  for (const PrintStyle& style : kPrintStyles) {
+  for (const PrintStyle& style : PrintStyles()) {
     if (session.KeyCode == 0 && session.KeyText == std::string(1, style.letter)) {
       session.settings[slot::kLineCharacter] = std::string(1, style.horizontal_line);
       session.settings[slot::kLeftFiller] = std::string(1, style.left_filler);

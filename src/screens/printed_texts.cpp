@@ -7,13 +7,14 @@
 #include "console/screen_primitives.h"
 #include "screens/screen_pattern.h"
 #include "settings/settings_text.h"
+#include "settings/slot_rules.h"
 
 namespace km {
 
 namespace {
 
-constexpr int kLastLineWidth = 79;
-constexpr int kLineWidth = 50;  // heading and footer lines
+constexpr int kLastLineWidth = FieldOf(SlotForm::kLastLine).length;
+constexpr int kLineWidth = FieldOf(SlotForm::kPrintedLine).length;  // heading and footer lines
 constexpr int kLineCount = slot::kPrintedLineCount;
 constexpr int kLineColumn = 20;
 

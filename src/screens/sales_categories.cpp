@@ -7,12 +7,13 @@
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
 #include "settings/settings_text.h"
+#include "settings/slot_rules.h"
 
 namespace km {
 
 namespace {
 
-constexpr int kNameLength = 11;
+constexpr int kNameLength = FieldOf(SlotForm::kCategoryName).length;
 constexpr int kNameColumn = 54;  // under the prompts' last 11 dashes
 constexpr int kPromptColumn = 15;
 

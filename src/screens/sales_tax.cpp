@@ -6,18 +6,18 @@
 #include "console/field_editor.h"
 #include "console/key_choice.h"
 #include "console/screen_primitives.h"
-#include "platform/upper_case.h"
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
 #include "settings/settings_text.h"
+#include "settings/slot_rules.h"
 
 namespace km {
 
 namespace {
 
 constexpr int kCaptionLength = 18;
-constexpr int kRateLength = 8;
-constexpr int kFlagLength = 3;
+constexpr int kRateLength = FieldOf(SlotForm::kTaxRate).length;
+constexpr int kFlagLength = FieldOf(SlotForm::kYesNo).length;
 constexpr int kPromptColumn = 16;
 constexpr int kValueColumn = 58;  // under the prompts' dashes
 constexpr int kRateRow = 8;       // category k is on row 8 + k
@@ -95,10 +95,10 @@ void EditRate(Session& session) {
   std::string& rate = session.settings[slot::kTaxRate];
   // Written over whatever row 23 holds: it covers the YES/NO hint.
   PutText(console, kRateExample.row, kRateExample.column, kLightGreyOnBlue, kRateExample.text);
-  EditField(session, rate, kRateLength, kRateRow, kValueColumn, allow::kDigitsAndPunctuation, false,
-            kYellowOnBlack, session.KeyCode);
-  if (rate.empty()) {
-    rate = ".00";
+  EditField(session, rate, kRateLength, kRateRow, kValueColumn, FieldOf(SlotForm::kTaxRate).allowed,
+            false, kYellowOnBlack, session.KeyCode);
+  if (const std::string stored = StoredTaxRate(rate); stored != rate) {  // an empty rate
+    rate = stored;
     console.MoveCursor(kRateRow, kValueColumn);
     console.Print(rate);  // console output: the current colour, bright white on black
   }
@@ -108,10 +108,10 @@ void EditRate(Session& session) {
 void EditFlag(Session& session, int k) {
   std::string& flag = session.settings[CategoryTaxSlot(k)];
   for (;;) {
-    EditField(session, flag, kFlagLength, kRateRow + k, kValueColumn, allow::kLetters, false,
-              kYellowOnBlack, session.KeyCode);
-    flag = UpperCased(TrimTrailingBlanks(flag));
-    if (flag == "YES" || flag == "NO") return;
+    EditField(session, flag, kFlagLength, kRateRow + k, kValueColumn,
+              FieldOf(SlotForm::kYesNo).allowed, false, kYellowOnBlack, session.KeyCode);
+    flag = YesNoAnswer(flag);
+    if (IsYesNo(flag)) return;
     Beep(session.console);
   }
 }

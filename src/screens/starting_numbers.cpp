@@ -9,6 +9,7 @@
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
 #include "settings/settings_text.h"
+#include "settings/slot_rules.h"
 
 namespace km {
 
@@ -18,9 +19,8 @@ constexpr int kValueColumn = 60;  // under the prompts' dashes
 constexpr int kPromptColumn = 16;
 constexpr int kHintRow = 18;  // below the frame, on the blue screen
 
-// Starting numbers are held as signed 16-bit integers; nothing larger can be
-// stored.
-constexpr long kLargestStartingNumber = 32767;
+constexpr FieldShape kNumberField = FieldOf(SlotForm::kStartingNumber);
+constexpr FieldShape kCopiesFieldShape = FieldOf(SlotForm::kCopies);
 
 struct NumberField {
   int slot;
@@ -32,32 +32,20 @@ struct NumberField {
 
 constexpr NumberField kCustomerField = {slot::kCustomerStart,
                                         8,
-                                        6,
+                                        kNumberField.length,
                                         "Enter 'STARTING' Customer ID Number.....:   ------",
                                         {kHintRow, 22, "(To Start With '1000', Enter '999')"}};
 constexpr NumberField kInvoiceField = {slot::kInvoiceStart,
                                        10,
-                                       6,
+                                       kNumberField.length,
                                        "Enter 'STARTING' Invoice Number.........:   ------",
                                        {kHintRow, 22, "(To Start With '1000', Enter '999')"}};
 constexpr NumberField kCopiesField = {
     slot::kCopies,
     12,
-    1,
+    kCopiesFieldShape.length,
     "Print How Many Copies Of Each Invoice?..:   -",
     {kHintRow, 11, "(Enter The Number Of Copies Needed For Printed Invoices)"}};
-
-// The value of the text's leading digits; 0 when it starts with none. Stops
-// counting once past the largest starting number, so any length is safe.
-long LeadingNumber(std::string_view text) {
-  long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-    if (value > kLargestStartingNumber) return kLargestStartingNumber + 1;
-  }
-  return value;
-}
 
 // Fields 1 and 2. A number the main program could not count from is refused
 // and the typed text is edited again, whatever key left the field.
@@ -66,15 +54,13 @@ void EditStartingNumber(Session& session, const NumberField& field) {
   std::string& slot = session.settings[field.slot];
   ShowHint(session, field.hint);
   slot = std::string(TrimTrailingBlanks(slot));
-  long number = 0;
   for (;;) {
-    EditField(session, slot, field.length, field.row, kValueColumn, allow::kDigits, false,
+    EditField(session, slot, field.length, field.row, kValueColumn, kNumberField.allowed, false,
               kYellowOnBlack, session.KeyCode);
-    number = LeadingNumber(slot);
-    if (number <= kLargestStartingNumber) break;
+    if (!StartingNumberTooLarge(slot)) break;
     Beep(console);
   }
-  slot = std::to_string(number < 1 ? 1 : number);
+  slot = StoredStartingNumber(slot);
   PutText(console, field.row, kValueColumn, kYellowOnBlack, std::string(field.length, '-'));
   PutText(console, field.row, kValueColumn, kYellowOnBlack, slot);
 }
@@ -83,10 +69,9 @@ void EditCopies(Session& session, const NumberField& field) {
   std::string& slot = session.settings[field.slot];
   ShowHint(session, field.hint);
   slot = std::string(TrimBlanks(slot));
-  EditField(session, slot, field.length, field.row, kValueColumn, allow::kDigits, false,
+  EditField(session, slot, field.length, field.row, kValueColumn, kCopiesFieldShape.allowed, false,
             kYellowOnBlack, session.KeyCode);
-  // Empty or 0: at least one copy is printed.
-  if (LeadingNumber(slot) < 1) slot = "1";
+  slot = StoredCopies(slot);  // empty or 0: at least one copy is printed
   PutText(session.console, field.row, kValueColumn, kYellowOnBlack, slot);
 }
 

@@ -8,12 +8,13 @@
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
 #include "settings/settings_text.h"
+#include "settings/slot_rules.h"
 
 namespace km {
 
 namespace {
 
-constexpr int kTermsLength = 25;
+constexpr int kTermsLength = FieldOf(SlotForm::kTerms).length;
 constexpr int kTermsColumn = 46;  // under the prompts' 25 dashes
 constexpr int kPromptColumn = 12;
 

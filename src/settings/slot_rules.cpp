@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "platform/upper_case.h"
-#include "settings/character_class.h"
 #include "settings/print_styles.h"
 #include "settings/settings_text.h"
 
@@ -89,23 +88,6 @@ std::string StyleCharacters(int slot) {
 
 }  // namespace
 
-FieldShape FieldOf(SlotForm form) {
-  switch (form) {
-    case SlotForm::kCategoryName: return {11, allow::kEverything};
-    case SlotForm::kStartingNumber: return {6, allow::kDigits};
-    case SlotForm::kPrintCharacter: return {1, allow::kEverything};
-    case SlotForm::kCopies: return {1, allow::kDigits};
-    case SlotForm::kTerms: return {25, allow::kEverything};
-    case SlotForm::kYesNo: return {3, allow::kLetters};
-    case SlotForm::kStartingLine: return {2, allow::kDigits};
-    case SlotForm::kAddressTab: return {2, allow::kDigits};
-    case SlotForm::kLastLine: return {79, allow::kEverything};
-    case SlotForm::kPrintedLine: return {50, allow::kEverything};
-    case SlotForm::kTaxRate: return {8, allow::kDigitsAndPunctuation};
-  }
-  return {0, 0};
-}
-
 std::string StoredStartingNumber(std::string_view typed) {
   const long number = LeadingNumber(typed, kLargestStartingNumber);
   return std::to_string(number < 1 ? 1 : number);
@@ -123,11 +105,9 @@ std::string StoredTaxRate(std::string_view typed) {
   return typed.empty() ? ".00" : std::string(typed);
 }
 
-std::optional<std::string> StoredYesNo(std::string_view typed) {
-  std::string answer = UpperCased(TrimTrailingBlanks(typed));
-  if (answer == "YES" || answer == "NO") return answer;
-  return std::nullopt;
-}
+std::string YesNoAnswer(std::string_view typed) { return UpperCased(TrimTrailingBlanks(typed)); }
+
+bool IsYesNo(std::string_view answer) { return answer == "YES" || answer == "NO"; }
 
 bool StartingLineTooLarge(std::string_view digits) {
   return LeadingNumber(digits, kLastStartingLine) > kLastStartingLine;
@@ -143,8 +123,8 @@ std::optional<std::string> StoredAddressTab(std::string_view digits) {
 TakenValue TakeValue(int slot, std::string_view given) {
   const SlotForm form = SlotAt(slot).form;
   if (form == SlotForm::kYesNo) {
-    const std::optional<std::string> answer = StoredYesNo(TrimBlanks(given));
-    return answer ? Taken(*answer) : Refused("not YES or NO");
+    const std::string answer = YesNoAnswer(TrimBlanks(given));
+    return IsYesNo(answer) ? Taken(answer) : Refused("not YES or NO");
   }
   // The file keeps no blanks at either end of a text, so neither is stored.
   const std::string_view text = IsText(form) ? TrimBlanks(given) : given;
@@ -205,7 +185,7 @@ std::optional<std::string> FormProblem(int slot, std::string_view stored) {
       if (stored.size() != 1) return "not one character";
       return UntypeableCharacter(stored, allow::kEverything);
     case SlotForm::kYesNo:
-      if (stored != "YES" && stored != "NO") return "not YES or NO";
+      if (!IsYesNo(stored)) return "not YES or NO";
       return std::nullopt;
     case SlotForm::kStartingLine:
       if (stored.size() > 2 || !AllDigits(stored) || StartingLineTooLarge(stored)) {

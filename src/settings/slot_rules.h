@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/character_class.h"
 #include "settings/slot_map.h"
 
 namespace km {
@@ -18,7 +19,22 @@ struct FieldShape {
   int length;
   int allowed;
 };
-FieldShape FieldOf(SlotForm form);
+constexpr FieldShape FieldOf(SlotForm form) {
+  switch (form) {
+    case SlotForm::kCategoryName: return {11, allow::kEverything};
+    case SlotForm::kStartingNumber: return {6, allow::kDigits};
+    case SlotForm::kPrintCharacter: return {1, allow::kEverything};
+    case SlotForm::kCopies: return {1, allow::kDigits};
+    case SlotForm::kTerms: return {25, allow::kEverything};
+    case SlotForm::kYesNo: return {3, allow::kLetters};
+    case SlotForm::kStartingLine: return {2, allow::kDigits};
+    case SlotForm::kAddressTab: return {2, allow::kDigits};
+    case SlotForm::kLastLine: return {79, allow::kEverything};
+    case SlotForm::kPrintedLine: return {50, allow::kEverything};
+    case SlotForm::kTaxRate: return {8, allow::kDigitsAndPunctuation};
+  }
+  return {0, 0};
+}
 
 // A value given for a slot, as it is stored, or why it is refused.
 struct TakenValue {
@@ -52,9 +68,10 @@ bool StartingNumberTooLarge(std::string_view typed);
 std::string StoredCopies(std::string_view typed);
 // The tax rate: ".00" for an empty one, otherwise as typed.
 std::string StoredTaxRate(std::string_view typed);
-// A yes/no answer without its trailing blanks, in capitals: "YES" or "NO";
-// nothing for anything else.
-std::optional<std::string> StoredYesNo(std::string_view typed);
+// A yes/no answer as it is read: without its trailing blanks, in capitals.
+std::string YesNoAnswer(std::string_view typed);
+// Whether an answer so read is one: "YES" or "NO".
+bool IsYesNo(std::string_view answer);
 // Whether a starting line's digits are above 15.
 bool StartingLineTooLarge(std::string_view digits);
 // A tab position: "1" for none typed, the digits for 1 to 45; nothing for 0
