@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings file reader, first as text and then
 // as "KM.CNF" on disk, and aborts when a loaded table could not be written
-// back as the file the main program expects.
+// back as the file the main program expects; then to kmcnf's reading and
+// check, which must agree with the loader.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,9 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "kmcnf/settings_document.h"
 #include "platform/posix_file_system.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
@@ -117,6 +120,34 @@ void LoadChecked(const std::string& bytes, bool accepted, const SettingsTable& p
   }
 }
 
+// kmcnf's view of the bytes: the same values as the loader's, a rewrite that
+// is a well-formed file, and a check that finds nothing only in a file that
+// a rewrite leaves byte for byte as it is, but for the signature's blanks.
+void DocumentChecked(std::string_view bytes, bool accepted, const SettingsTable& parsed) {
+  const std::vector<km::FileProblem> problems = km::CheckSettingsFile(bytes);
+  for (const km::FileProblem& problem : problems) {
+    Check(problem.line >= 0 && problem.slot >= 0 && problem.slot <= km::kSlotCount,
+          "a problem out of range");
+    Check(!problem.text.empty(), "a problem without words");
+  }
+  const km::SettingsDocument document = km::ReadSettingsDocument(bytes);
+  Check(document.signed_right == accepted, "kmcnf and the loader disagree on the signature");
+  if (!accepted) {
+    Check(!problems.empty(), "a file without the signature passes the check");
+    return;
+  }
+  Check(SameTable(document.values, parsed), "kmcnf and the loader load different values");
+  const std::string rewritten = km::DocumentBytes(document);
+  for (const km::FileProblem& problem : km::CheckSettingsFile(rewritten)) {
+    Check(problem.slot != 0, "a rewrite is not a well-formed file");
+  }
+  // The signature line may stand between blanks; every other line is kept.
+  if (problems.empty()) {
+    Check(rewritten.substr(rewritten.find('\n')) == bytes.substr(bytes.find('\n')),
+          "a clean file's settings are not kept byte for byte");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -126,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SettingsTable parsed;
   int missing = 0;
   const bool accepted = ParseChecked(bytes, parsed, missing);
+  DocumentChecked(bytes, accepted, parsed);
   LoadChecked(bytes, accepted, parsed, missing);
   return 0;
 }

@@ -1,0 +1,125 @@
+// kmcnf beside kmconfig, both built programs: kmconfig on a pseudo-terminal
+// holds the settings of its folder until it hands over to KM, and a value
+// kmcnf sets is the value kmconfig shows and saves.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/kmconfig_run.h"
+#include "e2e/pty_terminal.h"
+#include "e2e/screen_steps.h"
+
+namespace km::e2e {
+namespace {
+
+PipedResult Kmcnf(const PtyTerminal& terminal, const std::vector<std::string>& args) {
+  return RunWithoutTerminal(KMCNF_BINARY, args, terminal.folder());
+}
+
+TEST(KmcnfBesideKmconfig, RefusedWhileKmconfigRunsFreeOnceItHandsOverToKm) {
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile());
+  // KM itself tries kmcnf: the lock must not have passed on to it.
+  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.WriteScript(
+      "KM", std::string(KMCNF_BINARY) + " set copies=3 >kmcnf.out 2>&1; echo $? >kmcnf.status\n");
+
+  const PipedResult refused = Kmcnf(terminal, {"set", "copies=2"});
+  ASSERT_TRUE(refused.finished);
+  EXPECT_EQ(refused.status.code, 1) << refused.err;
+  EXPECT_EQ(refused.err,
+            "kmcnf: KM.CNF: kmconfig is editing these settings; nothing written (--wait "
+            "SECONDS waits for it)\n");
+  EXPECT_EQ(Kmcnf(terminal, {"get", "copies"}).out, "1\n");  // reading is free
+
+  terminal.Press(Key::kF10);
+  const auto status = terminal.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("kmcnf.status", &file));
+  EXPECT_EQ(file, "0\n");
+  ASSERT_TRUE(terminal.ReadFile("kmcnf.out", &file));
+  EXPECT_EQ(file, "copies: 1 -> 3\n");
+  EXPECT_EQ(Kmcnf(terminal, {"set", "copies=2"}).out, "copies: 3 -> 2\n");
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, SettingsFileWith({{17, "2"}}));
+}
+
+TEST(KmcnfBesideKmconfig, AWaitingChangeGoesAheadOnceKmconfigLeaves) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(StartKmconfig(terminal));
+  // In the background: waits up to 20 s for kmconfig.
+  terminal.WriteScript(
+      "later", std::string(KMCNF_BINARY) + " set --wait 20 tax-rate=.07 >later.out 2>&1 &\n");
+  const PipedResult started =
+      RunWithoutTerminal((terminal.folder() / "later").string(), {}, terminal.folder());
+  ASSERT_EQ(started.status.code, 0);
+  terminal.Pause(std::chrono::milliseconds(300));
+  std::string out;
+  EXPECT_FALSE(terminal.ReadFile("later.out", &out) && !out.empty()) << out;
+  terminal.Press(Key::kF10);
+  ASSERT_TRUE(terminal.WaitForExit().has_value());
+  // kmconfig has ended: wait for the file itself.
+  for (int tries = 0; tries < 200 && !(terminal.ReadFile("later.out", &out) && !out.empty());
+       ++tries) {
+    usleep(50 * 1000);
+  }
+  EXPECT_EQ(out, "tax-rate: .05 -> .07\n");
+}
+
+TEST(KmcnfBesideKmconfig, ASecondKmconfigInTheFolderIsToldAndTouchesNothing) {
+  PtyTerminal first;
+  first.WriteFile("KM.CNF", SettingsFileWith({{1, "Shop One"}}));
+  ASSERT_TRUE(StartKmconfig(first));
+
+  PtyTerminal second;
+  ASSERT_TRUE(second.Run("/usr/bin/env", {"-C", first.folder().string(), KMCONFIG_BINARY}));
+  ASSERT_TRUE(second.WaitForScreenText("SETTINGS ARE BEING EDITED ELSEWHERE"));
+  second.SendKeys("x");
+  const auto status = second.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << second.ScreenDump();
+  EXPECT_EQ(status->code, 1) << Describe(*status);
+  EXPECT_EQ(first.StandInRecord(), "");  // no KM started
+  std::string file;
+  ASSERT_TRUE(first.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, SettingsFileWith({{1, "Shop One"}}));
+  EXPECT_TRUE(first.Running());
+}
+
+TEST(KmcnfBesideKmconfig, AValueSetFromAScriptIsShownAndKeptBySavingOnTheScreens) {
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile());
+  const PipedResult set = Kmcnf(terminal, {"set", "category-1=Caf\u00e9 Items", "tax-rate=.0625"});
+  ASSERT_EQ(set.status.code, 0) << set.err;
+
+  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.SendKeys("C");
+  ASSERT_TRUE(terminal.WaitForText(8, 54, "Caf\u00e9 Items"));
+  terminal.Press(Key::kF1);
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
+  EXPECT_EQ(lines[1], "Caf\x82 Items");
+  EXPECT_EQ(lines[44], ".0625");
+  EXPECT_EQ(RunWithoutTerminal(KMCNF_BINARY, {"check"}, terminal.folder()).status.code, 0);
+}
+
+TEST(KmcnfBesideKmconfig, OutputThatCannotBeWrittenIsNoSuccess) {
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile());
+  for (const std::string& program : {std::string(KMCONFIG_BINARY), std::string(KMCNF_BINARY)}) {
+    const PipedResult full = RunWithoutTerminal(
+        "/bin/sh", {"-c", "\"$0\" --help >/dev/full", program}, terminal.folder());
+    EXPECT_EQ(full.status.code, 1) << program;
+    EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+  }
+  const PipedResult show = RunWithoutTerminal(
+      "/bin/sh", {"-c", "\"$0\" show >/dev/full", KMCNF_BINARY}, terminal.folder());
+  EXPECT_EQ(show.status.code, 1);
+}
+
+}  // namespace
+}  // namespace km::e2e
