@@ -105,7 +105,6 @@ Decoded Decode(Key key, bool prefixed, const EditorOptions& options) {
   return {Action::kInvalid};
 }
 
-
 // One run of the editor over one field.
 class FieldEdit {
  public:

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   // Output that could not be written (a full disk, a closed pipe) is no success.
   std::cout.flush();
   if (!std::cout && status == km::kKmcnfDone) {
-    std::fprintf(stderr, "kmcnf: cannot write the output: %s\n", std::strerror(errno));
+    (void)std::fprintf(stderr, "kmcnf: cannot write the output: %s\n", std::strerror(errno));
     status = km::kKmcnfFailed;
   }
   return status;

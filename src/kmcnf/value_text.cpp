@@ -64,7 +64,7 @@ std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
 
 std::string CodePoint(char32_t c) {
   char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  (void)std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
   return text;
 }
 

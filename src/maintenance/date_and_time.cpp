@@ -29,7 +29,7 @@ enum class Outcome { kGoOn, kAgain, kBackToMenu, kSaveAndExit };
 
 std::string TwoDigits(int value) {
   char text[8];
-  std::snprintf(text, sizeof text, "%02d", value % 100);
+  (void)std::snprintf(text, sizeof text, "%02d", value % 100);
   return text;
 }
 

@@ -21,8 +21,8 @@ bool SameMoment(const DateTime& a, const DateTime& b) {
 
 std::string Show(const DateTime& d) {
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
-                d.minute, d.second);
+  (void)std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day,
+                      d.hour, d.minute, d.second);
   return text;
 }
 

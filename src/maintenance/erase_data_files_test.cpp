@@ -257,7 +257,7 @@ TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {
     const std::string no_such_file_text = WithRows(deleted_text, R"(
       20|                          NO SUCH FILE - CUSTOMER.DTA                           |
     )");
-    const std::string no_such_file_colours(deleted_colours);  // the same colours
+    const std::string& no_such_file_colours = deleted_colours;  // the same colours
     EXPECT_TRUE(TextIs(s, no_such_file_text));
     EXPECT_TRUE(ColoursAre(s, no_such_file_colours));
     EXPECT_TRUE(CursorIs(s, 20, 55, CursorShape::kNormal));

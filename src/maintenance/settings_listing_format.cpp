@@ -125,7 +125,7 @@ const std::vector<ListingLine>& Listing() {
 
 std::string DateText(const DateTime& today) {
   char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", today.month, today.day, today.year);
+  (void)std::snprintf(text, sizeof text, "%02d-%02d-%04d", today.month, today.day, today.year);
   return text;
 }
 

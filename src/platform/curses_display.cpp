@@ -46,8 +46,15 @@ constexpr std::string_view kCursorStyleTerminals[] = {
 // Brightness of the 16 colours, for showing them on a terminal without colour.
 constexpr std::array<int, 16> kBrightness = {0, 1, 5, 6, 3, 4, 8, 10, 7, 9, 13, 14, 11, 12, 15, 16};
 
+// Whether curses gave a string: it marks a capability the entry cancels with
+// the address -1.
+bool IsString(const char* capability) {
+  return capability != nullptr &&
+         capability != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+}
+
 std::string UsableString(const char* capability) {
-  if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return {};
+  if (!IsString(capability)) return {};
   return capability;
 }
 
@@ -76,7 +83,7 @@ char Silence(const char* name) {
 // Gives a string emptied by Silence its first character back.
 void Restore(const char* name, char first) {
   char* text = tigetstr(name);
-  if (text != nullptr && text != reinterpret_cast<char*>(-1) && first != 0) text[0] = first;
+  if (IsString(text) && first != 0) text[0] = first;
 }
 
 // Sends terminal control bytes at once. curses keeps its own output buffer
@@ -85,7 +92,7 @@ void Restore(const char* name, char first) {
 void Send(const std::string& bytes) {
   if (bytes.empty()) return;
   putp(bytes.c_str());
-  std::fflush(stdout);
+  (void)std::fflush(stdout);
 }
 
 std::string CursorStyle(int style) { return "\x1b[" + std::to_string(style) + " q"; }
@@ -201,7 +208,7 @@ CursesDisplay::~CursesDisplay() {
 bool CursesDisplay::Start(std::string* error) {
   State& s = *state_;
   if (s.screen != nullptr) return true;
-  setlocale(LC_CTYPE, "");
+  (void)setlocale(LC_CTYPE, "");
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (tcgetattr(STDOUT_FILENO, &s.shell_modes) != 0) {
     if (error) *error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);

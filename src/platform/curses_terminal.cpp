@@ -31,7 +31,7 @@ Key CursesTerminal::ReadKey() {
     switch (event.kind) {
       case TerminalInput::Event::Kind::kWake: continue;
       case TerminalInput::Event::Kind::kHangUp:
-        raise(SIGHUP);
+        (void)raise(SIGHUP);
         // SIGHUP is ignored (nohup): there is nobody left to answer, so end.
         display_.Release();
         _exit(EXIT_FAILURE);

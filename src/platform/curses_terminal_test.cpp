@@ -27,7 +27,7 @@ constexpr auto kPatience = std::chrono::seconds(5);
 // under a shell, so that it can be stopped.
 class PtyChild {
  public:
-  PtyChild(std::function<void(int report)> body, bool own_job = false) {
+  PtyChild(const std::function<void(int report)>& body, bool own_job = false) {
     int report[2];
     if (pipe(report) != 0) return;
     winsize size{kScreenRows, kScreenColumns, 0, 0};
@@ -104,9 +104,9 @@ class PtyChild {
     const pid_t job = fork();
     if (job == 0) {
       setpgid(0, 0);
-      signal(SIGTTOU, SIG_IGN);
+      (void)signal(SIGTTOU, SIG_IGN);
       tcsetpgrp(STDIN_FILENO, getpid());
-      signal(SIGTTOU, SIG_DFL);
+      (void)signal(SIGTTOU, SIG_DFL);
       return;
     }
     for (;;) {
@@ -321,7 +321,7 @@ TEST(CursesTerminal, TooSmallAWindowShowsANoticeUntilItGrows) {
 
 TEST(CursesTerminal, AHungUpTerminalEndsTheWaitInsteadOfSpinning) {
   PtyChild child([](int report) {
-    signal(SIGHUP, SIG_IGN);  // as under nohup
+    (void)signal(SIGHUP, SIG_IGN);  // as under nohup
     ShowMarkerAndReadKeys(report);
   });
   ASSERT_EQ(child.TakeReport(1), "R");

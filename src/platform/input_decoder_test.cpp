@@ -21,7 +21,7 @@ std::string Show(const std::vector<InputDecoder::Event>& events) {
       continue;
     }
     char pair[8];
-    std::snprintf(pair, sizeof pair, "%02X,%02X", event->character, event->scan);
+    (void)std::snprintf(pair, sizeof pair, "%02X,%02X", event->character, event->scan);
     text += pair;
   }
   return text;
@@ -50,8 +50,8 @@ void ExpectDecoded(std::span<const DecodeCase> cases) {
 
 class InputDecoderTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
-  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
+  void SetUp() override { (void)std::setlocale(LC_CTYPE, "C.UTF-8"); }
+  void TearDown() override { (void)std::setlocale(LC_CTYPE, "C"); }
 };
 
 TEST_F(InputDecoderTest, SequencesAsTheCommonTerminalsSendThem) {

@@ -12,7 +12,7 @@ namespace {
 std::string Show(std::optional<Key> key) {
   if (!key) return "no key";
   char text[16];
-  std::snprintf(text, sizeof text, "%02X,%02X", key->character, key->scan);
+  (void)std::snprintf(text, sizeof text, "%02X,%02X", key->character, key->scan);
   return text;
 }
 

@@ -17,7 +17,7 @@ class MultibyteDecoderTest : public ::testing::Test {
     previous_ = now != nullptr ? now : "C";
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   }
-  void TearDown() override { std::setlocale(LC_CTYPE, previous_.c_str()); }
+  void TearDown() override { (void)std::setlocale(LC_CTYPE, previous_.c_str()); }
 
  private:
   std::string previous_;
@@ -32,7 +32,7 @@ std::string Decode(MultibyteDecoder& decoder, const std::string& bytes) {
     if (step.refused) out += "!";
     if (step.character) {
       char text[16];
-      std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(step.value));
+      (void)std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(step.value));
       out += text;
     }
   }

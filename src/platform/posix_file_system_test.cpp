@@ -161,7 +161,7 @@ TEST_F(PosixFileSystemTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile)
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const bool replaced = files_.Replace("KM.CNF", Lines(60), &error_);
   setrlimit(RLIMIT_FSIZE, &old_limit);
-  signal(SIGXFSZ, old_handler);
+  (void)signal(SIGXFSZ, old_handler);
 
   EXPECT_FALSE(replaced);
   EXPECT_EQ(error_.number, EFBIG);

@@ -3,6 +3,7 @@
 // character byte and one attribute byte per cell, plus the cursor.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace km {
@@ -20,16 +21,19 @@ struct Cell {
 enum class CursorShape { kNormal, kInsert, kOverwrite };
 
 struct ScreenImage {
-  std::array<Cell, kScreenRows * kScreenColumns> cells{};
+  std::array<Cell, std::size_t{kScreenRows} * kScreenColumns> cells{};
   int cursor_row = 1;     // 1-based
   int cursor_column = 1;  // 1-based
   bool cursor_visible = true;
   CursorShape cursor_shape = CursorShape::kNormal;
   std::uint8_t border_colour = 0;
 
-  Cell& At(int row, int column) { return cells[(row - 1) * kScreenColumns + (column - 1)]; }
-  const Cell& At(int row, int column) const {
-    return cells[(row - 1) * kScreenColumns + (column - 1)];
+  Cell& At(int row, int column) { return cells[Index(row, column)]; }
+  const Cell& At(int row, int column) const { return cells[Index(row, column)]; }
+
+  static std::size_t Index(int row, int column) {
+    return static_cast<std::size_t>(row - 1) * kScreenColumns +
+           static_cast<std::size_t>(column - 1);
   }
 };
 

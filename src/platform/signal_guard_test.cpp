@@ -18,7 +18,7 @@ TEST(SignalGuard, HoldsASignalOffUntilItEnds) {
   g_hangups = 0;
   {
     SignalGuard guard;
-    raise(SIGHUP);
+    (void)raise(SIGHUP);
     EXPECT_EQ(g_hangups, 0);
   }
   EXPECT_EQ(g_hangups, 1);

@@ -54,8 +54,8 @@ class SpoolerPrinterTest : public ::testing::Test {
 // file, and returns what reached them.
 template <typename Print>
 std::string OutputDuring(const fs::path& file, Print print) {
-  fflush(stdout);
-  fflush(stderr);
+  (void)fflush(stdout);
+  (void)fflush(stderr);
   const int saved_out = dup(STDOUT_FILENO);
   const int saved_err = dup(STDERR_FILENO);
   std::FILE* capture = std::fopen(file.c_str(), "w");
@@ -66,7 +66,7 @@ std::string OutputDuring(const fs::path& file, Print print) {
   dup2(saved_err, STDERR_FILENO);
   close(saved_out);
   close(saved_err);
-  std::fclose(capture);
+  (void)std::fclose(capture);
   return testing::ReadBytes(file);
 }
 

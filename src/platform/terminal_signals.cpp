@@ -88,7 +88,7 @@ void OnFatal(int signal_number, siginfo_t* info, void*) {
   // a core dump). Anything sent by a process is sent again.
   const bool from_processor = IsFault(signal_number) && info != nullptr && info->si_code > 0;
   if (!from_processor) {
-    raise(signal_number);
+    (void)raise(signal_number);
     Unblock(signal_number);
   }
   errno = saved_errno;
@@ -102,7 +102,7 @@ void OnStop(int) {
   sigemptyset(&stop.sa_mask);
   struct sigaction ours {};
   sigaction(SIGTSTP, &stop, &ours);
-  raise(SIGTSTP);
+  (void)raise(SIGTSTP);
   Unblock(SIGTSTP);  // the process stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
   // In an orphaned process group the stop is discarded and no SIGCONT

@@ -38,7 +38,7 @@ bool IsText(SlotForm form) {
 
 std::string Hex(std::uint8_t byte) {
   char text[8];
-  std::snprintf(text, sizeof text, "%02Xh", byte);
+  (void)std::snprintf(text, sizeof text, "%02Xh", byte);
   return text;
 }
 

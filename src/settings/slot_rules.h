@@ -27,7 +27,7 @@ constexpr FieldShape FieldOf(SlotForm form) {
     case SlotForm::kCopies: return {1, allow::kDigits};
     case SlotForm::kTerms: return {25, allow::kEverything};
     case SlotForm::kYesNo: return {3, allow::kLetters};
-    case SlotForm::kStartingLine: return {2, allow::kDigits};
+    case SlotForm::kStartingLine:
     case SlotForm::kAddressTab: return {2, allow::kDigits};
     case SlotForm::kLastLine: return {79, allow::kEverything};
     case SlotForm::kPrintedLine: return {50, allow::kEverything};

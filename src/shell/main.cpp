@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kUsage = "usage: kmconfig [--help | --version]\n";
 
 void PrintHelp() {
-  std::fputs(
+  (void)std::fputs(
       "kmconfig - configure the KOVA-MAXI invoicing package\n"
       "\n"
       "Run it with no arguments in the folder that holds the package. It edits the\n"
@@ -38,7 +38,7 @@ void PrintHelp() {
 int OutputWritten() {
   if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
   const int error = errno;
-  std::fprintf(stderr, "kmconfig: cannot write the output: %s\n", std::strerror(error));
+  (void)std::fprintf(stderr, "kmconfig: cannot write the output: %s\n", std::strerror(error));
   return 1;
 }
 
@@ -54,19 +54,19 @@ int main(int argc, char** argv) {
     return OutputWritten();
   }
   if (argc > 1) {
-    std::fprintf(stderr, "kmconfig: unknown argument '%s'\n%s", argv[1], kUsage);
+    (void)std::fprintf(stderr, "kmconfig: unknown argument '%s'\n%s", argv[1], kUsage);
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs("kmconfig: needs a terminal on standard input and output\n", stderr);
+    (void)std::fputs("kmconfig: needs a terminal on standard input and output\n", stderr);
     return 2;
   }
-  std::setlocale(LC_ALL, "");
+  (void)std::setlocale(LC_ALL, "");
 
   km::CursesTerminal terminal;
   std::string error;
   if (!terminal.Start(&error)) {
-    std::fprintf(stderr, "kmconfig: %s\n", error.c_str());
+    (void)std::fprintf(stderr, "kmconfig: %s\n", error.c_str());
     return 2;
   }
   km::SpoolerPrinter printer;

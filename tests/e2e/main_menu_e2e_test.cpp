@@ -129,7 +129,8 @@ TEST(MainMenu, ShowsBrightColoursAsBoldOnEightColourTerminals) {
              Span{4, 19, "  ", kAnyColour, kLightGrey},
              Span{9, 7, "LIST OF SETTINGS -", kYellow, kBlack},
              Span{9, 26, "Print A List Of All Current KOVA-MAXI Settings", kLightGrey, kBlack},
-             Span{19, 17, kTop + Repeat(kLine, 46) + kTopRight, kBrightWhite, kRed},
+             Span{19, 17, std::string(kTop).append(Repeat(kLine, 46)).append(kTopRight),
+                  kBrightWhite, kRed},
              Span{24, 1, std::string(80, '_'), kLightGrey, kBlue},
          }) {
       ExpectSpan(terminal, span, true);

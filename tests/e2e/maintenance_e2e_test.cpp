@@ -287,7 +287,7 @@ TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
 // Stand-ins for every program a clock setting through a command line might
 // run; each leaves its name in one record.
 fs::path WriteClockStandIns(const PtyTerminal& terminal) {
-  const fs::path record = terminal.folder().parent_path() / "ran";
+  fs::path record = terminal.folder().parent_path() / "ran";
   for (const char* name : {"DATE", "TIME", "date", "time", "lp", "sh"}) {
     terminal.WriteScript(name, "echo " + std::string(name) + " >> '" + record.string() + "'\n",
                          /*on_path=*/true);

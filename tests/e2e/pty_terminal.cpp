@@ -56,7 +56,8 @@ ExecArgs SetprivArgv(const std::string& program, const std::vector<std::string>&
 
 ExecArgs Environment(const std::map<std::string, std::string>& variables) {
   ExecArgs env;
-  for (const auto& [name, value] : variables) env.strings.push_back(name + "=" + value);
+  for (const auto& [name, value] : variables)
+    env.strings.push_back(std::string(name).append("=").append(value));
   return env;
 }
 
@@ -66,7 +67,7 @@ void ResetSignals() {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU}) {
-    signal(s, SIG_DFL);
+    (void)signal(s, SIG_DFL);
   }
 }
 
@@ -265,13 +266,13 @@ bool SameModes(const termios& a, const termios& b) {
 // compares with one read here.
 std::string DescribeModes(const termios& modes) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%lx:%lx:%lx:%lx", static_cast<unsigned long>(modes.c_iflag),
-                static_cast<unsigned long>(modes.c_oflag),
-                static_cast<unsigned long>(modes.c_cflag),
-                static_cast<unsigned long>(modes.c_lflag));
+  (void)std::snprintf(
+      buffer, sizeof buffer, "%lx:%lx:%lx:%lx", static_cast<unsigned long>(modes.c_iflag),
+      static_cast<unsigned long>(modes.c_oflag), static_cast<unsigned long>(modes.c_cflag),
+      static_cast<unsigned long>(modes.c_lflag));
   std::string out = buffer;
   for (int i = 0; i < NCCS; ++i) {
-    std::snprintf(buffer, sizeof buffer, ":%lx", static_cast<unsigned long>(modes.c_cc[i]));
+    (void)std::snprintf(buffer, sizeof buffer, ":%lx", static_cast<unsigned long>(modes.c_cc[i]));
     out += buffer;
   }
   return out;
@@ -587,7 +588,7 @@ std::string PtyTerminal::ScreenDump() const {
        << ":\n";
   for (int row = 1; row <= rows_; ++row) {
     char number[16];
-    std::snprintf(number, sizeof number, "%2d|", row);
+    (void)std::snprintf(number, sizeof number, "%2d|", row);
     dump << number << RowText(row) << "|\n";
   }
   return dump.str();

@@ -261,6 +261,7 @@ TEST(SaveFaults, EveryCallOfASaveFailingOrKilledLeavesKmCnfWhole) {
   // One run after another: a run started while another starts would inherit
   // that one's pty descriptors, and its terminal would not see the end.
   std::vector<char> whole;
+  whole.reserve(points.size());
   for (const Point& point : points) whole.push_back(RunPoint(point));
 
   const auto kept = std::count(whole.begin(), whole.end(), 1);

@@ -39,7 +39,7 @@ std::string SavedFile() { return SettingsFileWith({{1, "Own Cat"}}); }
 TEST(SettingsFileKinds, ASaveKeepsTheFilesPermissions) {
   for (const mode_t mode : {mode_t{0640}, mode_t{0666}}) {
     char octal[8];
-    std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+    (void)std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
     SCOPED_TRACE(std::string("mode ") + octal);
     PtyTerminal terminal;
     terminal.WriteFile("KM.CNF", OldFile(), mode);

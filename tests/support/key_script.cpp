@@ -129,7 +129,7 @@ std::vector<Key> ParseKeyScript(std::string_view script) {
     if (byte != '<') {
       if (byte < 0x20 || byte > 0x7E) {
         char hex[8];
-        std::snprintf(hex, sizeof hex, "%02X", byte);
+        (void)std::snprintf(hex, sizeof hex, "%02X", byte);
         Refuse(script, at,
                "byte " + std::string(hex) + "h is not printable ASCII: name it, as <x" + hex +
                    "> or <ret>, <esc>, <c-q>...");

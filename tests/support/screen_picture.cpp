@@ -152,7 +152,7 @@ std::string Numbered(const std::vector<std::u32string>& rows) {
   int number = 1;
   for (const std::u32string& row : rows) {
     char label[16];
-    std::snprintf(label, sizeof label, "%2d |", number++);
+    (void)std::snprintf(label, sizeof label, "%2d |", number++);
     out += label;
     for (char32_t c : row) AppendUtf8(out, c);
     out += "|\n";
@@ -191,14 +191,14 @@ using CellName = std::string (*)(const ScreenImage&, int row, int column);
 std::string DrawnCharacter(const ScreenImage& image, int row, int column) {
   const std::uint8_t byte = image.At(row, column).character;
   char hex[8];
-  std::snprintf(hex, sizeof hex, "%02Xh", byte);
+  (void)std::snprintf(hex, sizeof hex, "%02Xh", byte);
   return "'" + Utf8(byte == 0 ? kShownNul : Cp437Glyph(byte)) + "' (" + hex + ")";
 }
 
 std::string DrawnColour(const ScreenImage& image, int row, int column) {
   const std::uint8_t attribute = image.At(row, column).attribute;
   char hex[8];
-  std::snprintf(hex, sizeof hex, "%02Xh", attribute);
+  (void)std::snprintf(hex, sizeof hex, "%02Xh", attribute);
   return std::string("'") + ColourLetter(attribute) + "' (attribute " + hex + ")";
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -106,7 +107,8 @@ TEST(ScreenPicture, TheLegendTextAndTheLettersAgree) {
   for (size_t at = 0; (at = legend.find("h ", at)) != std::string_view::npos; at += 2) {
     const char letter = legend[at - 4];
     unsigned attribute = 0;
-    ASSERT_EQ(std::sscanf(std::string(legend.substr(at - 2, 2)).c_str(), "%2X", &attribute), 1);
+    const std::string_view hex = legend.substr(at - 2, 2);
+    ASSERT_EQ(std::from_chars(hex.data(), hex.data() + hex.size(), attribute, 16).ec, std::errc());
     EXPECT_EQ(ColourLetter(static_cast<std::uint8_t>(attribute)), letter) << legend.substr(at - 4);
     ++entries;
   }
