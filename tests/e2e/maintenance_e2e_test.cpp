@@ -249,7 +249,11 @@ TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
 TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
   const char* queue_file = std::getenv("KM_E2E_CUPS_FILE");
   if (queue_file == nullptr || *queue_file == '\0') {
-    GTEST_SKIP() << "KM_E2E_CUPS_FILE names no print queue file";
+    // scripts/test tells why it could not make the queue.
+    const char* why_not = std::getenv("KM_E2E_CUPS_WHY_NOT");
+    GTEST_SKIP() << "KM_E2E_CUPS_FILE names no print queue file"
+                 << (why_not != nullptr && *why_not != '\0' ? std::string(": ") + why_not
+                                                            : std::string());
   }
   std::string scheduler;
   if (FILE* lpstat = popen("lpstat -r 2>/dev/null", "r")) {
