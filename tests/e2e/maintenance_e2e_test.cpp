@@ -255,13 +255,9 @@ TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
                  << (why_not != nullptr && *why_not != '\0' ? std::string(": ") + why_not
                                                             : std::string());
   }
-  std::string scheduler;
-  if (FILE* lpstat = popen("lpstat -r 2>/dev/null", "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, lpstat) != nullptr) scheduler += buffer;
-    pclose(lpstat);
-  }
-  if (scheduler.find("scheduler is running") == std::string::npos) {
+  const PipedResult scheduler =
+      RunWithoutTerminal("/usr/bin/lpstat", {"-r"}, fs::temp_directory_path());
+  if (scheduler.out.find("scheduler is running") == std::string::npos) {
     GTEST_SKIP() << "no CUPS scheduler is running";
   }
   const fs::path output = queue_file;
