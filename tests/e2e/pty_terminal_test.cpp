@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -151,7 +152,7 @@ TEST(PtyTerminal, RunsInItsOwnFolderWithTheGivenEnvironmentAndSize) {
   options.env["EXTRA"] = "given";
   RunShell(terminal,
            "pwd -P > where; printf '%s %s %s' \"$TERM\" \"$EXTRA\" \"$(stty size)\" > env; "
-           "grep CapBnd /proc/self/status > caps; hello",
+           "grep -E '^Cap(Eff|Prm|Bnd)' /proc/self/status > caps; hello",
            options);
   std::string where, env, caps;
   ASSERT_TRUE(terminal.ReadFile("where", &where));
@@ -161,10 +162,21 @@ TEST(PtyTerminal, RunsInItsOwnFolderWithTheGivenEnvironmentAndSize) {
   EXPECT_EQ(terminal.rows(), 30);
   EXPECT_EQ(terminal.cols(), 100);
   EXPECT_TRUE(terminal.WaitForScreenText("hello from the stand-in folder"));
-  // Under setpriv the clock capability is gone from the bounding set.
+  // Under setpriv the program holds no right to set the clock; as root the
+  // right is gone from the bounding set too, so nothing can regain it.
   ASSERT_TRUE(terminal.ReadFile("caps", &caps));
-  const unsigned long long bounding = std::stoull(caps.substr(caps.find(':') + 1), nullptr, 16);
-  EXPECT_EQ(bounding & (1ULL << 25), 0u) << caps;  // CAP_SYS_TIME
+  const auto capability_set = [&](const std::string& name) {
+    const size_t at = caps.find(name + ":");
+    EXPECT_NE(at, std::string::npos) << caps;
+    return at == std::string::npos ? ~0ULL
+                                   : std::stoull(caps.substr(at + name.size() + 1), nullptr, 16);
+  };
+  constexpr unsigned long long kSysTime = 1ULL << 25;  // CAP_SYS_TIME
+  EXPECT_EQ(capability_set("CapEff") & kSysTime, 0u) << caps;
+  EXPECT_EQ(capability_set("CapPrm") & kSysTime, 0u) << caps;
+  if (geteuid() == 0) {
+    EXPECT_EQ(capability_set("CapBnd") & kSysTime, 0u) << caps;
+  }
   EXPECT_FALSE(terminal.FileExists("missing"));
 }
 
