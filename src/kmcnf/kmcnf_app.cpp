@@ -66,20 +66,28 @@ std::string Shown(const Run& run, std::string_view cp437) {
   return run.raw ? std::string(cp437) : Utf8FromCp437(cp437);
 }
 
-// Reads a settings file that must be there and signed; false (with the
-// reason told) otherwise. Nothing is ever written on the way.
-bool ReadSigned(Run& run, const std::string& path, SettingsDocument& document) {
-  std::string bytes;
+// Reads a whole file that must be there; false (with the reason told)
+// otherwise. `missing` is added to the message for a file that is not there.
+bool ReadWhole(Run& run, const std::string& path, std::string& bytes,
+               std::string_view missing = "") {
   std::string reason;
   switch (run.files.Read(path, bytes, reason)) {
     case SettingsFiles::Reading::kMissing:
-      run.err << "kmcnf: " << path << ": no such file (kmcnf defaults writes one)\n";
+      run.err << "kmcnf: " << path << ": no such file" << missing << "\n";
       return false;
     case SettingsFiles::Reading::kFailed:
       run.err << "kmcnf: " << path << ": cannot be read: " << reason << "\n";
       return false;
-    case SettingsFiles::Reading::kRead: break;
+    case SettingsFiles::Reading::kRead: return true;
   }
+  return false;
+}
+
+// Reads a settings file that must be there and signed; false (with the
+// reason told) otherwise. Nothing is ever written on the way.
+bool ReadSigned(Run& run, const std::string& path, SettingsDocument& document) {
+  std::string bytes;
+  if (!ReadWhole(run, path, bytes, " (kmcnf defaults writes one)")) return false;
   document = ReadSettingsDocument(bytes);
   if (!document.signed_right) {
     run.err << "kmcnf: " << path << ": not a settings file: its first line is not \"" << kSignature
@@ -230,17 +238,8 @@ int Import(Run& run, const Options& options) {
   std::string text;
   if (options.input == "-") {
     text.assign(std::istreambuf_iterator<char>(run.in), std::istreambuf_iterator<char>());
-  } else {
-    std::string reason;
-    switch (run.files.Read(options.input, text, reason)) {
-      case SettingsFiles::Reading::kRead: break;
-      case SettingsFiles::Reading::kMissing:
-        run.err << "kmcnf: " << options.input << ": no such file\n";
-        return kKmcnfFailed;
-      case SettingsFiles::Reading::kFailed:
-        run.err << "kmcnf: " << options.input << ": cannot be read: " << reason << "\n";
-        return kKmcnfFailed;
-    }
+  } else if (!ReadWhole(run, options.input, text)) {
+    return kKmcnfFailed;
   }
   const nlohmann::json object = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (object.is_discarded() || !object.is_object()) {
@@ -268,16 +267,7 @@ int Import(Run& run, const Options& options) {
 
 int Check(Run& run) {
   std::string bytes;
-  std::string reason;
-  switch (run.files.Read(run.path, bytes, reason)) {
-    case SettingsFiles::Reading::kMissing:
-      run.err << "kmcnf: " << run.path << ": no such file\n";
-      return kKmcnfFailed;
-    case SettingsFiles::Reading::kFailed:
-      run.err << "kmcnf: " << run.path << ": cannot be read: " << reason << "\n";
-      return kKmcnfFailed;
-    case SettingsFiles::Reading::kRead: break;
-  }
+  if (!ReadWhole(run, run.path, bytes)) return kKmcnfFailed;
   const std::vector<FileProblem> problems = CheckSettingsFile(bytes);
   for (const FileProblem& problem : problems) {
     run.out << run.path;
