@@ -37,6 +37,7 @@ struct HandlerState {
   volatile sig_atomic_t given_back = 0;  // a handler has given it back
   int redraw_pipe[2] = {-1, -1};         // written by handlers, read by the key wait
   std::array<struct sigaction, NSIG> previous{};
+  std::array<struct sigaction, NSIG> ours{};
   std::array<bool, NSIG> installed{};
 };
 HandlerState g_state;
@@ -129,7 +130,18 @@ void Install(int signal_number, struct sigaction action) {
   if (sigaction(signal_number, nullptr, &previous) != 0) return;
   if (previous.sa_handler == SIG_IGN) return;
   g_state.previous[signal_number] = previous;
+  g_state.ours[signal_number] = action;
   if (sigaction(signal_number, &action, nullptr) == 0) g_state.installed[signal_number] = true;
+}
+
+// Whether the action in force is still the one Install set: another library
+// may have put its own in since, which must then stay.
+bool StillOurs(int signal_number) {
+  struct sigaction current {};
+  if (sigaction(signal_number, nullptr, &current) != 0) return false;
+  const struct sigaction& ours = g_state.ours[signal_number];
+  return (ours.sa_flags & SA_SIGINFO) != 0 ? current.sa_sigaction == ours.sa_sigaction
+                                           : current.sa_handler == ours.sa_handler;
 }
 
 // Every handled signal, held off while the state the handlers read changes.
@@ -205,7 +217,8 @@ void RemoveTerminalSignals() {
   g_state.held = 0;
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     if (!g_state.installed[signal_number]) continue;
-    sigaction(signal_number, &g_state.previous[signal_number], nullptr);
+    if (StillOurs(signal_number))
+      sigaction(signal_number, &g_state.previous[signal_number], nullptr);
     g_state.installed[signal_number] = false;
   }
 }
