@@ -9,24 +9,13 @@ namespace km {
 
 SettingsFiles::Reading DiskSettingsFiles::Read(const std::string& path, std::string& bytes,
                                                std::string& reason) {
-  FileInfo info;
+  // Every line: check reports what lies beyond the sixtieth too. The read
+  // itself refuses a folder, a FIFO or a device in the file's place.
   FileError error;
-  if (!files_.Lookup(path, /*follow_links=*/true, &info, &error)) {
-    if (error.number == ENOENT) return Reading::kMissing;
-    reason = ReasonFor(error, path);
-    return Reading::kFailed;
-  }
-  if (info.kind != FileKind::kRegular) {
-    reason = ReasonFor(FileError::NotAFile(info.kind), path);
-    return Reading::kFailed;
-  }
-  // Every line: check reports what lies beyond the sixtieth too.
-  bytes.clear();
-  if (!files_.ReadHead(path, INT_MAX, &bytes, &error)) {
-    reason = ReasonFor(error, path);
-    return Reading::kFailed;
-  }
-  return Reading::kRead;
+  if (files_.ReadHead(path, INT_MAX, &bytes, &error)) return Reading::kRead;
+  if (error.number == ENOENT) return Reading::kMissing;
+  reason = ReasonFor(error, path);
+  return Reading::kFailed;
 }
 
 bool DiskSettingsFiles::Exists(const std::string& path) {

@@ -170,14 +170,16 @@ struct CursesDisplay::State {
   std::array<std::array<int, 8>, 16> pairs{};
 
   std::optional<ScreenImage> last;
-  std::string set_cursor_style;    // Ss, or DECSCUSR where the terminal has it without Ss
+  // How the cursor's style is set: not at all, by the entry's Ss, or by
+  // DECSCUSR where the terminal has it without saying so.
+  enum class StyleControl { kNone, kSs, kDecscusr } style_control = StyleControl::kNone;
   std::string reset_cursor_style;  // the terminal's own default style
   std::optional<CursorShape> shape_sent = CursorShape::kNormal;
   bool shape_changed_ever = false;
   bool force_cursor = false;
   bool showing_notice = false;
 
-  bool CanSetCursorStyle() const { return !set_cursor_style.empty(); }
+  bool CanSetCursorStyle() const { return style_control != StyleControl::kNone; }
   bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
 
   void Present(const ScreenImage& image);
@@ -267,9 +269,9 @@ bool CursesDisplay::Start(std::string* error) {
   PrepareGlyphs(s.utf8, &s.glyph, &s.glyph_attributes);
 
   if (!Capability("Ss").empty()) {
-    s.set_cursor_style = "Ss";
+    s.style_control = State::StyleControl::kSs;
   } else if (KnownToSetCursorStyle(type_name)) {
-    s.set_cursor_style = "DECSCUSR";
+    s.style_control = State::StyleControl::kDecscusr;
   }
   if (s.CanSetCursorStyle()) s.reset_cursor_style = CursorStyle(kTerminalDefaultStyle);
 
@@ -367,7 +369,7 @@ void CursesDisplay::State::SendCursorShape(CursorShape shape) {
     Send(reset_cursor_style);
   } else {
     const int style = shape == CursorShape::kInsert ? kBlinkingBlock : kBlinkingUnderline;
-    Send(set_cursor_style == "Ss" ? Filled("Ss", style) : CursorStyle(style));
+    Send(style_control == StyleControl::kSs ? Filled("Ss", style) : CursorStyle(style));
     if (!shape_changed_ever) {
       shape_changed_ever = true;
       UpdateHandover();
