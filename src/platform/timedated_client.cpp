@@ -73,7 +73,7 @@ TimedatedClient::TimedatedClient(std::string address, std::chrono::milliseconds 
 TimeServiceAnswer TimedatedClient::SetTime(std::int64_t microseconds) {
   const Bus bus = Connect(address_);
   if (!bus) return TimeServiceAnswer::kNotThere;
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL, a compound literal C++ does not have
   const std::unique_ptr<sd_bus_error, ErrorFree> free_error(&error);
   (void)sd_bus_set_method_call_timeout(
       bus.get(), std::chrono::duration_cast<std::chrono::microseconds>(timeout_).count());

@@ -51,7 +51,7 @@ std::string Describe(const sd_bus_error& error, int result) {
 
 // Whether anyone owns `name` on the bus; false too when the bus cannot say.
 bool NameHasOwner(sd_bus* bus, const char* name) {
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL, a compound literal C++ does not have
   sd_bus_message* raw = nullptr;
   const int result =
       sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -114,7 +114,7 @@ TimedatedMock::~TimedatedMock() { EndChild(pid_); }
   std::string failure;
   const Bus bus = Open(address_, &failure);
   if (!bus) return ::testing::AssertionFailure() << failure;
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL, a compound literal C++ does not have
   // AddMethod(interface, name, in_signature, out_signature, code); the
   // empty interface is the mock's main one, org.freedesktop.timedate1.
   const int result =
@@ -143,7 +143,7 @@ std::vector<SetTimeCall> TimedatedMock::SetTimeCalls() const {
     ADD_FAILURE() << failure;
     return calls;
   }
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL, a compound literal C++ does not have
   sd_bus_message* raw = nullptr;
   // a(tav): when, and the arguments, each in a variant.
   const int result = sd_bus_call_method(bus.get(), kName, kObject, kMockInterface, "GetMethodCalls",
