@@ -504,124 +504,60 @@ std::vector<int> LocalFields(std::time_t moment) {
 // each answer of the time service, and of the direct way where there is no
 // service, gives its notice; the date and the time are each tried.
 TEST(SetDateAndTime, EachAnswerOfTheClockGivesItsNotice) {
-  using Answer = TimeServiceAnswer;
+  using enum TimeServiceAnswer;
+  constexpr int kNoDevice = -1;  // no hardware clock at all
+  struct Tried {
+    size_t service, kernel, rtc;  // how often each was asked
+  };
   struct Case {
     const char* name;
-    const char* time;             // typed after the date 12/25/30
-    std::vector<Answer> service;  // the service's answers, in order
-    bool no_bus;                  // the real client, on a bus that is not there
-    int kernel_error;
-    bool device;  // whether there is a hardware clock
-    int rtc_error;
+    const char* time;                        // typed after the date 12/25/30
+    std::vector<TimeServiceAnswer> service;  // in order; none: the real client, with no bus
+    int kernel_error;                        // clock_settime's answer
+    int rtc;                                 // RTC_SET_TIME's answer, or kNoDevice
     const char* notice;
-    size_t service_calls;
-    size_t kernel_calls;
-    size_t rtc_calls;
+    Tried tried;
   };
+  // clang-format off
   const Case cases[] = {
-      {"done by the service", "143000", {Answer::kDone}, false, 0, true, 0, "", 2, 0, 0},
-      {"network time on",
-       "143000",
-       {Answer::kNetworkTime},
-       false,
-       0,
-       true,
-       0,
-       "CLOCK NOT SET - NETWORK TIME ON",
-       2,
-       0,
-       0},
-      {"network time on, the time impossible",
-       "99:99:99",
-       {Answer::kNetworkTime},
-       false,
-       0,
-       true,
-       0,
-       "DATE: NETWORK TIME ON - NO SUCH TIME",
-       1,
-       0,
-       0},
-      {"access denied",
-       "143000",
-       {Answer::kNoPermission},
-       false,
-       0,
-       true,
-       0,
-       "CLOCK NOT SET - NO PERMISSION",
-       2,
-       0,
-       0},
-      {"the date refused, the time set",
-       "143000",
-       {Answer::kOutOfRange, Answer::kDone},
-       false,
-       0,
-       true,
-       0,
-       "DATE NOT SET - OUT OF RANGE",
-       2,
-       0,
-       0},
-      {"no answer",
-       "143000",
-       {Answer::kNoAnswer},
-       false,
-       0,
-       true,
-       0,
-       "CLOCK NOT SET - SERVICE NOT ANSWERING",
-       2,
-       0,
-       0},
-      {"the service absent", "143000", {Answer::kNotThere}, false, 0, true, 0, "", 2, 2, 2},
-      {"the bus absent", "143000", {}, true, 0, true, 0, "", 0, 2, 2},
-      {"the clock refused",
-       "143000",
-       {Answer::kNotThere},
-       false,
-       EPERM,
-       true,
-       0,
-       "CLOCK NOT SET - NO PERMISSION",
-       2,
-       2,
-       0},
-      {"the hardware clock absent", "143000", {Answer::kNotThere}, false, 0, false, 0, "", 2, 2, 0},
-      {"the hardware clock refused",
-       "143000",
-       {Answer::kNotThere},
-       false,
-       0,
-       true,
-       EBUSY,
-       "HARDWARE CLOCK NOT SET - DEVICE BUSY",
-       2,
-       2,
-       2},
+      // name                      time        service              kernel  rtc
+      //   notice                                      tried: service, kernel, rtc
+      {"set by the service",       "143000",   {kDone},             0,      0,
+         "",                                          {2, 0, 0}},
+      {"network time on",          "143000",   {kNetworkTime},      0,      0,
+         "CLOCK NOT SET - NETWORK TIME ON",           {2, 0, 0}},
+      {"network time on, no time", "99:99:99", {kNetworkTime},      0,      0,
+         "DATE: NETWORK TIME ON - NO SUCH TIME",      {1, 0, 0}},
+      {"access denied",            "143000",   {kNoPermission},     0,      0,
+         "CLOCK NOT SET - NO PERMISSION",             {2, 0, 0}},
+      {"date refused, time set",   "143000",   {kOutOfRange, kDone}, 0,     0,
+         "DATE NOT SET - OUT OF RANGE",               {2, 0, 0}},
+      {"no answer",                "143000",   {kNoAnswer},         0,      0,
+         "CLOCK NOT SET - SERVICE NOT ANSWERING",     {2, 0, 0}},
+      {"the service absent",       "143000",   {kNotThere},         0,      0,
+         "",                                          {2, 2, 2}},
+      {"the bus absent",           "143000",   {},                  0,      0,
+         "",                                          {0, 2, 2}},
+      {"the clock refused",        "143000",   {kNotThere},         EPERM,  0,
+         "CLOCK NOT SET - NO PERMISSION",             {2, 2, 0}},
+      {"no hardware clock",        "143000",   {kNotThere},         0,      kNoDevice,
+         "",                                          {2, 2, 0}},
+      {"hardware clock busy",      "143000",   {kNotThere},         0,      EBUSY,
+         "HARDWARE CLOCK NOT SET - DEVICE BUSY",      {2, 2, 2}},
       // What the system clock did not take is told first.
-      {"the hardware clock refused, the time impossible",
-       "99:99:99",
-       {Answer::kNotThere},
-       false,
-       0,
-       true,
-       EACCES,
-       "TIME NOT SET - NO SUCH TIME: 99:99:99",
-       1,
-       1,
-       1},
+      {"hardware refused, no time", "99:99:99", {kNotThere},        0,      EACCES,
+         "TIME NOT SET - NO SUCH TIME: 99:99:99",     {1, 1, 1}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     TimedatedClient no_bus(testing::kNoSystemBus, TimedatedClient::kCallTimeout);
-    StandInClock parts(folder.path(), c.no_bus ? &no_bus : nullptr);
+    StandInClock parts(folder.path(), c.service.empty() ? &no_bus : nullptr);
     parts.service.answers = c.service;
     parts.kernel_error = c.kernel_error;
-    parts.rtc_error = c.rtc_error;
-    if (!c.device) std::filesystem::remove(parts.device);
+    parts.rtc_error = c.rtc == kNoDevice ? 0 : c.rtc;
+    if (c.rtc == kNoDevice) std::filesystem::remove(parts.device);
     TestSession t;
     Session session{Devices{t.terminal, t.printer, parts.clock, t.launcher, t.files}};
     session.console.SetColour(colour::kBrightWhite, colour::kBlack);
@@ -633,9 +569,9 @@ TEST(SetDateAndTime, EachAnswerOfTheClockGivesItsNotice) {
     EXPECT_EQ(notice, c.notice);
     EXPECT_LE(notice.size(), 42u);
     EXPECT_EQ(t.terminal.bells(), notice.empty() ? 0 : 1);
-    ASSERT_EQ(parts.service.calls.size(), c.service_calls);
-    ASSERT_EQ(parts.kernel_calls.size(), c.kernel_calls);
-    EXPECT_EQ(parts.rtc_calls.size(), c.rtc_calls);
+    ASSERT_EQ(parts.service.calls.size(), c.tried.service);
+    ASSERT_EQ(parts.kernel_calls.size(), c.tried.kernel);
+    EXPECT_EQ(parts.rtc_calls.size(), c.tried.rtc);
 
     // The date step first, on 12/25/2030 at the time of day it was; then
     // the time step at 14:30:00 on the date the clock shows, which the

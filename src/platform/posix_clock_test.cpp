@@ -121,73 +121,47 @@ TEST(PosixClock, SetChecksTheMomentThenMeetsTheSystemsRefusal) {
 // Where each answer of the time service leads: its verdict, or, only where
 // there is no service, clock_settime and then the hardware clock.
 TEST(PosixClock, TheServiceDecidesAndOnlyItsAbsenceSetsTheClockDirectly) {
-  using Answer = TimeServiceAnswer;
+  using enum TimeServiceAnswer;
+  constexpr int kNoDevice = -1;  // no hardware clock at all
   struct Case {
     const char* name;
-    Answer answer;
+    TimeServiceAnswer answer;
     int kernel_error;  // clock_settime's answer
-    bool device;       // whether there is a hardware clock
-    int rtc_error;     // RTC_SET_TIME's answer
+    int rtc;           // RTC_SET_TIME's answer, or kNoDevice
     ClockSetting expected;
     size_t kernel_calls;
     size_t rtc_calls;
   };
+  // clang-format off
   const Case cases[] = {
-      {"set by the service", Answer::kDone, 0, true, 0, {true, "", ""}, 0, 0},
-      {"network time on", Answer::kNetworkTime, 0, true, 0, {false, "NETWORK TIME ON", ""}, 0, 0},
-      {"refused by its policy",
-       Answer::kNoPermission,
-       0,
-       true,
-       0,
-       {false, "NO PERMISSION", ""},
-       0,
-       0},
-      {"a time it will not take",
-       Answer::kOutOfRange,
-       0,
-       true,
-       0,
-       {false, "OUT OF RANGE", ""},
-       0,
-       0},
-      {"no answer", Answer::kNoAnswer, 0, true, 0, {false, "SERVICE NOT ANSWERING", ""}, 0, 0},
-      {"any other refusal", Answer::kFailed, 0, true, 0, {false, "TIME SERVICE FAILED", ""}, 0, 0},
-      {"no service: both clocks set", Answer::kNotThere, 0, true, 0, {true, "", ""}, 1, 1},
-      {"no service, clock refused",
-       Answer::kNotThere,
-       EPERM,
-       true,
-       0,
-       {false, "NO PERMISSION", ""},
-       1,
-       0},
-      {"no service, before 1970",
-       Answer::kNotThere,
-       EINVAL,
-       true,
-       0,
-       {false, "OUT OF RANGE", ""},
-       1,
-       0},
-      {"no service, no hardware clock", Answer::kNotThere, 0, false, 0, {true, "", ""}, 1, 0},
-      {"no service, hardware clock busy",
-       Answer::kNotThere,
-       0,
-       true,
-       EBUSY,
-       {true, "", "DEVICE BUSY"},
-       1,
-       1},
-      {"no service, hardware clock refused",
-       Answer::kNotThere,
-       0,
-       true,
-       EACCES,
-       {true, "", "NO PERMISSION"},
-       1,
-       1},
+      // name                          answer          kernel  rtc
+      //   set, reason, hardware reason                  kernel and rtc calls
+      {"set by the service",           kDone,          0,      0,
+         {true, "", ""},                                 0, 0},
+      {"network time on",              kNetworkTime,   0,      0,
+         {false, "NETWORK TIME ON", ""},                 0, 0},
+      {"refused by its policy",        kNoPermission,  0,      0,
+         {false, "NO PERMISSION", ""},                   0, 0},
+      {"a time it will not take",      kOutOfRange,    0,      0,
+         {false, "OUT OF RANGE", ""},                    0, 0},
+      {"no answer",                    kNoAnswer,      0,      0,
+         {false, "SERVICE NOT ANSWERING", ""},           0, 0},
+      {"any other refusal",            kFailed,        0,      0,
+         {false, "TIME SERVICE FAILED", ""},             0, 0},
+      {"no service: both clocks set",  kNotThere,      0,      0,
+         {true, "", ""},                                 1, 1},
+      {"no service, clock refused",    kNotThere,      EPERM,  0,
+         {false, "NO PERMISSION", ""},                   1, 0},
+      {"no service, before 1970",      kNotThere,      EINVAL, 0,
+         {false, "OUT OF RANGE", ""},                    1, 0},
+      {"no service, no hardware clock", kNotThere,     0,      kNoDevice,
+         {true, "", ""},                                 1, 0},
+      {"no service, hardware clock busy", kNotThere,   0,      EBUSY,
+         {true, "", "DEVICE BUSY"},                      1, 1},
+      {"no service, hardware clock refused", kNotThere, 0,     EACCES,
+         {true, "", "NO PERMISSION"},                    1, 1},
   };
+  // clang-format on
   const DateTime when{2030, 12, 25, 14, 30, 0};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,8 +169,8 @@ TEST(PosixClock, TheServiceDecidesAndOnlyItsAbsenceSetsTheClockDirectly) {
     StandInClock parts(folder.path());
     parts.service.answers = {c.answer};
     parts.kernel_error = c.kernel_error;
-    parts.rtc_error = c.rtc_error;
-    if (!c.device) std::filesystem::remove(parts.device);
+    parts.rtc_error = c.rtc == kNoDevice ? 0 : c.rtc;
+    if (c.rtc == kNoDevice) std::filesystem::remove(parts.device);
 
     const ClockSetting setting = parts.clock.Set(when);
     EXPECT_EQ(setting.set, c.expected.set);

@@ -481,6 +481,20 @@ std::string Shown(const std::vector<int>& f) {
   return WaitForMainMenu(terminal);
 }
 
+// D, the date and Enter, the time and Enter.
+::testing::AssertionResult EnterDateAndTime(PtyTerminal& terminal, const std::string& date,
+                                            const std::string& time) {
+  const auto opened = OpenDateEntry(terminal);
+  if (!opened) return opened;
+  terminal.SendKeys(date);
+  terminal.Press(Key::kEnter);
+  const auto asked = WaitForScreen(terminal, 11, 26, "Enter Current Time: --------", 11, 46);
+  if (!asked) return asked;
+  terminal.SendKeys(time);
+  terminal.Press(Key::kEnter);
+  return ::testing::AssertionSuccess();
+}
+
 // The calls that would have set the clock directly, as strace logged them.
 std::vector<std::string> DirectClockCalls(const fs::path& trace) {
   std::vector<std::string> calls;
@@ -505,14 +519,8 @@ TEST(DateAndTime, TheTimeServiceSetsTheDateThenTheTimeInTheLocalZone) {
   PtyTerminal terminal;
   const fs::path trace = terminal.folder().parent_path() / "clock.trace";
   ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
-  ASSERT_TRUE(OpenDateEntry(terminal));
-  terminal.SendKeys("122530");
-  terminal.Press(Key::kEnter);
-  ASSERT_TRUE(WaitForScreen(terminal, 11, 26, "Enter Current Time: --------", 11, 46));
-  EXPECT_EQ(terminal.TextAt(10, 46, 8), "12/25/30");
   const std::vector<int> before = InZone(std::time(nullptr));
-  terminal.SendKeys("143000");
-  terminal.Press(Key::kEnter);
+  ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
   ASSERT_TRUE(WaitForMainMenu(terminal));  // no notice: both were set
   const std::vector<int> after = InZone(std::time(nullptr));
 
@@ -572,12 +580,7 @@ TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
     PtyTerminal terminal;
     const fs::path trace = terminal.folder().parent_path() / "clock.trace";
     ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
-    ASSERT_TRUE(OpenDateEntry(terminal));
-    terminal.SendKeys("122530");
-    terminal.Press(Key::kEnter);
-    ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
-    terminal.SendKeys("143000");
-    terminal.Press(Key::kEnter);
+    ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
     ASSERT_TRUE(terminal.WaitForScreenText(c.notice));
     EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
     EXPECT_EQ(terminal.TextAt(8, 33, 14), "DATE: 12/25/30");
@@ -599,10 +602,7 @@ TEST(DateAndTime, ABusWithoutTheTimeServiceSetsTheClockDirectly) {
   PtyTerminal terminal;
   const fs::path trace = terminal.folder().parent_path() / "clock.trace";
   ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
-  ASSERT_TRUE(OpenDateEntry(terminal));
-  terminal.Press(Key::kEnter);
-  ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
-  terminal.Press(Key::kEnter);
+  ASSERT_TRUE(EnterDateAndTime(terminal, "", ""));  // today, now
   ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
   terminal.SendKeys("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
