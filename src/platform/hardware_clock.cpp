@@ -14,12 +14,16 @@ namespace km {
 
 namespace {
 
+// clang-format off
 constexpr ErrorWording kWriteWordings[] = {
-    {EACCES, "NO PERMISSION"}, {EPERM, "NO PERMISSION"},
-    {EBUSY, "DEVICE BUSY"},  // another program has it open (hwclock, a time daemon)
-    {EINVAL, "OUT OF RANGE"},  {ERANGE, "OUT OF RANGE"},  // past the years this clock can hold
-    {EIO, "DEVICE ERROR"},
+    {EACCES, "NO PERMISSION"},
+    {EPERM,  "NO PERMISSION"},
+    {EBUSY,  "DEVICE BUSY"},   // another program has it open (hwclock, a time daemon)
+    {EINVAL, "OUT OF RANGE"},
+    {ERANGE, "OUT OF RANGE"},  // past the years this clock can hold
+    {EIO,    "DEVICE ERROR"},
 };
+// clang-format on
 
 // The third line, without the blanks and line end around it.
 std::string ThirdLine(const std::string& path) {

@@ -29,8 +29,8 @@ class PosixClock : public SystemClock {
   DateTime Now() override;
 
   // Sets the clock to the local moment given: through the time service,
-  // which writes the hardware clock itself; only where the service cannot
-  // be reached, with clock_settime and then the hardware clock. Not set:
+  // which writes the hardware clock itself; only where there is no service
+  // to reach, with clock_settime and then the hardware clock. Not set:
   // "NOT A VALID DATE OR TIME" for a moment that does not exist locally,
   // "OUT OF RANGE" for one the clock cannot hold (before 1970), "NO
   // PERMISSION" when it is refused to this user, "NETWORK TIME ON" when the

@@ -37,7 +37,8 @@ Bus Connect(const std::string& address) {
   Bus bus(raw);
   if (result < 0) return nullptr;
   // sd-bus greets the bus lazily; waiting for it here tells a bus that
-  // cannot be reached from a call that went wrong once it was sent.
+  // cannot be reached from a call that went wrong once it was sent. The
+  // greeting keeps sd-bus's own time limit: the call's is set only after.
   const char* unique_name = nullptr;
   if (sd_bus_get_unique_name(bus.get(), &unique_name) < 0) return nullptr;
   return bus;
@@ -51,17 +52,17 @@ struct Verdict {
 // clang-format off
 constexpr Verdict kVerdicts[] = {
     // Nobody owns the name and nothing can start it: no time service here.
-    {SD_BUS_ERROR_SERVICE_UNKNOWN,                     TimeServiceAnswer::kNotThere},
-    {SD_BUS_ERROR_NAME_HAS_NO_OWNER,                   TimeServiceAnswer::kNotThere},
+    {SD_BUS_ERROR_SERVICE_UNKNOWN,                         TimeServiceAnswer::kNotThere},
+    {SD_BUS_ERROR_NAME_HAS_NO_OWNER,                       TimeServiceAnswer::kNotThere},
     {"org.freedesktop.timedate1.AutomaticTimeSyncEnabled", TimeServiceAnswer::kNetworkTime},
     // Polkit's refusal, and its wish to ask for a password we do not allow.
-    {SD_BUS_ERROR_ACCESS_DENIED,                       TimeServiceAnswer::kNoPermission},
-    {SD_BUS_ERROR_INTERACTIVE_AUTHORIZATION_REQUIRED,  TimeServiceAnswer::kNoPermission},
-    {SD_BUS_ERROR_INVALID_ARGS,                        TimeServiceAnswer::kOutOfRange},
+    {SD_BUS_ERROR_ACCESS_DENIED,                           TimeServiceAnswer::kNoPermission},
+    {SD_BUS_ERROR_INTERACTIVE_AUTHORIZATION_REQUIRED,      TimeServiceAnswer::kNoPermission},
+    {SD_BUS_ERROR_INVALID_ARGS,                            TimeServiceAnswer::kOutOfRange},
     // The call's own time limit, the bus daemon's, or a connection lost.
-    {SD_BUS_ERROR_TIMEOUT,                             TimeServiceAnswer::kNoAnswer},
-    {SD_BUS_ERROR_NO_REPLY,                            TimeServiceAnswer::kNoAnswer},
-    {SD_BUS_ERROR_DISCONNECTED,                        TimeServiceAnswer::kNoAnswer},
+    {SD_BUS_ERROR_TIMEOUT,                                 TimeServiceAnswer::kNoAnswer},
+    {SD_BUS_ERROR_NO_REPLY,                                TimeServiceAnswer::kNoAnswer},
+    {SD_BUS_ERROR_DISCONNECTED,                            TimeServiceAnswer::kNoAnswer},
 };
 // clang-format on
 
