@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -535,6 +536,9 @@ TEST(DateAndTime, TheTimeServiceSetsTheDateThenTheTimeInTheLocalZone) {
     record += "SetTime(" + std::to_string(call.microseconds) + ", false, false) = " + Shown(local) +
               " " + kZone + "; ";
   }
+  // For the record of a run: in the test's output (and so in scripts/test's
+  // JUnit file) and as a property in GoogleTest's own XML.
+  std::cout << "SetTime calls, TZ=" << kZone << ": " << record << std::endl;
   ::testing::Test::RecordProperty("SetTimeCalls", record);
   SCOPED_TRACE(record);
   // The date step: 12/25/2030 at the time of day it was.
