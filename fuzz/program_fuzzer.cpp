@@ -115,6 +115,7 @@ struct StartState {
   bool printer_fails = false;
   bool clock_refuses = false;
   bool launcher_fails = false;
+  bool hardware_clock_fails = false;  // the clock is set, the hardware clock not
 
   explicit StartState(std::uint8_t byte)
       : settings_file(static_cast<SettingsFile>(byte & 3)),
@@ -122,7 +123,8 @@ struct StartState {
         invoice_file((byte & 0x08) != 0),
         printer_fails((byte & 0x10) != 0),
         clock_refuses((byte & 0x20) != 0),
-        launcher_fails((byte & 0x40) != 0) {}
+        launcher_fails((byte & 0x40) != 0),
+        hardware_clock_fails((byte & 0x80) != 0) {}
 };
 
 std::string DefaultsFile() {
@@ -234,6 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzSession fuzz;
   fuzz.printer.fail = state.printer_fails;
   if (state.clock_refuses) fuzz.clock.refuse_with = "NOT PERMITTED";
+  if (state.hardware_clock_fails) fuzz.clock.hardware_fails_with = "DEVICE BUSY";
   if (state.launcher_fails) fuzz.launcher.fail_with = "NOT FOUND";
   for (const Key& key : DecodeKeys(data + 1, size - 1)) fuzz.terminal.Press(key);
   fuzz.terminal.Watch(fuzz.session);

@@ -143,42 +143,47 @@ bool ReadNewTime(const std::string& time, DateTime& when) {
 // What became of one half of the clock.
 struct ClockPart {
   bool set = false;
-  bool no_such_value = false;  // our own reading found it impossible
-  std::string reason;          // why it was not set
+  bool no_such_value = false;   // our own reading found it impossible
+  std::string reason;           // why it was not set
+  std::string hardware_reason;  // set, but the hardware clock kept its old time: why
 };
 
-ClockPart Refused(std::string reason) { return {false, false, std::move(reason)}; }
+ClockPart Tried(ClockSetting setting) {
+  return {setting.set, false, std::move(setting.reason), std::move(setting.hardware_reason)};
+}
 
 // The date, keeping the time of day.
 ClockPart SetDate(Session& session, const std::string& date) {
   DateTime when;
-  if (!ReadNewDate(date, when)) return {false, true, "NO SUCH DATE: " + date};
+  if (!ReadNewDate(date, when)) return {false, true, "NO SUCH DATE: " + date, {}};
   DateTime moment = session.clock.Now();
   moment.year = when.year;
   moment.month = when.month;
   moment.day = when.day;
-  std::string reason;
-  if (!session.clock.Set(moment, &reason)) return Refused(reason);
-  return {true, false, {}};
+  return Tried(session.clock.Set(moment));
 }
 
 // The time, on whatever date the clock now shows.
 ClockPart SetTime(Session& session, const std::string& time) {
   DateTime when;
-  if (!ReadNewTime(time, when)) return {false, true, "NO SUCH TIME: " + time};
+  if (!ReadNewTime(time, when)) return {false, true, "NO SUCH TIME: " + time, {}};
   DateTime moment = session.clock.Now();
   moment.hour = when.hour;
   moment.minute = when.minute;
   moment.second = when.second;
-  std::string reason;
-  if (!session.clock.Set(moment, &reason)) return Refused(reason);
-  return {true, false, {}};
+  return Tried(session.clock.Set(moment));
 }
 
-// One notice for what did not work: the half that failed and why, or both.
-// Empty when both were set.
+// One notice for what did not work: the half that failed and why, or both;
+// with both set, the hardware clock that kept its old time. Empty when all
+// was set.
 std::string ClockNotice(const ClockPart& date, const ClockPart& time) {
-  if (date.set && time.set) return {};
+  if (date.set && time.set) {
+    // Setting the time wrote the whole moment, date and all, to the
+    // hardware clock: that last write is what the hardware clock shows.
+    if (!time.hardware_reason.empty()) return "HARDWARE CLOCK NOT SET - " + time.hardware_reason;
+    return {};
+  }
   if (time.set) return "DATE NOT SET - " + date.reason;
   if (date.set) return "TIME NOT SET - " + time.reason;
   if (date.reason == time.reason) return "CLOCK NOT SET - " + date.reason;

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "console/colours.h"
 #include "console/screen_primitives.h"
+#include "platform/timedated_client.h"
+#include "support/private_system_bus.h"
 #include "support/screen_script.h"
+#include "support/stand_in_clock.h"
+#include "support/temp_folder.h"
 
 namespace km::testing {
 namespace {
@@ -472,6 +478,125 @@ TEST(SetDateAndTime, UpInTheTimeFieldAsksTheDateAgainInTheSameBox) {
   ASSERT_EQ(done->clock.set_calls.size(), 2u);
   EXPECT_TRUE(SameMoment(done->clock.set_calls[1], {2026, 12, 22, 9, 30, 15}))
       << Show(done->clock.set_calls[1]);
+}
+
+// The notice the operator reads, or "" when the screen went straight back
+// to the menu. Fails the test when it waited for a key without one.
+std::string NoticeShown(TestSession& t, bool returned) {
+  if (returned) return "";
+  const ScreenImage& s = t.terminal.LastPresented();
+  EXPECT_EQ(s.At(19, 17).attribute, kBrightWhiteOnRed) << ScreenDump(s);
+  const std::string row = RowText(s, 20);
+  const size_t first = row.find_first_not_of(' ', 18);
+  const size_t last = row.find_last_not_of(' ', 61);
+  return first > last ? "" : row.substr(first, last - first + 1);
+}
+
+// The local date and time of `moment`: year, month, day, hour, minute, second.
+std::vector<int> LocalFields(std::time_t moment) {
+  tm local{};
+  if (localtime_r(&moment, &local) == nullptr) return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+// The real clock behind the screen, with stand-ins for what it reaches:
+// each answer of the time service, and of the direct way where there is no
+// service, gives its notice; the date and the time are each tried.
+TEST(SetDateAndTime, EachAnswerOfTheClockGivesItsNotice) {
+  using enum TimeServiceAnswer;
+  constexpr int kNoDevice = -1;  // no hardware clock at all
+  struct Tried {
+    size_t service, kernel, rtc;  // how often each was asked
+  };
+  struct Case {
+    const char* name;
+    const char* time;                        // typed after the date 12/25/30
+    std::vector<TimeServiceAnswer> service;  // in order; none: the real client, with no bus
+    int kernel_error;                        // clock_settime's answer
+    int rtc;                                 // RTC_SET_TIME's answer, or kNoDevice
+    const char* notice;
+    Tried tried;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // name                      time        service              kernel  rtc
+      //   notice                                      tried: service, kernel, rtc
+      {"set by the service",       "143000",   {kDone},             0,      0,
+         "",                                          {2, 0, 0}},
+      {"network time on",          "143000",   {kNetworkTime},      0,      0,
+         "CLOCK NOT SET - NETWORK TIME ON",           {2, 0, 0}},
+      {"network time on, no time", "99:99:99", {kNetworkTime},      0,      0,
+         "DATE: NETWORK TIME ON - NO SUCH TIME",      {1, 0, 0}},
+      {"access denied",            "143000",   {kNoPermission},     0,      0,
+         "CLOCK NOT SET - NO PERMISSION",             {2, 0, 0}},
+      {"date refused, time set",   "143000",   {kOutOfRange, kDone}, 0,     0,
+         "DATE NOT SET - OUT OF RANGE",               {2, 0, 0}},
+      {"no answer",                "143000",   {kNoAnswer},         0,      0,
+         "CLOCK NOT SET - SERVICE NOT ANSWERING",     {2, 0, 0}},
+      {"the service absent",       "143000",   {kNotThere},         0,      0,
+         "",                                          {2, 2, 2}},
+      {"the bus absent",           "143000",   {},                  0,      0,
+         "",                                          {0, 2, 2}},
+      {"the clock refused",        "143000",   {kNotThere},         EPERM,  0,
+         "CLOCK NOT SET - NO PERMISSION",             {2, 2, 0}},
+      {"no hardware clock",        "143000",   {kNotThere},         0,      kNoDevice,
+         "",                                          {2, 2, 0}},
+      {"hardware clock busy",      "143000",   {kNotThere},         0,      EBUSY,
+         "HARDWARE CLOCK NOT SET - DEVICE BUSY",      {2, 2, 2}},
+      // What the system clock did not take is told first.
+      {"hardware refused, no time", "99:99:99", {kNotThere},        0,      EACCES,
+         "TIME NOT SET - NO SUCH TIME: 99:99:99",     {1, 1, 1}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    TimedatedClient no_bus(testing::kNoSystemBus, TimedatedClient::kCallTimeout);
+    StandInClock parts(folder.path(), c.service.empty() ? &no_bus : nullptr);
+    parts.service.answers = c.service;
+    parts.kernel_error = c.kernel_error;
+    parts.rtc_error = c.rtc == kNoDevice ? 0 : c.rtc;
+    if (c.rtc == kNoDevice) std::filesystem::remove(parts.device);
+    TestSession t;
+    Session session{Devices{t.terminal, t.printer, parts.clock, t.launcher, t.files}};
+    session.console.SetColour(colour::kBrightWhite, colour::kBlack);
+    t.terminal.Press(std::string("122530<ret>") + c.time + "<ret>");
+    const std::vector<int> before = LocalFields(std::time(nullptr));
+    const bool returned = RunScreen(session, SetDateAndTime);
+    const std::vector<int> after = LocalFields(std::time(nullptr));
+    const std::string notice = NoticeShown(t, returned);
+    EXPECT_EQ(notice, c.notice);
+    EXPECT_LE(notice.size(), 42u);
+    EXPECT_EQ(t.terminal.bells(), notice.empty() ? 0 : 1);
+    ASSERT_EQ(parts.service.calls.size(), c.tried.service);
+    ASSERT_EQ(parts.kernel_calls.size(), c.tried.kernel);
+    EXPECT_EQ(parts.rtc_calls.size(), c.tried.rtc);
+
+    // The date step first, on 12/25/2030 at the time of day it was; then
+    // the time step at 14:30:00 on the date the clock shows, which the
+    // stand-ins did not move.
+    std::vector<std::time_t> moments(parts.kernel_calls);
+    if (moments.empty()) {
+      for (const std::int64_t microseconds : parts.service.calls) {
+        moments.push_back(static_cast<std::time_t>(microseconds / 1000000));
+      }
+    }
+    ASSERT_FALSE(moments.empty());
+    const std::vector<int> date_step = LocalFields(moments[0]);
+    ASSERT_EQ(date_step.size(), 6u);
+    EXPECT_EQ(std::vector<int>(date_step.begin(), date_step.begin() + 3),
+              std::vector<int>({2030, 12, 25}));
+    if (moments.size() < 2) continue;
+    const std::vector<int> time_step = LocalFields(moments[1]);
+    ASSERT_EQ(time_step.size(), 6u);
+    EXPECT_EQ(std::vector<int>(time_step.begin() + 3, time_step.end()),
+              std::vector<int>({14, 30, 0}));
+    const std::vector<int> shown_date(time_step.begin(), time_step.begin() + 3);
+    if (shown_date != std::vector<int>(after.begin(), after.begin() + 3)) {
+      EXPECT_EQ(shown_date, std::vector<int>(before.begin(), before.begin() + 3));  // midnight
+    }
+  }
 }
 
 }  // namespace

@@ -15,14 +15,21 @@ struct DateTime {
   int second = 0;
 };
 
+// What became of one setting of the clock.
+struct ClockSetting {
+  bool set = false;             // the system clock now shows the moment asked for
+  std::string reason;           // not set: why, in the operator's words
+  std::string hardware_reason;  // set, but the hardware clock kept its old time: why
+};
+
 class SystemClock {
  public:
   virtual ~SystemClock() = default;
   // Local date and time now.
   virtual DateTime Now() = 0;
-  // Sets the local date and time. Returns false and fills `error` when the
-  // value is not a real moment or the system refuses.
-  virtual bool Set(const DateTime& when, std::string* error) = 0;
+  // Sets the local date and time, the hardware clock with it, and says
+  // what became of both.
+  virtual ClockSetting Set(const DateTime& when) = 0;
 };
 
 }  // namespace km

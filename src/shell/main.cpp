@@ -10,9 +10,11 @@
 #include "console/session.h"
 #include "platform/curses_terminal.h"
 #include "platform/exec_launcher.h"
+#include "platform/hardware_clock.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/spooler_printer.h"
+#include "platform/timedated_client.h"
 #include "shell/start_up.h"
 #include "version.h"
 
@@ -70,7 +72,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   km::SpoolerPrinter printer;
-  km::PosixClock clock;
+  km::TimedatedClient time_service;
+  km::HardwareClock hardware_clock;
+  km::PosixClock clock(time_service, hardware_clock);
   km::ExecLauncher launcher;
   km::PosixFileSystem files;
   km::Session session(km::Devices{terminal, printer, clock, launcher, files});

@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,6 +23,8 @@
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
 #include "e2e/strace_run.h"
+#include "support/private_system_bus.h"
+#include "support/timedated_mock.h"
 
 namespace km::e2e {
 namespace {
@@ -433,6 +438,183 @@ TEST(DateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
       results.push_back(result.substr(0, result.find(' ', 3)));
     }
     EXPECT_EQ(results, c.results);
+  }
+}
+
+// --- Date and time through the system's time service ------------------------
+
+// A zone half an hour off UTC, spelt out so that no time zone database is
+// needed: local time and UTC differ in hours and minutes alike.
+constexpr const char* kZone = "IST-5:30";
+constexpr std::time_t kZoneOffset = 5 * 3600 + 30 * 60;
+
+// Year, month, day, hour, minute, second of `seconds` since the epoch in kZone,
+// worked out here rather than by the C library kmconfig uses.
+std::vector<int> InZone(std::time_t seconds) {
+  const std::time_t local = seconds + kZoneOffset;
+  tm fields{};
+  gmtime_r(&local, &fields);
+  return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+          fields.tm_hour,        fields.tm_min,     fields.tm_sec};
+}
+
+std::string Shown(const std::vector<int>& f) {
+  char text[40];
+  (void)std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", f[0], f[1], f[2], f[3],
+                      f[4], f[5]);
+  return text;
+}
+
+// kmconfig on a pty whose system bus is `bus`, in kZone, under strace when it
+// is installed so that every attempt to set the clock directly is logged.
+::testing::AssertionResult StartOnBus(PtyTerminal& terminal, const std::string& bus_address,
+                                      const fs::path& trace) {
+  RunOptions options;
+  options.env["DBUS_SYSTEM_BUS_ADDRESS"] = bus_address;
+  options.env["TZ"] = kZone;
+  terminal.WriteStandInKm();
+  const auto started =
+      terminal.Run(kStrace,
+                   {"-f", "-qq", "-o", trace.string(), "-e",
+                    "trace=clock_settime,settimeofday,clock_adjtime,adjtimex", KMCONFIG_BINARY},
+                   options);
+  if (!started) return started;
+  return WaitForMainMenu(terminal);
+}
+
+// D, the date and Enter, the time and Enter.
+::testing::AssertionResult EnterDateAndTime(PtyTerminal& terminal, const std::string& date,
+                                            const std::string& time) {
+  const auto opened = OpenDateEntry(terminal);
+  if (!opened) return opened;
+  terminal.SendKeys(date);
+  terminal.Press(Key::kEnter);
+  const auto asked = WaitForScreen(terminal, 11, 26, "Enter Current Time: --------", 11, 46);
+  if (!asked) return asked;
+  terminal.SendKeys(time);
+  terminal.Press(Key::kEnter);
+  return ::testing::AssertionSuccess();
+}
+
+// The calls that would have set the clock directly, as strace logged them.
+std::vector<std::string> DirectClockCalls(const fs::path& trace) {
+  std::vector<std::string> calls;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("clock_settime(") != std::string::npos ||
+        line.find("settimeofday(") != std::string::npos) {
+      calls.push_back(line);
+    }
+  }
+  return calls;
+}
+
+// The date, then the time, each as SetTime with the local moment in the
+// machine's zone; the stand-in service moves no clock, so the time is set on
+// the date the clock really shows.
+TEST(DateAndTime, TheTimeServiceSetsTheDateThenTheTimeInTheLocalZone) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  testing::PrivateSystemBus bus;
+  testing::TimedatedMock timedated(bus);
+  if (!timedated.failure().empty()) GTEST_SKIP() << timedated.failure();
+  PtyTerminal terminal;
+  const fs::path trace = terminal.folder().parent_path() / "clock.trace";
+  ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
+  const std::vector<int> before = InZone(std::time(nullptr));
+  ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
+  ASSERT_TRUE(WaitForMainMenu(terminal));  // no notice: both were set
+  const std::vector<int> after = InZone(std::time(nullptr));
+
+  const std::vector<testing::SetTimeCall> calls = timedated.SetTimeCalls();
+  ASSERT_EQ(calls.size(), 2u) << timedated.Log();
+  std::string record;
+  for (const testing::SetTimeCall& call : calls) {
+    EXPECT_FALSE(call.relative);
+    EXPECT_FALSE(call.interactive);
+    EXPECT_EQ(call.microseconds % 1000000, 0);
+    const std::vector<int> local = InZone(static_cast<std::time_t>(call.microseconds / 1000000));
+    record += "SetTime(" + std::to_string(call.microseconds) + ", false, false) = " + Shown(local) +
+              " " + kZone + "; ";
+  }
+  // For the record of a run: in the test's output (and so in scripts/test's
+  // JUnit file) and as a property in GoogleTest's own XML.
+  std::cout << "SetTime calls, TZ=" << kZone << ": " << record << std::endl;
+  ::testing::Test::RecordProperty("SetTimeCalls", record);
+  SCOPED_TRACE(record);
+  // The date step: 12/25/2030 at the time of day it was.
+  const std::vector<int> date_step = InZone(calls[0].microseconds / 1000000);
+  EXPECT_EQ(std::vector<int>(date_step.begin(), date_step.begin() + 3),
+            std::vector<int>({2030, 12, 25}));
+  const auto seconds_of_day = [](const std::vector<int>& f) {
+    return f[3] * 3600 + f[4] * 60 + f[5];
+  };
+  if (before[2] == after[2]) {
+    EXPECT_GE(seconds_of_day(date_step), seconds_of_day(before) - 1);
+    EXPECT_LE(seconds_of_day(date_step), seconds_of_day(after));
+  }
+  // The time step: 14:30:00 on today's date.
+  const std::vector<int> time_step = InZone(calls[1].microseconds / 1000000);
+  EXPECT_EQ(std::vector<int>(time_step.begin() + 3, time_step.end()),
+            std::vector<int>({14, 30, 0}));
+  const std::vector<int> shown_date(time_step.begin(), time_step.begin() + 3);
+  if (shown_date != std::vector<int>(before.begin(), before.begin() + 3)) {
+    EXPECT_EQ(shown_date, std::vector<int>(after.begin(), after.begin() + 3));  // midnight
+  }
+  EXPECT_EQ(DirectClockCalls(trace), std::vector<std::string>{});
+}
+
+// timedated's refusals are its verdict: nothing is set, not even directly,
+// and the operator is told why.
+TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  struct Case {
+    const char* error_name;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"org.freedesktop.timedate1.AutomaticTimeSyncEnabled", "CLOCK NOT SET - NETWORK TIME ON"},
+      {"org.freedesktop.DBus.Error.AccessDenied", "CLOCK NOT SET - NO PERMISSION"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error_name);
+    testing::PrivateSystemBus bus;
+    testing::TimedatedMock timedated(bus);
+    if (!timedated.failure().empty()) GTEST_SKIP() << timedated.failure();
+    ASSERT_TRUE(timedated.RefuseSetTime(c.error_name));
+    PtyTerminal terminal;
+    const fs::path trace = terminal.folder().parent_path() / "clock.trace";
+    ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
+    ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
+    ASSERT_TRUE(terminal.WaitForScreenText(c.notice));
+    EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
+    EXPECT_EQ(terminal.TextAt(8, 33, 14), "DATE: 12/25/30");
+    EXPECT_EQ(terminal.TextAt(9, 33, 14), "TIME: 14:30:00");
+    terminal.SendKeys("x");
+    ASSERT_TRUE(WaitForMainMenu(terminal));
+    // Both steps were tried, and both refused.
+    EXPECT_EQ(timedated.SetTimeCalls().size(), 2u) << timedated.Log();
+    EXPECT_EQ(DirectClockCalls(trace), std::vector<std::string>{});
+  }
+}
+
+// A bus without timedated (a container with a bus of its own) is a machine
+// without the service: the clock is set directly, which this run may not.
+TEST(DateAndTime, ABusWithoutTheTimeServiceSetsTheClockDirectly) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  testing::PrivateSystemBus bus;
+  if (!bus.failure().empty()) GTEST_SKIP() << bus.failure();
+  PtyTerminal terminal;
+  const fs::path trace = terminal.folder().parent_path() / "clock.trace";
+  ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
+  ASSERT_TRUE(EnterDateAndTime(terminal, "", ""));  // today, now
+  ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
+  terminal.SendKeys("x");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  const std::vector<std::string> calls = DirectClockCalls(trace);
+  ASSERT_EQ(calls.size(), 2u);
+  for (const std::string& call : calls) {
+    EXPECT_NE(call.find("clock_settime(CLOCK_REALTIME"), std::string::npos) << call;
+    EXPECT_NE(call.find("= -1 EPERM"), std::string::npos) << call;
   }
 }
 

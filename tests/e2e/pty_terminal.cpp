@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "platform/utf8.h"
+#include "support/private_system_bus.h"
 
 namespace km::e2e {
 
@@ -381,6 +382,7 @@ std::optional<std::string> PtyTerminal::StandInValue(const std::string& key) con
       {"PATH", (options.stand_in_folder_on_path ? bin_.string() + ":" : "") + "/usr/bin:/bin"},
       {"LC_ALL", "C.UTF-8"},
       {"HOME", work_.string()},
+      {"DBUS_SYSTEM_BUS_ADDRESS", km::testing::kNoSystemBus},
   };
   for (const auto& [name, value] : options.env) variables[name] = value;
   ExecArgs argv = SetprivArgv(program, args);
@@ -648,7 +650,8 @@ PipedResult RunWithoutTerminal(const std::string& program, const std::vector<std
   ExecArgs env = Environment({{"TERM", "xterm-256color"},
                               {"PATH", "/usr/bin:/bin"},
                               {"LC_ALL", "C.UTF-8"},
-                              {"HOME", folder.string()}});
+                              {"HOME", folder.string()},
+                              {"DBUS_SYSTEM_BUS_ADDRESS", km::testing::kNoSystemBus}});
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);

@@ -107,7 +107,10 @@ struct RunOptions {
   int cols = 80;
   KeyStyle keys = KeyStyle::kXterm;
   // Added to, or replacing, the defaults: TERM, PATH (the stand-in folder
-  // first, then /usr/bin:/bin), LC_ALL=C.UTF-8 and HOME (the working folder).
+  // first, then /usr/bin:/bin), LC_ALL=C.UTF-8, HOME (the working folder)
+  // and DBUS_SYSTEM_BUS_ADDRESS (testing::kNoSystemBus, or a test's private bus: the
+  // machine's own time service would set the real clock whatever setpriv
+  // takes away).
   std::map<std::string, std::string> env;
   bool stand_in_folder_on_path = true;
 };
@@ -251,7 +254,8 @@ class PtyTerminal {
 };
 
 // Runs the program without a terminal: standard input from /dev/null, output
-// into pipes, in a session of its own, under setpriv, in `folder`.
+// into pipes, in a session of its own, under setpriv, in `folder`, with the
+// environment of a run's defaults (no system bus either).
 PipedResult RunWithoutTerminal(const std::string& program, const std::vector<std::string>& args,
                                const std::filesystem::path& folder,
                                milliseconds timeout = kDefaultTimeout);

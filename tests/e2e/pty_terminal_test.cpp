@@ -150,15 +150,19 @@ TEST(PtyTerminal, RunsInItsOwnFolderWithTheGivenEnvironmentAndSize) {
   options.rows = 30;
   options.cols = 100;
   options.env["EXTRA"] = "given";
-  RunShell(terminal,
-           "pwd -P > where; printf '%s %s %s' \"$TERM\" \"$EXTRA\" \"$(stty size)\" > env; "
-           "grep -E '^Cap(Eff|Prm|Bnd)' /proc/self/status > caps; hello",
-           options);
+  RunShell(
+      terminal,
+      "pwd -P > where; "
+      "printf '%s %s %s %s' \"$TERM\" \"$EXTRA\" \"$(stty size)\" \"$DBUS_SYSTEM_BUS_ADDRESS\" "
+      "> env; "
+      "grep -E '^Cap(Eff|Prm|Bnd)' /proc/self/status > caps; hello",
+      options);
   std::string where, env, caps;
   ASSERT_TRUE(terminal.ReadFile("where", &where));
   EXPECT_EQ(where, terminal.folder().string() + "\n");
   ASSERT_TRUE(terminal.ReadFile("env", &env));
-  EXPECT_EQ(env, "linux given 30 100");
+  // No run can reach the machine's system bus unless a test says where.
+  EXPECT_EQ(env, "linux given 30 100 unix:path=/nonexistent");
   EXPECT_EQ(terminal.rows(), 30);
   EXPECT_EQ(terminal.cols(), 100);
   EXPECT_TRUE(terminal.WaitForScreenText("hello from the stand-in folder"));
@@ -249,11 +253,12 @@ TEST(PtyTerminal, RunsWithoutATerminal) {
       RunWithoutTerminal("/bin/sh",
                          {"-c",
                           "test -t 0 || echo no-tty; (: </dev/tty) 2>/dev/null || "
-                          "echo no-controlling-tty; echo oops >&2; exit 3"},
+                          "echo no-controlling-tty; echo \"$DBUS_SYSTEM_BUS_ADDRESS\"; "
+                          "echo oops >&2; exit 3"},
                          folders.folder());
   EXPECT_TRUE(result.finished);
   EXPECT_EQ(result.status.code, 3);
-  EXPECT_EQ(result.out, "no-tty\nno-controlling-tty\n");
+  EXPECT_EQ(result.out, "no-tty\nno-controlling-tty\nunix:path=/nonexistent\n");
   EXPECT_EQ(result.err, "oops\n");
 }
 

@@ -24,18 +24,12 @@ bool RecordingPrinter::Print(const std::string& bytes, std::string* error) {
   return true;
 }
 
-bool FakeClock::Set(const DateTime& when, std::string* error) {
+ClockSetting FakeClock::Set(const DateTime& when) {
   set_calls.push_back(when);
-  if (!refuse_with.empty()) {
-    if (error) *error = refuse_with;
-    return false;
-  }
-  if (when.year < refuse_before_year) {
-    if (error) *error = "OUT OF RANGE";
-    return false;
-  }
+  if (!refuse_with.empty()) return {false, refuse_with, {}};
+  if (when.year < refuse_before_year) return {false, "OUT OF RANGE", {}};
   now = when;
-  return true;
+  return {true, {}, hardware_fails_with};
 }
 
 bool RecordingLauncher::Replace(std::string* error) {

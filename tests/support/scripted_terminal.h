@@ -56,11 +56,12 @@ class RecordingPrinter : public Printer {
 class FakeClock : public SystemClock {
  public:
   DateTime Now() override { return now; }
-  bool Set(const DateTime& when, std::string* error) override;
+  ClockSetting Set(const DateTime& when) override;
   DateTime now{2026, 12, 22, 14, 30, 15};
   std::vector<DateTime> set_calls;
-  std::string refuse_with;     // non-empty: every Set fails with this reason
-  int refuse_before_year = 0;  // a moment before this year fails, as before 1970 on Linux
+  std::string refuse_with;          // non-empty: every Set fails with this reason
+  int refuse_before_year = 0;       // a moment before this year fails, as before 1970 on Linux
+  std::string hardware_fails_with;  // non-empty: each Set leaves the hardware clock, for this
 };
 
 class RecordingLauncher : public ProgramLauncher {

@@ -1,0 +1,100 @@
+#include "platform/timedated_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/private_system_bus.h"
+#include "support/timedated_mock.h"
+
+namespace km {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::kNoSystemBus;
+using testing::PrivateSystemBus;
+using testing::SetTimeCall;
+using testing::TimedatedMock;
+
+// 2030-12-25 09:00:00 UTC.
+constexpr std::int64_t kChristmas2030 = 1924419600LL * 1000000;
+
+TEST(TimedatedClient, SetsTheTimeAbsoluteAndWithoutAPrompt) {
+  PrivateSystemBus bus;
+  TimedatedMock timedated(bus);
+  if (!timedated.failure().empty()) GTEST_SKIP() << timedated.failure();
+  TimedatedClient client(bus.address(), TimedatedClient::kCallTimeout);
+  EXPECT_EQ(client.SetTime(kChristmas2030), TimeServiceAnswer::kDone);
+  EXPECT_EQ(client.SetTime(kChristmas2030 + 1000000), TimeServiceAnswer::kDone);
+  const std::vector<SetTimeCall> calls = timedated.SetTimeCalls();
+  ASSERT_EQ(calls.size(), 2u) << timedated.Log();
+  EXPECT_EQ(calls[0].microseconds, kChristmas2030);
+  EXPECT_EQ(calls[1].microseconds, kChristmas2030 + 1000000);
+  for (const SetTimeCall& call : calls) {
+    EXPECT_FALSE(call.relative);
+    EXPECT_FALSE(call.interactive);
+  }
+}
+
+// Each refusal timedated gives, and the bus's own answers for a name that
+// nobody owns, raised by the mock in timedated's place.
+TEST(TimedatedClient, EachRefusalIsTheServicesVerdict) {
+  struct Case {
+    const char* error_name;
+    TimeServiceAnswer answer;
+  };
+  const Case cases[] = {
+      {"org.freedesktop.timedate1.AutomaticTimeSyncEnabled", TimeServiceAnswer::kNetworkTime},
+      {"org.freedesktop.DBus.Error.AccessDenied", TimeServiceAnswer::kNoPermission},
+      {"org.freedesktop.DBus.Error.InteractiveAuthorizationRequired",
+       TimeServiceAnswer::kNoPermission},
+      {"org.freedesktop.DBus.Error.InvalidArgs", TimeServiceAnswer::kOutOfRange},
+      {"org.freedesktop.DBus.Error.ServiceUnknown", TimeServiceAnswer::kNotThere},
+      {"org.freedesktop.DBus.Error.NameHasNoOwner", TimeServiceAnswer::kNotThere},
+      {"org.freedesktop.DBus.Error.NoReply", TimeServiceAnswer::kNoAnswer},
+      {"org.freedesktop.DBus.Error.Failed", TimeServiceAnswer::kFailed},
+      {"System.Error.EIO", TimeServiceAnswer::kFailed},
+      // Close to the network time error, but not it.
+      {"org.freedesktop.timedate1.Other", TimeServiceAnswer::kFailed},
+  };
+  PrivateSystemBus bus;
+  TimedatedMock timedated(bus);
+  if (!timedated.failure().empty()) GTEST_SKIP() << timedated.failure();
+  TimedatedClient client(bus.address(), TimedatedClient::kCallTimeout);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error_name);
+    ASSERT_TRUE(timedated.RefuseSetTime(c.error_name));
+    EXPECT_EQ(client.SetTime(kChristmas2030), c.answer) << timedated.Log();
+  }
+  EXPECT_EQ(timedated.SetTimeCalls().size(), std::size(cases));
+}
+
+TEST(TimedatedClient, NoBusOrNoServiceOnItIsNotThere) {
+  EXPECT_EQ(TimedatedClient(kNoSystemBus, TimedatedClient::kCallTimeout).SetTime(kChristmas2030),
+            TimeServiceAnswer::kNotThere);
+  PrivateSystemBus bus;
+  if (!bus.failure().empty()) GTEST_SKIP() << bus.failure();
+  EXPECT_EQ(TimedatedClient(bus.address(), TimedatedClient::kCallTimeout).SetTime(kChristmas2030),
+            TimeServiceAnswer::kNotThere);
+  // A path that is there, but no socket.
+  EXPECT_EQ(TimedatedClient("unix:path=" + bus.folder().string() + "/bus.conf",
+                            TimedatedClient::kCallTimeout)
+                .SetTime(kChristmas2030),
+            TimeServiceAnswer::kNotThere);
+}
+
+TEST(TimedatedClient, AServiceThatDoesNotAnswerInTimeIsNotWaitedFor) {
+  PrivateSystemBus bus;
+  TimedatedMock timedated(bus);
+  if (!timedated.failure().empty()) GTEST_SKIP() << timedated.failure();
+  ASSERT_TRUE(timedated.DelaySetTime(5));
+  TimedatedClient client(bus.address(), 300ms);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.SetTime(kChristmas2030), TimeServiceAnswer::kNoAnswer);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+}  // namespace
+}  // namespace km

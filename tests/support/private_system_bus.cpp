@@ -1,0 +1,98 @@
+#include "support/private_system_bus.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "support/child_process.h"
+
+namespace km::testing {
+
+namespace {
+
+// No service files, so nothing is ever started on demand: a name nobody
+// owns is ServiceUnknown, as on a machine without that service.
+std::string Configuration(const std::filesystem::path& socket) {
+  return R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=)" +
+         socket.string() + R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+)";
+}
+
+// The first line the daemon prints on `fd` (its address, once it
+// listens), or "" when none comes within ten seconds.
+std::string FirstLine(int fd) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (text.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return "";
+    char buffer[256];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) return "";
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  return text.substr(0, text.find('\n'));
+}
+
+}  // namespace
+
+PrivateSystemBus::PrivateSystemBus() {
+  if (access(kDbusDaemon, X_OK) != 0) {
+    failure_ = std::string(kDbusDaemon) + " is not installed (package dbus-daemon)";
+    return;
+  }
+  std::string pattern = "/tmp/kmconfig-bus-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    failure_ = "mkdtemp failed";
+    return;
+  }
+  folder_ = pattern;
+  const std::filesystem::path config = folder_ / "bus.conf";
+  std::ofstream(config) << Configuration(folder_ / "socket");
+  int address_pipe[2];
+  if (pipe2(address_pipe, O_CLOEXEC) != 0) {
+    failure_ = "pipe failed";
+    return;
+  }
+  pid_ = StartChild({kDbusDaemon, "--nofork", "--nopidfile", "--config-file=" + config.string(),
+                     "--print-address=1"},
+                    {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"}, address_pipe[1],
+                    folder_ / "dbus-daemon.log");
+  close(address_pipe[1]);
+  address_ = FirstLine(address_pipe[0]);
+  close(address_pipe[0]);
+  if (pid_ < 0 || address_.empty()) {
+    std::ifstream log(folder_ / "dbus-daemon.log");
+    std::string last;
+    for (std::string line; std::getline(log, line);) {
+      if (!line.empty()) last = line;
+    }
+    failure_ = "dbus-daemon did not start: " + last;
+  }
+}
+
+PrivateSystemBus::~PrivateSystemBus() {
+  EndChild(pid_);
+  std::error_code ignored;
+  if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+}
+
+}  // namespace km::testing

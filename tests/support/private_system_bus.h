@@ -1,0 +1,44 @@
+#pragma once
+// A D-Bus system bus of the test's own: dbus-daemon in a temporary folder,
+// with a configuration that lets anyone own any name and call anything,
+// reached only through its address. Tests point DBUS_SYSTEM_BUS_ADDRESS at
+// it so that nothing they run can reach the machine's own services.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace km::testing {
+
+inline constexpr const char* kDbusDaemon = "/usr/bin/dbus-daemon";
+
+// A bus address where no bus is: what every test gives a program that
+// would otherwise look for the machine's system bus.
+inline constexpr const char* kNoSystemBus = "unix:path=/nonexistent";
+
+class PrivateSystemBus {
+ public:
+  // Starts the bus and waits until it listens.
+  PrivateSystemBus();
+  // Ends the bus and removes its folder.
+  ~PrivateSystemBus();
+  PrivateSystemBus(const PrivateSystemBus&) = delete;
+  PrivateSystemBus& operator=(const PrivateSystemBus&) = delete;
+
+  // Empty while the bus runs; otherwise why it does not ("dbus-daemon is
+  // not installed").
+  const std::string& failure() const { return failure_; }
+  // Its D-Bus address, for DBUS_SYSTEM_BUS_ADDRESS.
+  const std::string& address() const { return address_; }
+  // The bus's own folder, where its companions may keep their files too.
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string address_;
+  std::string failure_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace km::testing
