@@ -2,6 +2,9 @@
 
 #include <systemd/sd-bus.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -22,25 +25,37 @@ struct ErrorFree {
   void operator()(sd_bus_error* error) const { sd_bus_error_free(error); }
 };
 
-// A connection that has finished its greeting with the bus, or null.
-Bus Connect(const std::string& address) {
+// Where sd_bus_open_system would connect.
+std::string SystemBusAddress() {
+  const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+  return address != nullptr && *address != '\0' ? address : "unix:path=/run/dbus/system_bus_socket";
+}
+
+// A connection that has finished its greeting with the bus within `limit`,
+// or null. The greeting is waited for here: sd-bus would give the
+// authentication alone its own 90 seconds, and a bus daemon that accepts
+// but never answers would hold the confirmation screen that long.
+Bus Connect(const std::string& address, std::chrono::microseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   sd_bus* raw = nullptr;
-  int result = 0;
-  if (address.empty()) {
-    result = sd_bus_open_system(&raw);
-  } else {
-    result = sd_bus_new(&raw);
-    if (result >= 0) result = sd_bus_set_address(raw, address.c_str());
-    if (result >= 0) result = sd_bus_set_bus_client(raw, 1);
-    if (result >= 0) result = sd_bus_start(raw);
-  }
+  if (sd_bus_new(&raw) < 0) return nullptr;
   Bus bus(raw);
-  if (result < 0) return nullptr;
-  // sd-bus greets the bus lazily; waiting for it here tells a bus that
-  // cannot be reached from a call that went wrong once it was sent. The
-  // greeting keeps sd-bus's own time limit: the call's is set only after.
-  const char* unique_name = nullptr;
-  if (sd_bus_get_unique_name(bus.get(), &unique_name) < 0) return nullptr;
+  const std::string where = address.empty() ? SystemBusAddress() : address;
+  if (sd_bus_set_address(raw, where.c_str()) < 0 || sd_bus_set_bus_client(raw, 1) < 0 ||
+      sd_bus_set_method_call_timeout(raw, static_cast<std::uint64_t>(limit.count())) < 0 ||
+      sd_bus_start(raw) < 0) {
+    return nullptr;
+  }
+  while (sd_bus_is_ready(raw) <= 0) {
+    if (sd_bus_is_open(raw) <= 0) return nullptr;
+    const int processed = sd_bus_process(raw, nullptr);
+    if (processed < 0) return nullptr;
+    if (processed > 0) continue;
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return nullptr;
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(left).count() + 1;
+    if (sd_bus_wait(raw, static_cast<std::uint64_t>(wait)) < 0) return nullptr;
+  }
   return bus;
 }
 
@@ -72,12 +87,10 @@ TimedatedClient::TimedatedClient(std::string address, std::chrono::milliseconds 
     : address_(std::move(address)), timeout_(timeout) {}
 
 TimeServiceAnswer TimedatedClient::SetTime(std::int64_t microseconds) {
-  const Bus bus = Connect(address_);
+  const Bus bus = Connect(address_, timeout_);
   if (!bus) return TimeServiceAnswer::kNotThere;
   sd_bus_error error{};  // SD_BUS_ERROR_NULL, a compound literal C++ does not have
   const std::unique_ptr<sd_bus_error, ErrorFree> free_error(&error);
-  (void)sd_bus_set_method_call_timeout(
-      bus.get(), std::chrono::duration_cast<std::chrono::microseconds>(timeout_).count());
   // Absolute, not relative to the clock's time; never a password prompt.
   if (sd_bus_call_method(bus.get(), kService, kObject, kInterface, "SetTime", &error, nullptr,
                          "xbb", microseconds, 0, 0) >= 0) {

@@ -20,7 +20,7 @@ class TimedatedClient : public TimeService {
   // On the system bus: DBUS_SYSTEM_BUS_ADDRESS when set, else the system's own.
   TimedatedClient() = default;
   // On the bus at `address` (a D-Bus address, "unix:path=..."), with its own
-  // time limit for the call.
+  // time limit for the greeting with the bus and for the call, each.
   TimedatedClient(std::string address, std::chrono::milliseconds timeout);
 
   // One SetTime call, absolute and not interactive, on a connection of its

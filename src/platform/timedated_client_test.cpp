@@ -1,12 +1,16 @@
 #include "platform/timedated_client.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "support/private_system_bus.h"
+#include "support/temp_folder.h"
 #include "support/timedated_mock.h"
 
 namespace km {
@@ -16,6 +20,7 @@ using namespace std::chrono_literals;
 using testing::kNoSystemBus;
 using testing::PrivateSystemBus;
 using testing::SetTimeCall;
+using testing::TempFolder;
 using testing::TimedatedMock;
 
 // 2030-12-25 09:00:00 UTC.
@@ -94,6 +99,29 @@ TEST(TimedatedClient, AServiceThatDoesNotAnswerInTimeIsNotWaitedFor) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client.SetTime(kChristmas2030), TimeServiceAnswer::kNoAnswer);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+// A socket that takes the connection but never answers, as a bus daemon
+// that hangs would: the greeting is given up after the time limit, and the
+// clock is then set the direct way.
+TEST(TimedatedClient, ABusThatNeverGreetsIsNotThereAfterTheLimit) {
+  TempFolder folder;
+  const std::string path = (folder.path() / "silent").string();
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof(where.sun_path));
+  path.copy(where.sun_path, path.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&where), sizeof(where)), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  TimedatedClient client("unix:path=" + path, 300ms);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.SetTime(kChristmas2030), TimeServiceAnswer::kNotThere);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 250ms);
+  EXPECT_LT(took, 3s);
+  close(listener);
 }
 
 }  // namespace
