@@ -177,16 +177,16 @@ std::optional<Key> AltForm(std::optional<Key> key) {
 }
 
 // Reads a control sequence from `start` (the first byte behind its
-// introducer) to its final byte; `decode` turns parameters and final into
-// the key. rxvt ends its Shift forms with '$', which is otherwise an
-// intermediate byte.
+// introducer) to its final byte, `longest` bytes at most; `decode` turns
+// parameters and final into the key. rxvt ends its Shift forms with '$',
+// which is otherwise an intermediate byte.
 template <typename Decode>
-EscapeReading ReadToFinal(std::string_view bytes, std::size_t start, bool at_end, bool dollar_ends,
-                          Decode decode) {
+EscapeReading ReadToFinal(std::string_view bytes, std::size_t start, std::size_t longest,
+                          bool at_end, bool dollar_ends, Decode decode) {
   bool intermediates = false;
   for (std::size_t i = start; i < bytes.size(); ++i) {
     const char c = bytes[i];
-    if (i >= kLongestSequence) return Complete(i, std::nullopt);
+    if (i >= longest) return Complete(i, std::nullopt);
     if (IsParameterByte(c) && !intermediates) continue;
     if (dollar_ends && c == '$' && i > start && !intermediates) {
       return Complete(i + 1, decode(bytes.substr(start, i - start), c));
@@ -269,7 +269,11 @@ EscapeReading ReadCsi(std::string_view bytes, bool at_end) {
     }
     return Complete(4, std::nullopt);
   }
-  const EscapeReading reading = ReadToFinal(bytes, 2, at_end, /*dollar_ends=*/true, DecodeCsi);
+  // The private forms are answers, which can be long: xterm lists its
+  // features in a DA1 answer of 35 bytes.
+  const std::size_t longest = bytes[2] == '?' ? kLongestString : kLongestSequence;
+  const EscapeReading reading =
+      ReadToFinal(bytes, 2, longest, at_end, /*dollar_ends=*/true, DecodeCsi);
   if (reading.complete && IsDeviceAttributes(bytes.substr(0, reading.length))) {
     return Answered(reading.length, {TerminalAnswer::Kind::kDeviceAttributes, std::nullopt});
   }
@@ -278,7 +282,7 @@ EscapeReading ReadCsi(std::string_view bytes, bool at_end) {
 
 EscapeReading ReadSs3(std::string_view bytes, bool at_end) {
   if (bytes.size() == 2) return at_end ? Complete(2, AltKey('O')) : Incomplete();
-  return ReadToFinal(bytes, 2, at_end, /*dollar_ends=*/false, DecodeSs3);
+  return ReadToFinal(bytes, 2, kLongestSequence, at_end, /*dollar_ends=*/false, DecodeSs3);
 }
 
 }  // namespace

@@ -167,6 +167,11 @@ TEST_F(InputDecoderTest, TheTerminalsAnswersAreNeitherKeysNorRefusals) {
   const AnswerCase cases[] = {
       {"xterm's cursor style and DA1", "\x1bP1$r2 q\x1b\\\x1b[?64;1;2;6;9;15;18;21;22c", "", true,
        2},
+      // As xterm 379, mlterm 3.9 and rxvt-unicode 9.30 answer in their
+      // default settings.
+      {"xterm 379", "\x1bP1$r2 q\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "", true, 2},
+      {"mlterm 3.9", "\x1bP1$r2 q\x1b\\\x1b[?63;1;2;3;4;6;7;15;18;22;29c", "", true, 2},
+      {"rxvt-unicode 9.30", "\x1b[?1;2c", "", true, std::nullopt},
       {"DA1 alone (a terminal without DECRQSS)", "\x1b[?62;c", "", true, std::nullopt},
       {"DA1 of the Linux console", "\x1b[?6c", "", true, std::nullopt},
       {"the style alone, DA1 still to come", "\x1bP1$r4 q\x1b\\", "", false, 4},

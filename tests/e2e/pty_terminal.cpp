@@ -434,8 +434,9 @@ void PtyTerminal::Answer(std::string_view reply) {
   if (status_string && reply.ends_with(" q\033\\")) {
     if (!answers_.cursor_style) return;
     answer = "\033P1$r" + std::to_string(*answers_.cursor_style) + " q\033\\";
-  } else if (device_attributes && !answers_.device_attributes) {
-    return;
+  } else if (device_attributes) {
+    if (!answers_.device_attributes) return;
+    if (!answers_.device_attributes_reply.empty()) answer = answers_.device_attributes_reply;
   }
   if (answers_.delay > milliseconds(0)) {
     held_answers_.emplace_back(Clock::now() + answers_.delay, answer);

@@ -108,7 +108,10 @@ std::string Ctrl(char letter);
 struct TerminalAnswers {
   std::optional<int> cursor_style;  // DECRQSS for DECSCUSR answered with this style
   bool device_attributes = true;    // DA1 answered
-  milliseconds delay{0};            // every answer held back this long
+  // DA1 answered with these bytes instead of libvterm's "CSI ? 1 ; 2 c" (a
+  // real terminal lists more features).
+  std::string device_attributes_reply;
+  milliseconds delay{0};  // every answer held back this long
 };
 
 struct RunOptions {

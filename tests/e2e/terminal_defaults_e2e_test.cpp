@@ -241,19 +241,26 @@ TEST(TerminalDefaults, ARealEnyeKeyStillTypesEnye) {
 
 // --- The cursor style given back ------------------------------------------
 
+// DA1 as the real terminals answer it in their default settings.
+constexpr const char* kXterm379Attributes = "\033[?64;1;2;6;9;15;16;17;18;21;22;28c";
+constexpr const char* kMlterm39Attributes = "\033[?63;1;2;3;4;6;7;15;18;22;29c";
+constexpr const char* kRxvtUnicode930Attributes = "\033[?1;2c";
+
 struct StyleCase {
   const char* name;
   const char* term;
   std::optional<int> reported;  // what the terminal answers; nothing: silent
   int given_back;
+  const char* device_attributes = "";  // "": libvterm's own
 };
 
 const StyleCase kStyleCases[] = {
-    {"xterm_steady_block", "xterm-256color", 2, 2},
-    {"xterm_steady_underline", "xterm", 4, 4},
+    {"xterm_steady_block", "xterm-256color", 2, 2, kXterm379Attributes},
+    {"xterm_steady_underline", "xterm", 4, 4, kXterm379Attributes},
     {"xterm_blinking_block", "xterm-256color", 1, 1},
+    {"mlterm_steady_block", "mlterm", 2, 2, kMlterm39Attributes},
     {"mlterm_steady_bar", "mlterm", 6, 6},
-    {"rxvt_unicode_silent", "rxvt-unicode-256color", std::nullopt, 2},
+    {"rxvt_unicode_silent", "rxvt-unicode-256color", std::nullopt, 2, kRxvtUnicode930Attributes},
     {"mlterm_silent", "mlterm", std::nullopt, 2},
     {"xterm_silent", "xterm-256color", std::nullopt, 0},
     {"st_silent", "st-256color", std::nullopt, 0},
@@ -266,7 +273,10 @@ class CursorStyleGivenBack : public ::testing::TestWithParam<StyleCase> {};
 TEST_P(CursorStyleGivenBack, AtTheMenusAndAtTheHandOver) {
   const StyleCase& c = GetParam();
   PtyTerminal terminal;
-  ASSERT_TRUE(StartKmconfig(terminal, Answering(c.term, c.reported)));
+  RunOptions options = Answering(c.term, c.reported);
+  options.answers.device_attributes_reply = c.device_attributes;
+  ASSERT_TRUE(StartKmconfig(terminal, options));
+  EXPECT_EQ(terminal.Bells(), 0) << "an answer was taken for keys";
   // The field shows the mode; back at the menu the terminal's own style.
   ASSERT_TRUE(OpenFirstCategory(terminal));
   terminal.Press(Key::kF1);
