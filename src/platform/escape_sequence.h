@@ -30,7 +30,6 @@ struct TerminalAnswer {
   enum class Kind { kDeviceAttributes, kStatusString };
   Kind kind = Kind::kDeviceAttributes;
   std::optional<int> cursor_style;
-  bool operator==(const TerminalAnswer&) const = default;
 };
 
 // What the bytes of a begun sequence come to.

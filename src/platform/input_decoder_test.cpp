@@ -165,8 +165,6 @@ TEST_F(InputDecoderTest, TheTerminalsAnswersAreNeitherKeysNorRefusals) {
     std::optional<int> cursor_style;
   };
   const AnswerCase cases[] = {
-      {"xterm's cursor style and DA1", "\x1bP1$r2 q\x1b\\\x1b[?64;1;2;6;9;15;18;21;22c", "", true,
-       2},
       // As xterm 379, mlterm 3.9 and rxvt-unicode 9.30 answer in their
       // default settings.
       {"xterm 379", "\x1bP1$r2 q\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "", true, 2},
