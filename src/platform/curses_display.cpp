@@ -412,12 +412,14 @@ void CursesDisplay::State::SendCursorShape(CursorShape shape) {
   if (shape == CursorShape::kNormal) {
     Send(given_back_style);
   } else {
-    const int style = shape == CursorShape::kInsert ? kBlinkingBlock : kBlinkingUnderline;
-    Send(style_control == StyleControl::kSs ? Filled("Ss", style) : CursorStyle(style));
+    // The handlers give the style back from the moment it can have changed,
+    // so they learn of it before the terminal does.
     if (!shape_changed_ever) {
       shape_changed_ever = true;
       UpdateHandover();
     }
+    const int style = shape == CursorShape::kInsert ? kBlinkingBlock : kBlinkingUnderline;
+    Send(style_control == StyleControl::kSs ? Filled("Ss", style) : CursorStyle(style));
   }
   shape_sent = shape;
 }
