@@ -3,14 +3,18 @@
 // when a run leaves the settings or "KM.CNF" in a state the main program
 // could not use.
 //
-// Input: the first byte chooses the starting state (see StartState); every
-// further byte is one key (see DecodeKeys), so that each menu letter, digit,
-// editing and function key, control character and code page 437 byte can be
-// reached and every screen opened.
+// Input: the first byte chooses the starting state (see StartState), the
+// second how the keys are given. Every further byte is one key (see
+// DecodeKeys), so that each menu letter, digit, editing and function key,
+// control character and code page 437 byte can be reached and every screen
+// opened; with the second byte's top bit set, the further bytes are instead
+// what a terminal sends, keys and answers to the program's questions mixed,
+// read by the program's own input decoder.
 //
 // The process works in one temporary folder of its own: pass corpus folders
 // to it as absolute paths.
 
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "console/session.h"
+#include "platform/input_decoder.h"
 #include "platform/key.h"
 #include "platform/posix_file_system.h"
 #include "settings/settings_file.h"
@@ -105,8 +110,28 @@ std::vector<Key> DecodeKeys(const std::uint8_t* data, std::size_t size) {
   return keys;
 }
 
+// The keys the input decoder makes of the bytes as they arrive in one burst,
+// the Esc delay running out at the end. Refusals are the terminal's bell and
+// reach no screen.
+std::vector<Key> DecodeTerminalBytes(const std::uint8_t* data, std::size_t size) {
+  // Typed characters arrive in UTF-8, as kmconfig's operators' locales have them.
+  static const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  Check(utf8, "no C.UTF-8 locale");
+  km::InputDecoder decoder;
+  std::vector<km::InputDecoder::Event> events;
+  for (std::size_t i = 0; i < size; ++i) decoder.Add(data[i], events);
+  decoder.Flush(events);
+  Check(!decoder.Pending(), "the input decoder still waits after the Esc delay");
+  (void)decoder.TakeReportedCursorStyle();
+  std::vector<Key> keys;
+  for (const km::InputDecoder::Event& event : events) {
+    if (event) keys.push_back(*event);
+  }
+  return keys;
+}
+
 // The starting state, from the first byte: which "KM.CNF" is on disk, which
-// data files exist, and which devices refuse.
+// data files exist, which devices refuse.
 struct StartState {
   enum class SettingsFile { kDefaults, kShort, kWrongSignature, kAbsent };
   SettingsFile settings_file = SettingsFile::kDefaults;
@@ -229,8 +254,9 @@ void CheckSavedFile(const km::Session& session) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // One folder for the whole process, removed at exit.
   static km::testing::TempFolder folder;
-  if (size == 0) return 0;
+  if (size < 2) return 0;
   const StartState state(data[0]);
+  const bool terminal_bytes = (data[1] & 0x80) != 0;
   SetUpFolder(state);
 
   FuzzSession fuzz;
@@ -238,7 +264,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (state.clock_refuses) fuzz.clock.refuse_with = "NOT PERMITTED";
   if (state.hardware_clock_fails) fuzz.clock.hardware_fails_with = "DEVICE BUSY";
   if (state.launcher_fails) fuzz.launcher.fail_with = "NOT FOUND";
-  for (const Key& key : DecodeKeys(data + 1, size - 1)) fuzz.terminal.Press(key);
+  const std::vector<Key> keys =
+      terminal_bytes ? DecodeTerminalBytes(data + 2, size - 2) : DecodeKeys(data + 2, size - 2);
+  for (const Key& key : keys) fuzz.terminal.Press(key);
   fuzz.terminal.Watch(fuzz.session);
 
   try {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -32,10 +33,31 @@ constexpr std::string_view kSizeNotice =
 constexpr std::array<short, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // DECSCUSR cursor styles; the DOS cursor blinks. 0 asks for the terminal's
-// own default, whatever its user has set.
+// own default: whatever its user has set in most terminals, but a blinking
+// block in rxvt-unicode and mlterm, which start with a steady block.
 constexpr int kTerminalDefaultStyle = 0;
 constexpr int kBlinkingBlock = 1;
+constexpr int kSteadyBlock = 2;
 constexpr int kBlinkingUnderline = 3;
+
+// Terminal types that start with a steady block and read 0 as a blinking one.
+constexpr std::string_view kSteadyBlockTerminals[] = {"rxvt-unicode", "mlterm"};
+
+// The question for the cursor's style (DECRQSS for DECSCUSR), and behind it
+// DA1, which every terminal answers: a terminal that does not know the first
+// question then keeps nobody waiting.
+constexpr std::string_view kCursorStyleQuestion =
+    "\x1bP$q q\x1b\\"
+    "\x1b[c";
+
+// Terminal types that in their default settings send Alt with a letter as
+// the letter with the eighth bit set, a character like any other. Mode 1036
+// ("meta sends escape") makes them send ESC before the key instead; they
+// save the mode with s and restore it with r. Terminals that do not know the
+// mode ignore it.
+constexpr std::string_view kEightBitAltTerminals[] = {"xterm", "mlterm"};
+constexpr std::string_view kAltSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kAltSendsEscapeRestored = "\x1b[?1036r";
 
 // Terminal types that set the cursor's style with DECSCUSR although their
 // description has no Ss for it. GNU screen does not pass it on.
@@ -97,9 +119,9 @@ void Send(const std::string& bytes) {
 
 std::string CursorStyle(int style) { return "\x1b[" + std::to_string(style) + " q"; }
 
-bool KnownToSetCursorStyle(std::string_view type) {
-  for (const std::string_view known : kCursorStyleTerminals) {
-    if (type.starts_with(known)) return true;
+bool StartsWithAny(std::string_view type, std::span<const std::string_view> prefixes) {
+  for (const std::string_view prefix : prefixes) {
+    if (type.starts_with(prefix)) return true;
   }
   return false;
 }
@@ -173,7 +195,9 @@ struct CursesDisplay::State {
   // How the cursor's style is set: not at all, by the entry's Ss, or by
   // DECSCUSR where the terminal has it without saying so.
   enum class StyleControl { kNone, kSs, kDecscusr } style_control = StyleControl::kNone;
-  std::string reset_cursor_style;  // the terminal's own default style
+  // The style the terminal had: as it reported it, else its start style.
+  std::string given_back_style;
+  bool alt_sends_escape = false;  // mode 1036 is set while the program holds the terminal
   std::optional<CursorShape> shape_sent = CursorShape::kNormal;
   bool shape_changed_ever = false;
   bool force_cursor = false;
@@ -270,10 +294,14 @@ bool CursesDisplay::Start(std::string* error) {
 
   if (!Capability("Ss").empty()) {
     s.style_control = State::StyleControl::kSs;
-  } else if (KnownToSetCursorStyle(type_name)) {
+  } else if (StartsWithAny(type_name, kCursorStyleTerminals)) {
     s.style_control = State::StyleControl::kDecscusr;
   }
-  if (s.CanSetCursorStyle()) s.reset_cursor_style = CursorStyle(kTerminalDefaultStyle);
+  if (s.CanSetCursorStyle()) {
+    s.given_back_style = CursorStyle(
+        StartsWithAny(type_name, kSteadyBlockTerminals) ? kSteadyBlock : kTerminalDefaultStyle);
+  }
+  s.alt_sends_escape = StartsWithAny(type_name, kEightBitAltTerminals);
 
   // The last screen must stay visible when the program ends or hands over,
   // so the alternate screen curses has just entered is left at once (once
@@ -286,6 +314,7 @@ bool CursesDisplay::Start(std::string* error) {
     Silence("rmcup");
     clearok(curscr, TRUE);  // the screen now showing is not the one just cleared
   }
+  if (s.alt_sends_escape) Send(std::string(kAltSendsEscapeOn));
 
   if (tcgetattr(STDOUT_FILENO, &s.program_modes) != 0) s.program_modes = s.shell_modes;
   s.released = false;
@@ -295,6 +324,19 @@ bool CursesDisplay::Start(std::string* error) {
 }
 
 bool CursesDisplay::Started() const { return state_->screen != nullptr; }
+
+bool CursesDisplay::AskCursorStyle() {
+  if (state_->screen == nullptr || !state_->CanSetCursorStyle()) return false;
+  Send(std::string(kCursorStyleQuestion));
+  return true;
+}
+
+void CursesDisplay::SetReportedCursorStyle(int style) {
+  State& s = *state_;
+  if (s.screen == nullptr || !s.CanSetCursorStyle()) return;
+  s.given_back_style = CursorStyle(style);
+  s.UpdateHandover();
+}
 
 std::vector<TerminalKey> CursesDisplay::KeySequences() const {
   std::vector<TerminalKey> keys;
@@ -310,15 +352,17 @@ std::vector<TerminalKey> CursesDisplay::KeySequences() const {
 void CursesDisplay::State::UpdateHandover() {
   std::string release = Capability("sgr0");
   if (colours > 0) release += Capability("op");
-  if (shape_changed_ever) release += reset_cursor_style;
+  if (shape_changed_ever) release += given_back_style;
   release += Capability("cnorm");
   release += Capability("rmkx");
+  if (alt_sends_escape) release += kAltSendsEscapeRestored;
   release += Filled("cup", LINES - 1, 0);
   TerminalHandover handover;
   handover.fd = STDOUT_FILENO;
   handover.shell_modes = shell_modes;
   handover.program_modes = program_modes;
-  const std::string resume = Capability("smkx");
+  std::string resume = Capability("smkx");
+  if (alt_sends_escape) resume += kAltSendsEscapeOn;
   handover.release_bytes = release;
   handover.resume_bytes = resume;
   SetTerminalHandover(handover);
@@ -366,14 +410,16 @@ void CursesDisplay::State::SendCursorShape(CursorShape shape) {
   if (!CanSetCursorStyle()) return;
   if (shape_sent == shape) return;
   if (shape == CursorShape::kNormal) {
-    Send(reset_cursor_style);
+    Send(given_back_style);
   } else {
-    const int style = shape == CursorShape::kInsert ? kBlinkingBlock : kBlinkingUnderline;
-    Send(style_control == StyleControl::kSs ? Filled("Ss", style) : CursorStyle(style));
+    // The handlers give the style back from the moment it can have changed,
+    // so they learn of it before the terminal does.
     if (!shape_changed_ever) {
       shape_changed_ever = true;
       UpdateHandover();
     }
+    const int style = shape == CursorShape::kInsert ? kBlinkingBlock : kBlinkingUnderline;
+    Send(style_control == StyleControl::kSs ? Filled("Ss", style) : CursorStyle(style));
   }
   shape_sent = shape;
 }
@@ -458,7 +504,8 @@ void CursesDisplay::State::Release() {
   // endwin restores the modes, the cursor's visibility and the colours, and
   // with the alternate screen never entered it leaves the screen as it is.
   endwin();
-  if (shape_sent != CursorShape::kNormal) Send(reset_cursor_style);
+  if (shape_sent != CursorShape::kNormal) Send(given_back_style);
+  if (alt_sends_escape) Send(std::string(kAltSendsEscapeRestored));
   shape_sent = CursorShape::kNormal;
   released = true;
 }
@@ -468,6 +515,7 @@ void CursesDisplay::State::Resume() {
   released = false;
   reset_prog_mode();
   keypad(stdscr, TRUE);  // curses left the keypad's application mode in endwin
+  if (alt_sends_escape) Send(std::string(kAltSendsEscapeOn));
   Redraw();
   SetTerminalHeld(true);
 }

@@ -2,7 +2,8 @@
 // The screen side of the terminal: the DOS text page drawn through ncurses
 // on the terminal at standard output, in the colours and glyphs the terminal
 // has, with the cursor's shape; and giving the terminal back (modes, colours,
-// cursor, keypad) when the program ends, is killed, stops or hands over.
+// cursor and its style, keypad, the Alt mode) when the program ends, is
+// killed, stops or hands over.
 
 #include <memory>
 #include <string>
@@ -26,6 +27,13 @@ class CursesDisplay {
   // type is unknown or cannot place the cursor.
   bool Start(std::string* error);
   bool Started() const;
+
+  // Asks the terminal for its cursor style where the program changes it;
+  // false when there is nothing to ask. The answer arrives among the keys.
+  bool AskCursorStyle();
+  // The style (DECSCUSR's number) the terminal reported: the one it gets
+  // back whenever the program gives the terminal back.
+  void SetReportedCursorStyle(int style);
 
   // The key sequences the terminal's description names.
   std::vector<TerminalKey> KeySequences() const;

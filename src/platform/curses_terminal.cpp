@@ -9,6 +9,15 @@
 
 namespace km {
 
+namespace {
+
+// How long the start waits for the terminal's answers at most: a terminal
+// answers within a few milliseconds; one that never answers (a serial line,
+// an odd emulator) costs no more than this.
+constexpr int kAnswerWaitMilliseconds = 100;
+
+}  // namespace
+
 bool CursesTerminal::Start(std::string* error) {
   if (display_.Started()) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -17,7 +26,19 @@ bool CursesTerminal::Start(std::string* error) {
   }
   if (!display_.Start(error)) return false;
   input_.emplace(STDIN_FILENO, RedrawRequestDescriptor(), display_.KeySequences());
+  // The cursor style to give back, as the terminal has it now. Keys typed
+  // meanwhile wait their turn; an answer that comes later still counts.
+  if (display_.AskCursorStyle()) {
+    input_->AwaitAnswers(kAnswerWaitMilliseconds);
+    TakeReportedCursorStyle();
+  }
   return true;
+}
+
+void CursesTerminal::TakeReportedCursorStyle() {
+  if (const std::optional<int> style = input_->TakeReportedCursorStyle()) {
+    display_.SetReportedCursorStyle(*style);
+  }
 }
 
 void CursesTerminal::Present(const ScreenImage& image) { display_.Present(image); }
@@ -28,6 +49,7 @@ Key CursesTerminal::ReadKey() {
   for (;;) {
     display_.RedrawIfAsked();
     const TerminalInput::Event event = input_->Next();
+    TakeReportedCursorStyle();
     switch (event.kind) {
       case TerminalInput::Event::Kind::kWake: continue;
       case TerminalInput::Event::Kind::kHangUp:

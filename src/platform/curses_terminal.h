@@ -15,7 +15,8 @@ namespace km {
 class CursesTerminal : public Terminal {
  public:
   // Takes over the terminal: raw keys, no echo, no alternate screen, handlers
-  // that give the terminal back on fatal signals and on stop. Returns false
+  // that give the terminal back on fatal signals and on stop; asks the
+  // terminal for its cursor style (waiting 100 ms at most). Returns false
   // with a reason when standard input and output are no terminal or the
   // terminal type is unknown.
   bool Start(std::string* error);
@@ -29,6 +30,9 @@ class CursesTerminal : public Terminal {
   void Resume() override;
 
  private:
+  // Passes a cursor style the terminal has reported on to the display.
+  void TakeReportedCursorStyle();
+
   CursesDisplay display_;
   std::optional<TerminalInput> input_;
 };

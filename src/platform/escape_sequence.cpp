@@ -13,10 +13,22 @@ constexpr char kEsc = 0x1B;
 
 // Longer than any key's sequence: beyond this the bytes are no key at all.
 constexpr std::size_t kLongestSequence = 32;
+// Longer than any answer to the program's questions.
+constexpr std::size_t kLongestString = 64;
+
+// DECSCUSR's styles: 0 the terminal's default, 1-6 block, underline and bar,
+// each blinking or steady.
+constexpr int kHighestCursorStyle = 6;
 
 EscapeReading Incomplete() { return {}; }
-EscapeReading Complete(std::size_t length, std::optional<Key> key) { return {true, length, key}; }
+EscapeReading Complete(std::size_t length, std::optional<Key> key) {
+  return {true, length, key, std::nullopt};
+}
+EscapeReading Answered(std::size_t length, TerminalAnswer answer) {
+  return {true, length, std::nullopt, answer};
+}
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
 bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
@@ -165,16 +177,16 @@ std::optional<Key> AltForm(std::optional<Key> key) {
 }
 
 // Reads a control sequence from `start` (the first byte behind its
-// introducer) to its final byte; `decode` turns parameters and final into
-// the key. rxvt ends its Shift forms with '$', which is otherwise an
-// intermediate byte.
+// introducer) to its final byte, `longest` bytes at most; `decode` turns
+// parameters and final into the key. rxvt ends its Shift forms with '$',
+// which is otherwise an intermediate byte.
 template <typename Decode>
-EscapeReading ReadToFinal(std::string_view bytes, std::size_t start, bool at_end, bool dollar_ends,
-                          Decode decode) {
+EscapeReading ReadToFinal(std::string_view bytes, std::size_t start, std::size_t longest,
+                          bool at_end, bool dollar_ends, Decode decode) {
   bool intermediates = false;
   for (std::size_t i = start; i < bytes.size(); ++i) {
     const char c = bytes[i];
-    if (i >= kLongestSequence) return Complete(i, std::nullopt);
+    if (i >= longest) return Complete(i, std::nullopt);
     if (IsParameterByte(c) && !intermediates) continue;
     if (dollar_ends && c == '$' && i > start && !intermediates) {
       return Complete(i + 1, decode(bytes.substr(start, i - start), c));
@@ -189,6 +201,54 @@ EscapeReading ReadToFinal(std::string_view bytes, std::size_t start, bool at_end
     }
     // A control character or ESC breaks the sequence off; it starts anew.
     return Complete(i, std::nullopt);
+  }
+  return at_end ? Complete(bytes.size(), std::nullopt) : Incomplete();
+}
+
+// "ESC [ ?", numbers and 'c' are the primary device attributes, which the
+// terminal sends only as an answer.
+bool IsDeviceAttributes(std::string_view sequence) {
+  if (sequence.size() < 5 || sequence[2] != '?' || sequence.back() != 'c') return false;
+  const std::string_view numbers = sequence.substr(3, sequence.size() - 4);
+  return numbers.find_first_not_of("0123456789;") == std::string_view::npos;
+}
+
+// The style in the text of a status string: "1$r" (the question was known),
+// DECSCUSR's number and " q" (its own final bytes).
+std::optional<int> ReportedCursorStyle(std::string_view text) {
+  constexpr std::string_view kKnown = "1$r";
+  constexpr std::string_view kStyleFinal = " q";
+  if (text.size() <= kKnown.size() + kStyleFinal.size() || !text.starts_with(kKnown) ||
+      !text.ends_with(kStyleFinal)) {
+    return std::nullopt;
+  }
+  const std::string_view number =
+      text.substr(kKnown.size(), text.size() - kKnown.size() - kStyleFinal.size());
+  int style = -1;
+  const auto [last, error] = std::from_chars(number.data(), number.data() + number.size(), style);
+  if (error != std::errc() || last != number.data() + number.size()) return std::nullopt;
+  if (style < 0 || style > kHighestCursorStyle) return std::nullopt;
+  return style;
+}
+
+// "ESC P" begins a device control string, which only a terminal sends: its
+// answer to DECRQSS is "ESC P 1 $ r", the setting and ST (ESC and a backslash), with 0
+// for a question it does not know. ESC P with anything but a digit or '$'
+// behind it is Alt-Shift-P.
+EscapeReading ReadDeviceControlString(std::string_view bytes, bool at_end) {
+  if (bytes.size() == 2) return at_end ? Complete(2, AltKey('P')) : Incomplete();
+  if (!IsDigit(bytes[2]) && bytes[2] != '$') return Complete(2, AltKey('P'));
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    if (i >= kLongestString) return Complete(i, std::nullopt);
+    const char c = bytes[i];
+    if (c == kEsc) {
+      if (i + 1 == bytes.size()) break;  // the terminator may be under way
+      // Another ESC breaks the string off; it starts anew.
+      if (bytes[i + 1] != '\\') return Complete(i, std::nullopt);
+      const std::string_view text = bytes.substr(2, i - 2);
+      return Answered(i + 2, {TerminalAnswer::Kind::kStatusString, ReportedCursorStyle(text)});
+    }
+    if (c < 0x20 || c > 0x7E) return Complete(i, std::nullopt);
   }
   return at_end ? Complete(bytes.size(), std::nullopt) : Incomplete();
 }
@@ -209,12 +269,20 @@ EscapeReading ReadCsi(std::string_view bytes, bool at_end) {
     }
     return Complete(4, std::nullopt);
   }
-  return ReadToFinal(bytes, 2, at_end, /*dollar_ends=*/true, DecodeCsi);
+  // The private forms are answers, which can be long: xterm lists its
+  // features in a DA1 answer of 35 bytes.
+  const std::size_t longest = bytes[2] == '?' ? kLongestString : kLongestSequence;
+  const EscapeReading reading =
+      ReadToFinal(bytes, 2, longest, at_end, /*dollar_ends=*/true, DecodeCsi);
+  if (reading.complete && IsDeviceAttributes(bytes.substr(0, reading.length))) {
+    return Answered(reading.length, {TerminalAnswer::Kind::kDeviceAttributes, std::nullopt});
+  }
+  return reading;
 }
 
 EscapeReading ReadSs3(std::string_view bytes, bool at_end) {
   if (bytes.size() == 2) return at_end ? Complete(2, AltKey('O')) : Incomplete();
-  return ReadToFinal(bytes, 2, at_end, /*dollar_ends=*/false, DecodeSs3);
+  return ReadToFinal(bytes, 2, kLongestSequence, at_end, /*dollar_ends=*/false, DecodeSs3);
 }
 
 }  // namespace
@@ -241,8 +309,11 @@ EscapeReading ReadEscapeSequence(std::string_view bytes, bool at_end,
     if (bytes[2] != '[' && bytes[2] != 'O') return Complete(1, kEscKey);
     const EscapeReading inner = ReadEscapeSequence(bytes.substr(1), at_end, terminal_keys);
     if (!inner.complete) return Incomplete();
+    // Esc pressed just before an answer arrived.
+    if (inner.answer) return Complete(1, kEscKey);
     return Complete(inner.length + 1, AltForm(inner.key));
   }
+  if (second == 'P') return ReadDeviceControlString(bytes, at_end);
   if (second == '[') return ReadCsi(bytes, at_end);
   if (second == 'O') return ReadSs3(bytes, at_end);
   return Complete(2, AltKey(static_cast<unsigned char>(second)));

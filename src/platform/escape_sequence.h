@@ -3,7 +3,9 @@
 // and the terminals that follow it, rxvt, the Linux console and tmux, Alt
 // as ESC before a key, and the sequences the terminal's own description
 // names. A sequence the program has no key for is read to its end all the
-// same, so that none of its bytes is taken for typing.
+// same, so that none of its bytes is taken for typing. The terminal's
+// answers to the program's questions arrive among the keys and are read the
+// same way, as answers rather than keys.
 
 #include <cstddef>
 #include <optional>
@@ -21,11 +23,21 @@ struct TerminalKey {
   Key key;
 };
 
+// A terminal's answer to a question: the primary device attributes (DA1),
+// which every terminal answers, or a status string (DECRPSS), which may
+// report the cursor's style (DECSCUSR's number).
+struct TerminalAnswer {
+  enum class Kind { kDeviceAttributes, kStatusString };
+  Kind kind = Kind::kDeviceAttributes;
+  std::optional<int> cursor_style;
+};
+
 // What the bytes of a begun sequence come to.
 struct EscapeReading {
-  bool complete = false;   // false: more bytes may follow
-  std::size_t length = 0;  // bytes that belong to it; the rest start anew
-  std::optional<Key> key;  // nothing: a sequence with no key here, one refusal
+  bool complete = false;                 // false: more bytes may follow
+  std::size_t length = 0;                // bytes that belong to it; the rest start anew
+  std::optional<Key> key;                // nothing: a sequence with no key here, one refusal
+  std::optional<TerminalAnswer> answer;  // an answer: no key and no refusal
 };
 
 // Reads `bytes`, which begin with ESC. With `at_end` no further byte is

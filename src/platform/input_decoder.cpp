@@ -74,13 +74,23 @@ void InputDecoder::ReadEscape(bool at_end, std::vector<Event>& events) {
   while (!escape_.empty()) {
     const EscapeReading reading = ReadEscapeSequence(escape_, at_end, terminal_keys_);
     if (!reading.complete) return;
-    events.push_back(reading.key);
+    if (!reading.answer) {
+      events.push_back(reading.key);
+    } else if (reading.answer->kind == TerminalAnswer::Kind::kDeviceAttributes) {
+      device_attributes_answered_ = true;
+    } else if (reading.answer->cursor_style) {
+      reported_cursor_style_ = reading.answer->cursor_style;
+    }
     const std::size_t used = reading.length > 0 ? reading.length : 1;
     const std::string rest = escape_.substr(std::min(used, escape_.size()));
     escape_.clear();
     // Bytes behind the sequence begin anew: typing, or the next sequence.
     for (const char c : rest) Add(static_cast<unsigned char>(c), events);
   }
+}
+
+std::optional<int> InputDecoder::TakeReportedCursorStyle() {
+  return std::exchange(reported_cursor_style_, std::nullopt);
 }
 
 void InputDecoder::Flush(std::vector<Event>& events) {

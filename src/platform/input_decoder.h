@@ -3,7 +3,9 @@
 // characters in the locale's encoding, control characters, escape sequences
 // and Alt with a key. Whatever is no key here (an unknown sequence, a byte
 // that can be no character, Alt with a key that has no pair) comes out as
-// one refusal, and none of its bytes is typed.
+// one refusal, and none of its bytes is typed. The terminal's answers to the
+// program's questions, early or late, are kept apart and come out as
+// nothing.
 
 #include <optional>
 #include <string>
@@ -33,6 +35,11 @@ class InputDecoder {
   // Whether begun bytes wait for more.
   bool Pending() const { return !escape_.empty() || typed_.Pending(); }
 
+  // Whether the terminal has answered DA1, the question it answers last.
+  bool DeviceAttributesAnswered() const { return device_attributes_answered_; }
+  // The cursor style the terminal last reported and nobody has taken yet.
+  std::optional<int> TakeReportedCursorStyle();
+
  private:
   void AddTyped(unsigned char byte, std::vector<Event>& events);
   void ReadEscape(bool at_end, std::vector<Event>& events);
@@ -44,6 +51,8 @@ class InputDecoder {
   MultibyteDecoder typed_;
   std::string escape_;          // a begun escape sequence, from its ESC
   bool alt_character_ = false;  // the character being put together came behind ESC
+  bool device_attributes_answered_ = false;
+  std::optional<int> reported_cursor_style_;
 };
 
 }  // namespace km

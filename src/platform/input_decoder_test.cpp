@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -128,7 +129,7 @@ TEST_F(InputDecoderTest, SequencesWithNoKeyHereAreOneRefusalAndNothingTyped) {
       {"keypad 5", "\x1bOE\x1b[E", "refused refused"},
       {"bracketed paste", "\x1b[200~", "refused"},
       {"mouse report", "\x1b[<0;12;5M", "refused"},
-      {"device attributes", "\x1b[?1;2c", "refused"},
+      {"secondary device attributes, never asked for", "\x1b[>41;379;0c", "refused"},
       {"intermediate byte", "\x1b[2 q", "refused"},
       {"sub-parameters", "\x1b[1:5A", "refused"},
       {"Linux console unknown", "\x1b[[Z", "refused"},
@@ -137,6 +138,83 @@ TEST_F(InputDecoderTest, SequencesWithNoKeyHereAreOneRefusalAndNothingTyped) {
       {"cut short by a control character", "\x1b[12\r", "refused 0D,1C"},
   };
   ExpectDecoded(cases);
+}
+
+// What the decoder made of bytes that hold the terminal's answers.
+struct Answers {
+  std::string keys;
+  bool device_attributes = false;
+  std::optional<int> cursor_style;
+};
+
+Answers DecodeAnswers(std::string_view bytes) {
+  InputDecoder decoder;
+  std::vector<InputDecoder::Event> events;
+  for (const char c : bytes) decoder.Add(static_cast<unsigned char>(c), events);
+  decoder.Flush(events);
+  EXPECT_FALSE(decoder.Pending());
+  return {Show(events), decoder.DeviceAttributesAnswered(), decoder.TakeReportedCursorStyle()};
+}
+
+TEST_F(InputDecoderTest, TheTerminalsAnswersAreNeitherKeysNorRefusals) {
+  struct AnswerCase {
+    const char* name;
+    std::string_view bytes;
+    const char* keys;
+    bool device_attributes;
+    std::optional<int> cursor_style;
+  };
+  const AnswerCase cases[] = {
+      // As xterm 379, mlterm 3.9 and rxvt-unicode 9.30 answer in their
+      // default settings.
+      {"xterm 379", "\x1bP1$r2 q\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "", true, 2},
+      {"mlterm 3.9", "\x1bP1$r2 q\x1b\\\x1b[?63;1;2;3;4;6;7;15;18;22;29c", "", true, 2},
+      {"rxvt-unicode 9.30", "\x1b[?1;2c", "", true, std::nullopt},
+      {"DA1 alone (a terminal without DECRQSS)", "\x1b[?62;c", "", true, std::nullopt},
+      {"DA1 of the Linux console", "\x1b[?6c", "", true, std::nullopt},
+      {"the style alone, DA1 still to come", "\x1bP1$r4 q\x1b\\", "", false, 4},
+      {"a question the terminal does not know", "\x1bP0$r\x1b\\", "", false, std::nullopt},
+      {"another setting's status", "\x1bP1$r0m\x1b\\", "", false, std::nullopt},
+      {"a style DECSCUSR has not", "\x1bP1$r7 q\x1b\\", "", false, std::nullopt},
+      {"a style that is no number", "\x1bP1$r2; q\x1b\\", "", false, std::nullopt},
+      {"among typed keys", "a\x1bP1$r6 q\x1b\\b\x1b[?1;2c\x1b[A", "61,00 62,00 00,48", true, 6},
+      {"Esc pressed just before the answer", "\x1b\x1b[?1;2c", "1B,01", true, std::nullopt},
+      // A string cut short is no key either: one refusal, nothing typed.
+      {"cut short by the Esc delay", "\x1bP1$r2 q\x1b", "refused", false, std::nullopt},
+      {"cut short by a control character", "\x1bP1$r2\r", "refused 0D,1C", false, std::nullopt},
+      {"cut short by the next key", "\x1bP1$\x1bOP", "refused 00,3B", false, std::nullopt},
+      // ESC P without a digit or $ behind it is Alt-Shift-P, as before.
+      {"Alt-Shift-P", "\x1bP", "00,19", false, std::nullopt},
+      {"Alt-Shift-P and a letter", "\x1bPx", "00,19 78,00", false, std::nullopt},
+      {"Alt-Shift-P and Esc", "\x1bP\x1b", "00,19 1B,01", false, std::nullopt},
+  };
+  for (const AnswerCase& c : cases) {
+    const Answers answers = DecodeAnswers(c.bytes);
+    EXPECT_EQ(answers.keys, c.keys) << c.name;
+    EXPECT_EQ(answers.device_attributes, c.device_attributes) << c.name;
+    EXPECT_EQ(answers.cursor_style, c.cursor_style) << c.name;
+  }
+}
+
+TEST_F(InputDecoderTest, AnAnswerArrivingInPiecesWaitsForItsEndAndALateOneCountsToo) {
+  InputDecoder decoder;
+  std::vector<InputDecoder::Event> events;
+  decoder.Add('x', events);
+  const std::string_view answer = "\x1bP1$r2 q\x1b\\\x1b[?1;2c";
+  for (const char c : answer) {
+    EXPECT_TRUE(events.size() == 1 && !decoder.DeviceAttributesAnswered());
+    decoder.Add(static_cast<unsigned char>(c), events);
+  }
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_TRUE(decoder.DeviceAttributesAnswered());
+  EXPECT_EQ(decoder.TakeReportedCursorStyle(), 2);
+  EXPECT_EQ(decoder.TakeReportedCursorStyle(), std::nullopt) << "taken once";
+  // A second report, long after the first, replaces it.
+  for (const char c : std::string_view("\x1bP1$r5 q\x1b\\y")) {
+    decoder.Add(static_cast<unsigned char>(c), events);
+  }
+  EXPECT_EQ(decoder.TakeReportedCursorStyle(), 5);
+  EXPECT_EQ(Show(events), "78,00 79,00");
 }
 
 TEST_F(InputDecoderTest, ControlCharactersAndTypedCharacters) {

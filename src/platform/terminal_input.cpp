@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -63,10 +64,22 @@ TerminalInput::Event TerminalInput::Next() {
   }
 }
 
-TerminalInput::Arrival TerminalInput::Take(int milliseconds) {
+void TerminalInput::AwaitAnswers(int milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!decoder_.DeviceAttributesAnswered()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return;
+    // The redraw request stays for the key wait, which comes next.
+    if (Take(static_cast<int>(left), /*with_wake=*/false) == Arrival::kHangUp) return;
+  }
+}
+
+TerminalInput::Arrival TerminalInput::Take(int milliseconds, bool with_wake) {
   // Both in one wait, so that a resize just before it cannot be missed.
   pollfd waits[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-  const nfds_t count = wake_fd_ >= 0 ? 2 : 1;
+  const nfds_t count = with_wake && wake_fd_ >= 0 ? 2 : 1;
   const int ready = poll(waits, count, milliseconds);
   if (ready < 0) return errno == EINTR ? Arrival::kNothing : Arrival::kHangUp;
   if (ready == 0) return Arrival::kNothing;

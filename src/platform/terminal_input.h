@@ -5,6 +5,7 @@
 // operator thinks.
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/input_decoder.h"
@@ -31,10 +32,17 @@ class TerminalInput {
   // The next key, refusal, redraw request or hang-up.
   Event Next();
 
+  // Reads what arrives until the terminal has answered DA1 or `milliseconds`
+  // have passed; keys typed meanwhile wait for Next().
+  void AwaitAnswers(int milliseconds);
+  // The cursor style the terminal reported (at any time), once.
+  std::optional<int> TakeReportedCursorStyle() { return decoder_.TakeReportedCursorStyle(); }
+
  private:
   enum class Arrival { kBytes, kNothing, kWake, kHangUp };
-  // Waits up to `milliseconds` (-1: for ever) and decodes what arrives.
-  Arrival Take(int milliseconds);
+  // Waits up to `milliseconds` (-1: for ever) and decodes what arrives;
+  // without `with_wake` a redraw request does not end the wait.
+  Arrival Take(int milliseconds, bool with_wake = true);
 
   int fd_;
   int wake_fd_;

@@ -35,6 +35,10 @@ struct Terminal {
   // cursor's style, else its very visible cursor.
   const char* insert_cursor = "\033[1 q";
   bool sets_cursor_style = true;
+  // What gives the terminal its own style back when it does not report it:
+  // its default, or the steady block rxvt-unicode starts with (it takes 0
+  // for a blinking one).
+  const char* given_back_style = "\033[0 q";
 };
 
 // Names the case in test output by its TERM.
@@ -110,7 +114,7 @@ const Terminal kTerminals[] = {
     {"xterm-256color", KeyStyle::kXterm, kOtherXtermForms},
     {"screen-256color", KeyStyle::kMultiplexer, {}, "\033[34l", false},
     {"tmux-256color", KeyStyle::kMultiplexer},
-    {"rxvt-unicode-256color", KeyStyle::kRxvt},
+    {"rxvt-unicode-256color", KeyStyle::kRxvt, {}, "\033[1 q", true, "\033[2 q"},
     {"st-256color", KeyStyle::kXterm},
     {"xterm-kitty", KeyStyle::kXterm},
     {"linux", KeyStyle::kLinuxConsole, {}, "\033[?8c", false},
@@ -219,7 +223,7 @@ TEST_P(FieldKeysUnderTerm, AltEndsTheFieldUnknownKeysRingAndCtrlEndDeletes) {
   const size_t last_style = output.rfind(" q");
   if (GetParam().sets_cursor_style) {
     ASSERT_NE(last_style, npos);
-    EXPECT_EQ(output.substr(last_style - 3, 5), "\033[0 q");
+    EXPECT_EQ(output.substr(last_style - 3, 5), GetParam().given_back_style);
   } else {
     EXPECT_EQ(last_style, npos);
   }

@@ -176,10 +176,9 @@ struct ScreenHooks {
     return 1;
   }
   // Answers to the program's queries (cursor position, device attributes)
-  // go back to it, as a real terminal's do.
+  // go back to it, as a real terminal's do; libvterm gives each in one call.
   static void Reply(const char* bytes, size_t length, void* user) {
-    auto* self = static_cast<PtyTerminal*>(user);
-    if (self->master_ >= 0) WriteAll(self->master_, std::string_view(bytes, length));
+    static_cast<PtyTerminal*>(user)->Answer(std::string_view(bytes, length));
   }
 };
 
@@ -366,6 +365,7 @@ std::optional<std::string> PtyTerminal::StandInValue(const std::string& key) con
   rows_ = options.rows;
   cols_ = options.cols;
   key_style_ = options.keys;
+  answers_ = options.answers;
 
   vterm_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vterm_, 1);
@@ -416,8 +416,50 @@ std::optional<std::string> PtyTerminal::StandInValue(const std::string& key) con
 }
 
 void PtyTerminal::Feed(const char* bytes, size_t length) {
+  arrivals_.emplace_back(output_.size(), Clock::now());
   output_.append(bytes, length);
   vterm_input_write(vterm_, bytes, length);
+}
+
+std::optional<Clock::time_point> PtyTerminal::ArrivalOf(size_t offset) const {
+  if (offset >= output_.size()) return std::nullopt;
+  const auto later =
+      std::upper_bound(arrivals_.begin(), arrivals_.end(), offset,
+                       [](size_t wanted, const auto& arrival) { return wanted < arrival.first; });
+  return std::prev(later)->second;
+}
+
+void PtyTerminal::Answer(std::string_view reply) {
+  std::string answer(reply);
+  const bool status_string = reply.starts_with("\033P");
+  const bool device_attributes = reply.starts_with("\033[?") && reply.ends_with("c");
+  if (status_string && reply.ends_with(" q\033\\")) {
+    if (!answers_.cursor_style) return;
+    answer = "\033P1$r" + std::to_string(*answers_.cursor_style) + " q\033\\";
+  } else if (device_attributes) {
+    if (!answers_.device_attributes) return;
+    if (!answers_.device_attributes_reply.empty()) answer = answers_.device_attributes_reply;
+  }
+  if (answers_.delay > milliseconds(0)) {
+    held_answers_.emplace_back(Clock::now() + answers_.delay, answer);
+  } else if (master_ >= 0) {
+    WriteAll(master_, answer);
+  }
+}
+
+milliseconds PtyTerminal::SendDueAnswers(milliseconds cap) {
+  const auto now = Clock::now();
+  milliseconds wait = cap;
+  for (auto held = held_answers_.begin(); held != held_answers_.end();) {
+    if (held->first <= now) {
+      if (master_ >= 0) WriteAll(master_, held->second);
+      held = held_answers_.erase(held);
+    } else {
+      wait = std::min(wait, std::chrono::ceil<milliseconds>(held->first - now));
+      ++held;
+    }
+  }
+  return wait;
 }
 
 void PtyTerminal::Reap(bool block) {
@@ -438,7 +480,8 @@ void PtyTerminal::Pump(milliseconds timeout) {
     return;
   }
   pollfd p{master_, POLLIN, 0};
-  if (poll(&p, 1, static_cast<int>(timeout.count())) > 0) {
+  const milliseconds wait = SendDueAnswers(timeout);
+  if (poll(&p, 1, static_cast<int>(wait.count())) > 0) {
     char buffer[8192];
     for (;;) {
       const ssize_t n = read(master_, buffer, sizeof buffer);

@@ -101,8 +101,22 @@ std::string KeyBytes(Key key, KeyStyle style = KeyStyle::kXterm, bool applicatio
 // Ctrl with a letter, 'a' to 'z' or 'A' to 'Z': one control byte.
 std::string Ctrl(char letter);
 
+// How the terminal answers the program's questions. libvterm itself answers
+// DA1 at once and DECRQSS for the cursor style with its own; the harness
+// passes DA1 on and by default leaves DECRQSS unanswered, as the terminals
+// that take CSI 0 SP q for their user's style do.
+struct TerminalAnswers {
+  std::optional<int> cursor_style;  // DECRQSS for DECSCUSR answered with this style
+  bool device_attributes = true;    // DA1 answered
+  // DA1 answered with these bytes instead of libvterm's "CSI ? 1 ; 2 c" (a
+  // real terminal lists more features).
+  std::string device_attributes_reply;
+  milliseconds delay{0};  // every answer held back this long
+};
+
 struct RunOptions {
   std::string term = "xterm-256color";
+  TerminalAnswers answers;
   int rows = 25;
   int cols = 80;
   KeyStyle keys = KeyStyle::kXterm;
@@ -225,6 +239,8 @@ class PtyTerminal {
   bool ApplicationCursorKeys() const;
   // Every byte the program wrote to the terminal.
   const std::string& Output() const { return output_; }
+  // When the output byte at `offset` was read; nullopt before it was.
+  std::optional<std::chrono::steady_clock::time_point> ArrivalOf(size_t offset) const;
 
   // The pty's modes before the program started, and as they are now (after
   // the program ended: as it left them).
@@ -234,6 +250,11 @@ class PtyTerminal {
  private:
   void Feed(const char* bytes, size_t length);
   void Reap(bool block);
+  // libvterm's answer to a question, as the run's options have it answered.
+  void Answer(std::string_view reply);
+  // Sends the held-back answers that are due; returns how long until the
+  // next one is (or `cap`).
+  milliseconds SendDueAnswers(milliseconds cap);
   friend struct ScreenHooks;
 
   std::filesystem::path top_, work_, bin_;
@@ -247,6 +268,10 @@ class PtyTerminal {
   std::optional<ExitStatus> status_;
   termios start_modes_{};
   std::string output_;
+  // Where each piece of output began and when it was read.
+  std::vector<std::pair<size_t, std::chrono::steady_clock::time_point>> arrivals_;
+  TerminalAnswers answers_;
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> held_answers_;
   int bells_ = 0;
   bool cursor_visible_ = true;
   bool alt_screen_entered_ = false;

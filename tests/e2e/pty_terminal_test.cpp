@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "e2e/shell_job.h"
 
 namespace km::e2e {
 namespace {
@@ -260,6 +263,64 @@ TEST(PtyTerminal, RunsWithoutATerminal) {
   EXPECT_EQ(result.status.code, 3);
   EXPECT_EQ(result.out, "no-tty\nno-controlling-tty\nunix:path=/nonexistent\n");
   EXPECT_EQ(result.err, "oops\n");
+}
+
+// The program's questions (the cursor style by DECRQSS, then DA1) get the
+// answers the case chose, as one terminal or another gives them.
+TEST(PtyTerminal, AnswersTheQuestionsAsTheCaseChooses) {
+  struct Case {
+    const char* name;
+    TerminalAnswers answers;
+    std::string expected;
+  };
+  TerminalAnswers style_reported;
+  style_reported.cursor_style = 4;
+  TerminalAnswers silent;
+  silent.device_attributes = false;
+  TerminalAnswers xterm_like;
+  xterm_like.cursor_style = 2;
+  xterm_like.device_attributes_reply = "\033[?64;1;2;6;9;15;16;17;18;21;22;28c";
+  TerminalAnswers late = style_reported;
+  late.delay = 300ms;
+  const Case cases[] = {
+      {"by default DA1 alone", {}, "\033[?1;2c"},
+      {"the style the case chose, then DA1", style_reported, "\033P1$r4 q\033\\\033[?1;2c"},
+      {"nothing at all", silent, ""},
+      {"DA1 with the case's bytes", xterm_like,
+       "\033P1$r2 q\033\\\033[?64;1;2;6;9;15;16;17;18;21;22;28c"},
+      {"late", late, "\033P1$r4 q\033\\\033[?1;2c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal terminal;
+    RunOptions options;
+    options.answers = c.answers;
+    // cat ends once nothing has come for half a second.
+    const ExitStatus status = RunShell(terminal,
+                                       "stty raw -echo min 0 time 5"
+                                       "; printf '\\033P$q q\\033\\\\\\033[c'; cat > answers",
+                                       options);
+    EXPECT_EQ(status.code, 0);
+    std::string answers;
+    ASSERT_TRUE(terminal.ReadFile("answers", &answers));
+    EXPECT_EQ(answers, c.expected);
+  }
+}
+
+// Private modes saved and restored by number (as mode 1036 is) are back
+// once restored; the cursor style must end as the terminal's own.
+TEST(SettingsLeftOn, KnowsSavedAndRestoredModesAndTheTerminalsOwnCursorStyle) {
+  EXPECT_EQ(SettingsLeftOn("\033[?1036s\033[?1036h"),
+            std::vector<std::string>{"ESC[?1036h (meta sends escape)"});
+  EXPECT_EQ(SettingsLeftOn("\033[?1036s\033[?1036h\033[?1036r"), std::vector<std::string>{});
+  EXPECT_EQ(SettingsLeftOn("\033[?1036h\033[?1036s\033[?1036l\033[?1036r"),
+            std::vector<std::string>{"ESC[?1036h (meta sends escape)"});
+  EXPECT_EQ(SettingsLeftOn("\033[?1036r"), std::vector<std::string>{}) << "nothing saved";
+  EXPECT_EQ(SettingsLeftOn("\033[1 q\033[0 q"), std::vector<std::string>{});
+  EXPECT_EQ(SettingsLeftOn("\033[1 q\033[0 q", 2),
+            std::vector<std::string>{"ESC[0 q (cursor style)"});
+  EXPECT_EQ(SettingsLeftOn("\033[1 q\033[2 q", 2), std::vector<std::string>{});
+  EXPECT_EQ(SettingsLeftOn("", 2), std::vector<std::string>{}) << "no style sent, none changed";
 }
 
 }  // namespace

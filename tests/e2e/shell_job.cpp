@@ -127,6 +127,7 @@ const std::map<int, ModeInfo>& DecModes() {
       {1006, {false, "SGR mouse"}},
       {1015, {false, "urxvt mouse"}},
       {1034, {false, "eight-bit meta input"}},
+      {1036, {false, "meta sends escape"}},
       {1047, {false, "alternate screen"}},
       {1049, {false, "alternate screen with saved cursor"}},
       {2004, {false, "bracketed paste"}},
@@ -148,8 +149,11 @@ const std::map<int, ModeInfo>& AnsiModes() {
 struct TerminalSettings {
   std::map<int, bool> dec;
   std::map<int, bool> ansi;
+  // DEC private modes saved by number (CSI ? Pm s); nothing: the stream had
+  // not set the mode, so restoring it leaves the terminal's own.
+  std::map<int, std::optional<bool>> saved_dec;
   bool application_keypad = false;
-  int cursor_style = 0;  // DECSCUSR; 0 the terminal's own
+  std::optional<int> cursor_style;  // the last DECSCUSR
   bool scroll_region_set = false;
   int title_pushes = 0;
   char g0 = 'B';
@@ -233,9 +237,26 @@ void ApplyCsi(const std::string& parameters, const std::string& intermediates, c
       const std::string form = std::string(dec ? "ESC[?" : "ESC[") + part + final;
       SetMode(dec ? s.dec : s.ansi, dec ? DecModes() : AnsiModes(), mode, final == 'h', form, s);
     }
+  } else if (dec && (final == 's' || final == 'r') && intermediates.empty()) {
+    for (const std::string& part : SplitParameters(plain)) {
+      const int mode = Number(part, -1);
+      if (mode < 0) continue;
+      const auto set = s.dec.find(mode);
+      if (final == 's') {
+        s.saved_dec[mode] = set == s.dec.end() ? std::nullopt : std::optional(set->second);
+        continue;
+      }
+      const auto saved = s.saved_dec.find(mode);
+      if (saved == s.saved_dec.end()) continue;  // nothing saved: nothing restored
+      if (saved->second) {
+        s.dec[mode] = *saved->second;
+      } else {
+        s.dec.erase(mode);
+      }
+    }
   } else if (final == 'q' && intermediates == " ") {
     s.cursor_style = Number(plain, 0);
-    if (s.cursor_style != 0) s.changed.insert("ESC[" + plain + " q (cursor style)");
+    if (*s.cursor_style != 0) s.changed.insert("ESC[" + plain + " q (cursor style)");
   } else if (final == 'r' && intermediates.empty() && !dec) {
     const std::vector<std::string> parts = SplitParameters(plain);
     const int top = Number(parts[0], 1);
@@ -411,7 +432,7 @@ std::vector<std::string> FolderListing(const PtyTerminal& terminal) {
   return names;
 }
 
-std::vector<std::string> SettingsLeftOn(const std::string& output) {
+std::vector<std::string> SettingsLeftOn(const std::string& output, int own_cursor_style) {
   constexpr int kRows = 25;
   const TerminalSettings s = ReadSettings(output, kRows);
   std::vector<std::string> left;
@@ -430,9 +451,8 @@ std::vector<std::string> SettingsLeftOn(const std::string& output) {
   check_modes(s.dec, DecModes(), "ESC[?");
   check_modes(s.ansi, AnsiModes(), "ESC[");
   if (s.application_keypad) left.push_back("ESC= (application keypad)");
-  // 0 asks for the terminal's own style, whatever its user has chosen.
-  if (s.cursor_style != 0) {
-    left.push_back("ESC[" + std::to_string(s.cursor_style) + " q (cursor style)");
+  if (s.cursor_style && *s.cursor_style != own_cursor_style) {
+    left.push_back("ESC[" + std::to_string(*s.cursor_style) + " q (cursor style)");
   }
   if (s.scroll_region_set) left.push_back("scroll region");
   if (s.title_pushes != 0) {

@@ -76,11 +76,14 @@ std::vector<std::string> FolderListing(const PtyTerminal& terminal);
 
 // The terminal settings in `output` that are not back at a fresh xterm's
 // defaults at its end: DEC private modes (cursor keys, cursor visibility,
-// alternate screen, autowrap, mouse ...), ANSI modes, the keypad mode, the
-// cursor style, the scroll region, the title stack, the character set and
-// the SGR attributes. A mode whose default this list does not know counts
-// as left on, so that a new one is looked at rather than passed over.
-std::vector<std::string> SettingsLeftOn(const std::string& output);
+// alternate screen, autowrap, mouse ...; a mode restored as saved is back),
+// ANSI modes, the keypad mode, the cursor style (once sent, the last one
+// must be `own_cursor_style`, the DECSCUSR number of the terminal's own
+// style; 0 asks for its default), the scroll region, the title stack, the
+// character set and the SGR attributes. A mode whose default this list does
+// not know counts as left on, so that a new one is looked at rather than
+// passed over.
+std::vector<std::string> SettingsLeftOn(const std::string& output, int own_cursor_style = 0);
 
 // The private modes `output` ever turns away from the default, for the report.
 std::vector<std::string> SettingsEverChanged(const std::string& output);
