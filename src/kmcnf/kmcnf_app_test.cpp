@@ -75,10 +75,10 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        defaults,
        {"set", "tax-rate=", "customer-start=000123", "tax-category-1=no", "terms-1=Net 60  "},
        0,
-       "customer-start: 1 -> 123\nterms-1: PAID - CASH -> Net 60\n"
+       "customer-start: 1 -> 123\nterms-1: PAID - CASH -> NET 60\n"
        "tax-rate: .05 -> .00\ntax-category-1: YES -> NO\n",
        "",
-       DefaultsWith({{12, "123"}, {18, "Net 60"}, {44, ".00"}, {45, "NO"}})},
+       DefaultsWith({{12, "123"}, {18, "NET 60"}, {44, ".00"}, {45, "NO"}})},
       {"all or nothing: one refused, nothing written",
        defaults,
        {"set", "copies=3", "starting-line=16"},
