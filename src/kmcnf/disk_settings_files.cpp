@@ -12,7 +12,7 @@ SettingsFiles::Reading DiskSettingsFiles::Read(const std::string& path, std::str
   // Every line: check reports what lies beyond the sixtieth too. The read
   // itself refuses a folder, a FIFO or a device in the file's place.
   FileError error;
-  if (files_.ReadHead(path, INT_MAX, &bytes, &error)) return Reading::kRead;
+  if (files_.ReadHead(path, INT_MAX, kNoByteLimit, &bytes, &error)) return Reading::kRead;
   if (error.number == ENOENT) return Reading::kMissing;
   reason = ReasonFor(error, path);
   return Reading::kFailed;

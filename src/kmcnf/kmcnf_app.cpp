@@ -108,6 +108,7 @@ bool Lock(Run& run, double wait_seconds) {
   switch (run.files.Lock(run.path, WaitMilliseconds(wait_seconds), reason)) {
     case SettingsLock::Result::kHeld: return true;
     case SettingsLock::Result::kBusy:
+    case SettingsLock::Result::kEditing:
       run.err << "kmcnf: " << run.path << ": kmconfig is editing these settings; nothing written"
               << (wait_seconds > 0 ? " (waited in vain)" : " (--wait SECONDS waits for it)")
               << "\n";
