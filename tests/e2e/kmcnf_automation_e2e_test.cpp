@@ -27,6 +27,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStrace = "/usr/bin/strace";
 
+// kmcnf under strace. A sanitizer build's leak check cannot work under
+// ptrace and would fail the run at its end; every other case checks leaks.
+PipedResult Traced(const PtyTerminal& terminal, const std::vector<std::string>& strace_args) {
+  std::vector<std::string> args = {"ASAN_OPTIONS=detect_leaks=0", kStrace};
+  args.insert(args.end(), strace_args.begin(), strace_args.end());
+  return RunWithoutTerminal("/usr/bin/env", args, terminal.folder());
+}
+
 PipedResult Shell(const PtyTerminal& terminal, const std::string& script) {
   // The script names kmcnf as "$0".
   return RunWithoutTerminal("/bin/sh", {"-c", script, KMCNF_BINARY}, terminal.folder(),
@@ -120,9 +128,8 @@ TEST(KmcnfAutomation, OfATwoGigabyteFileGetReadsNoMoreThanASettingsFileHolds) {
   }
   const fs::path log = terminal.stand_in_folder() / "strace.log";
   const auto started = std::chrono::steady_clock::now();
-  const PipedResult got = RunWithoutTerminal(
-      kStrace, {"-qq", "-y", "-o", log.string(), "-e", "trace=read", KMCNF_BINARY, "get", "copies"},
-      terminal.folder());
+  const PipedResult got = Traced(terminal, {"-qq", "-y", "-o", log.string(), "-e", "trace=read",
+                                            KMCNF_BINARY, "get", "copies"});
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started);
   std::cout << "get on a 2 GB file, under strace: " << took.count() << " ms\n";
@@ -143,11 +150,9 @@ TEST(KmcnfAutomation, AChangeWhoseFolderCannotBeSyncedIsReportedAsMade) {
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", FactoryDefaultFile());
   // The second fsync is the folder's, after the rename.
-  const PipedResult set = RunWithoutTerminal(
-      kStrace,
-      {"-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2",
-       KMCNF_BINARY, "set", "--json", "copies=2"},
-      terminal.folder());
+  const PipedResult set = Traced(
+      terminal, {"-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                 "inject=fsync:error=EIO:when=2", KMCNF_BINARY, "set", "--json", "copies=2"});
   EXPECT_EQ(set.status.code, 1);
   const std::string message =
       "KM.CNF: changed, but not yet safe from a power cut: its folder could not be put on disk: "

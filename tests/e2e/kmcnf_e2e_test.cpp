@@ -118,7 +118,9 @@ TEST(KmcnfBesideKmconfig, AnotherChangeIsWaitedForAndNotTakenForKmconfig) {
   terminal.WriteFile("KM.CNF", FactoryDefaultFile());
   terminal.WriteScript(
       "slow",
-      "(/usr/bin/strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=1500000 " +
+      // No leak check under ptrace in a sanitizer build: it cannot work there.
+      "(ASAN_OPTIONS=detect_leaks=0 /usr/bin/strace -f -qq -o /dev/null -e trace=fsync "
+      "-e inject=fsync:delay_enter=1500000 " +
           std::string(KMCNF_BINARY) + " set copies=2; echo $? >slow.status) >slow.out 2>&1 &\n");
   ASSERT_EQ(
       RunWithoutTerminal((terminal.folder() / "slow").string(), {}, terminal.folder()).status.code,
