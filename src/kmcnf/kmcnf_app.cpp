@@ -587,7 +587,7 @@ void AddChangeOptions(CLI::App* command, Options& options) {
 // What a parse error says, in kmcnf's words: CLI11's speak of
 // subcommands, of "pairs" and of what "is required".
 std::string ParseErrorText(const CLI::ParseError& error, CLI::App& app) {
-  const std::string text = error.what();
+  std::string text = error.what();
   const std::vector<CLI::App*> commands = app.get_subcommands();
   // What a command does not take falls through to kmcnf itself.
   std::vector<std::string> left = app.remaining();

@@ -25,7 +25,8 @@ using testing::KmcnfOutcome;
 using testing::TempFolder;
 
 // The report's fields that every case has, and what a case adds.
-json Report(bool changed, bool created, bool dry_run, json changes, json more = json::object()) {
+json Report(bool changed, bool created, bool dry_run, const json& changes,
+            const json& more = json::object()) {
   json report = {{"file", "KM.CNF"},
                  {"changed", changed},
                  {"created", created},

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/signal_guard.h"
 #include "platform/write_all.h"
@@ -65,7 +66,8 @@ bool LinksTrusted(const std::string& path, uid_t target_owner) {
     const ssize_t length = readlink(name.c_str(), next.data(), next.size());
     if (length < 0 || static_cast<size_t>(length) >= next.size()) return false;
     next.resize(static_cast<size_t>(length));
-    name = next.starts_with('/') ? next : FolderOf(name) + "/" + next;
+    if (!next.starts_with('/')) next.insert(0, FolderOf(name) + "/");
+    name = std::move(next);
   }
   return false;
 }
