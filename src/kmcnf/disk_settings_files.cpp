@@ -71,12 +71,6 @@ SettingsFiles::Reading DiskSettingsFiles::ReadDocument(const std::string& path, 
   return bytes.size() > kLargestDocument ? Reading::kTooLarge : Reading::kRead;
 }
 
-bool DiskSettingsFiles::Exists(const std::string& path) {
-  FileInfo info;
-  FileError error;
-  return files_.Lookup(path, /*follow_links=*/false, &info, &error) || error.number != ENOENT;
-}
-
 SettingsFiles::Writing DiskSettingsFiles::Replace(const std::string& path, const std::string& bytes,
                                                   std::string& reason) {
   FileError error;

@@ -14,7 +14,6 @@ class DiskSettingsFiles : public SettingsFiles {
 
   Reading Read(const std::string& path, std::string& bytes, std::string& reason) override;
   Reading ReadDocument(const std::string& path, std::string& bytes, std::string& reason) override;
-  bool Exists(const std::string& path) override;
   Writing Replace(const std::string& path, const std::string& bytes, std::string& reason) override;
   void RemoveLeftovers(const std::string& path) override;
   SettingsLock::Result Lock(const std::string& path, SettingsLock::Waits waits,

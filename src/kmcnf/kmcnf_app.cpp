@@ -68,7 +68,9 @@ struct Options {
   bool exit_code = false;
   bool non_default = false;
   double wait_seconds = 0;
-  std::vector<std::string> setting;  // get's one, checked after parsing
+  // The arguments of get, set, import and diff. Lists, so that a missing one
+  // is told in kmcnf's words rather than CLI11's.
+  std::vector<std::string> setting;
   std::vector<std::string> pairs;
   std::vector<std::string> input;
   std::vector<std::string> other;

@@ -35,9 +35,6 @@ class SettingsFiles {
   virtual Reading ReadDocument(const std::string& path, std::string& bytes,
                                std::string& reason) = 0;
 
-  // Whether anything at all bears the name.
-  virtual bool Exists(const std::string& path) = 0;
-
   enum class Writing {
     kWritten,
     kNotWritten,    // the old file is untouched
