@@ -36,6 +36,12 @@ json Report(bool changed, bool created, bool dry_run, const json& changes,
   return report;
 }
 
+// The report of a change not made for a reason other than a value.
+json Failed(const char* kind, const std::string& message) {
+  return Report(false, false, false, json::object(),
+                {{"error", {{"kind", kind}, {"message", message}}}});
+}
+
 TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
   const json no_changes = json::object();
   const struct {
@@ -82,58 +88,42 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
        {"set", "--json", "copies=2"},
        "",
        1,
-       Report(false, false, false, no_changes,
-              {{"error",
-                {{"kind", "missing"},
-                 {"message",
-                  "KM.CNF: no such file (--create starts one from the factory defaults)"}}}})},
+       Failed("missing", "KM.CNF: no such file (--create starts one from the factory defaults)")},
       {"no settings file",
        "KOVA-MAXI 2.7\r\n",
        {"import", "--json", "-"},
        R"({"copies": 2})",
        1,
-       Report(false, false, false, no_changes,
-              {{"error",
-                {{"kind", "not-settings"},
-                 {"message",
-                  "KM.CNF: not a settings file: its first line is not \"KOVA-MAXI 2.8\"; left as "
-                  "it is"}}}})},
+       Failed("not-settings",
+              "KM.CNF: not a settings file: its first line is not \"KOVA-MAXI 2.8\"; left as "
+              "it is")},
       {"held by kmconfig",
        DefaultsWith(),
        {"defaults", "--force", "--json"},
        "",
        1,
-       Report(false, false, false, no_changes,
-              {{"error",
-                {{"kind", "held"},
-                 {"message",
-                  "KM.CNF: kmconfig is editing these settings; nothing written (--wait SECONDS "
-                  "waits for it)"}}}}),
+       Failed("held",
+              "KM.CNF: kmconfig is editing these settings; nothing written (--wait SECONDS "
+              "waits for it)"),
        true},
-      {"cannot be written",
+      {"no folder to lock",
        std::nullopt,
        {"-f", "nofolder/KM.CNF", "set", "--create", "--json", "copies=2"},
        "",
        1,
-       {{"file", "nofolder/KM.CNF"},
-        {"changed", false},
-        {"created", false},
-        {"dry_run", false},
-        {"changes", no_changes},
-        {"error",
-         {{"kind", "failed"},
-          {"message",
-           "nofolder/KM.CNF: cannot lock the settings: no such file or directory; nothing "
-           "written"}}}}},
+       [] {
+         json report = Failed("failed",
+                              "nofolder/KM.CNF: cannot lock the settings: no such file or "
+                              "directory; nothing written");
+         report["file"] = "nofolder/KM.CNF";
+         return report;
+       }()},
       {"a document that is no JSON",
        DefaultsWith(),
        {"import", "--json", "-"},
        "[",
        1,
-       Report(false, false, false, no_changes,
-              {{"error",
-                {{"kind", "failed"},
-                 {"message", "-: not a JSON object of setting names and values"}}}})},
+       Failed("failed", "-: not a JSON object of setting names and values")},
       {"JSON is UTF-8 under --raw too",
        DefaultsWith({{1, "Caf\x82"}}),
        {"--raw", "set", "--json", "category-1=Th\x82"},

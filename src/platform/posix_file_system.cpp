@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "platform/signal_guard.h"
@@ -142,6 +143,40 @@ bool GiveOwnership(int fd, const Ownership& wanted, bool* kept) {
   return *kept;
 }
 
+// Reads `path` from its start into `contents` until its end, its
+// `line_ends`-th LF (in blocks: a little more) or `max_bytes`. Refuses
+// anything but a regular file with `regular_only`, a folder always.
+bool ReadFrom(const std::string& path, int open_flags, bool regular_only, long line_ends,
+              std::size_t max_bytes, std::string* contents, FileError* error) {
+  contents->clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | open_flags);
+  if (fd < 0) return FailWithErrno(error);
+  const auto fail = [&](FileError what) {
+    Fail(error, what);
+    close(fd);
+    return false;
+  };
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return fail(FileError::System(errno));
+  if (S_ISDIR(info.st_mode) || (regular_only && !S_ISREG(info.st_mode))) {
+    return fail(FileError::NotAFile(KindOf(info.st_mode)));
+  }
+  char chunk[4096];
+  long found = 0;
+  while (found < line_ends && contents->size() < max_bytes) {
+    const ssize_t got = read(fd, chunk, std::min(sizeof chunk, max_bytes - contents->size()));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(FileError::System(errno));
+    }
+    if (got == 0) break;
+    contents->append(chunk, static_cast<size_t>(got));
+    found += std::count(chunk, chunk + got, '\n');
+  }
+  close(fd);
+  return true;
+}
+
 // Removes from `folder` the regular files whose names begin with `prefix`.
 void RemoveTemporariesIn(const std::string& folder, const std::string& prefix) {
   DIR* entries = opendir(folder.c_str());
@@ -160,69 +195,14 @@ void RemoveTemporariesIn(const std::string& folder, const std::string& prefix) {
 
 bool PosixFileSystem::ReadHead(const std::string& path, int line_ends, std::size_t max_bytes,
                                std::string* contents, FileError* error) {
-  contents->clear();
   // Non-blocking, so that a FIFO of that name cannot hold the program up.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return FailWithErrno(error);
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    Fail(error, FileError::System(errno));
-    close(fd);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    Fail(error, FileError::NotAFile(KindOf(info.st_mode)));
-    close(fd);
-    return false;
-  }
-  char chunk[4096];
-  long found = 0;
-  while (found < line_ends && contents->size() < max_bytes) {
-    const ssize_t got = read(fd, chunk, std::min(sizeof chunk, max_bytes - contents->size()));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail(error, FileError::System(errno));
-      close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    contents->append(chunk, static_cast<size_t>(got));
-    found += std::count(chunk, chunk + got, '\n');
-  }
-  close(fd);
-  return true;
+  return ReadFrom(path, O_NONBLOCK, /*regular_only=*/true, line_ends, max_bytes, contents, error);
 }
 
 bool PosixFileSystem::ReadStream(const std::string& path, std::size_t max_bytes,
                                  std::string* contents, FileError* error) {
-  contents->clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return FailWithErrno(error);
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    Fail(error, FileError::System(errno));
-    close(fd);
-    return false;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    Fail(error, FileError::NotAFile(FileKind::kDirectory));
-    close(fd);
-    return false;
-  }
-  char chunk[4096];
-  while (contents->size() < max_bytes) {
-    const ssize_t got = read(fd, chunk, std::min(sizeof chunk, max_bytes - contents->size()));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail(error, FileError::System(errno));
-      close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    contents->append(chunk, static_cast<size_t>(got));
-  }
-  close(fd);
-  return true;
+  return ReadFrom(path, 0, /*regular_only=*/false, std::numeric_limits<long>::max(), max_bytes,
+                  contents, error);
 }
 
 bool PosixFileSystem::Replace(const std::string& path, std::string_view contents,

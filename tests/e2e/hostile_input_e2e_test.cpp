@@ -346,6 +346,17 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
   }
 }
 
+// The run options for a start that curses refuses. curses keeps a little
+// memory when it cannot start, which a sanitizer build would report at exit
+// and end with status 1 instead of 2.
+RunOptions CursesFailingToStart(const PtyTerminal& terminal) {
+  RunOptions options;
+  const std::filesystem::path suppressions = terminal.stand_in_folder() / "leaks";
+  std::ofstream(suppressions) << "leak:libtinfo.so\n";
+  options.env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + suppressions.string();
+  return options;
+}
+
 // A terminal that cannot place the cursor, or none named, is refused at
 // once with a message naming it; the terminal and the folder are left alone.
 TEST(HostileInput, TerminalsThatCannotShowTheScreensAreRefusedClearly) {
@@ -362,13 +373,8 @@ TEST(HostileInput, TerminalsThatCannotShowTheScreensAreRefusedClearly) {
     SCOPED_TRACE(c.term);
     PtyTerminal terminal;
     terminal.WriteStandInKm();
-    RunOptions options;
+    RunOptions options = CursesFailingToStart(terminal);
     options.term = c.term;
-    // curses keeps a little memory when it cannot start, which a sanitizer
-    // build would report at exit and end with status 1 instead of 2.
-    const std::filesystem::path suppressions = terminal.stand_in_folder() / "leaks";
-    std::ofstream(suppressions) << "leak:libtinfo.so\n";
-    options.env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + suppressions.string();
     ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
     const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
@@ -401,12 +407,8 @@ TEST(HostileInput, ControlCharactersInAnArgumentOrTheTerminalTypeDriveNoTerminal
   }
   PtyTerminal terminal;
   terminal.WriteStandInKm();
-  RunOptions options;
+  RunOptions options = CursesFailingToStart(terminal);
   options.term = hostile;
-  // As for the other unknown terminal types: curses keeps a little memory.
-  const std::filesystem::path suppressions = terminal.stand_in_folder() / "leaks";
-  std::ofstream(suppressions) << "leak:libtinfo.so\n";
-  options.env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + suppressions.string();
   ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
