@@ -100,6 +100,34 @@ TEST(KmcnfAutomation, RootLeavesTheShopsFileTheShops) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+// A user who may write in the folder but can keep neither the file's owner
+// nor its group writes nothing: the file would no longer be its owner's.
+TEST(KmcnfAutomation, AUserWhoCanKeepNeitherOwnerNorGroupWritesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "root is needed to make files of several users";
+  PtyTerminal terminal;
+  ASSERT_EQ(chmod(terminal.folder().c_str(), 0777), 0);
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile(), 0666);
+  const fs::path file = terminal.folder() / "KM.CNF";
+  constexpr uid_t kDaemon = 1;  // Debian's daemon:daemon, not the shop's
+  ASSERT_EQ(chown(file.c_str(), kDaemon, kDaemon), 0);
+  const PipedResult set = RunWithoutTerminal(
+      "/usr/bin/setpriv",
+      {"--reuid=" + std::to_string(kShopUser), "--regid=" + std::to_string(kShopGroup),
+       "--clear-groups", KMCNF_BINARY, "set", "copies=2"},
+      terminal.folder());
+  EXPECT_EQ(set.status.code, 1);
+  EXPECT_EQ(set.err,
+            "kmcnf: KM.CNF: not written: neither its owner nor its group can be kept, which only "
+            "root may give away; the file is as it was\n");
+  std::string bytes;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &bytes));
+  EXPECT_EQ(bytes, FactoryDefaultFile());
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kDaemon);
+  EXPECT_TRUE(FilesStartingWith(terminal, ".KM.CNF.save-").empty());
+}
+
 // The bytes a traced kmcnf read from the file named `name`.
 long BytesRead(const fs::path& log, const std::string& name) {
   std::ifstream in(log);
