@@ -16,6 +16,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
+#include "settings/slot_rules.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -122,7 +123,8 @@ void LoadChecked(const std::string& bytes, bool accepted, const SettingsTable& p
 
 // kmcnf's view of the bytes: the same values as the loader's, a rewrite that
 // is a well-formed file, and a check that finds nothing only in a file that
-// a rewrite leaves byte for byte as it is, but for the signature's blanks.
+// a rewrite leaves byte for byte as it is, but for the signature's blanks,
+// and whose every value set takes.
 void DocumentChecked(std::string_view bytes, bool accepted, const SettingsTable& parsed) {
   const std::vector<km::FileProblem> problems = km::CheckSettingsFile(bytes);
   for (const km::FileProblem& problem : problems) {
@@ -142,9 +144,14 @@ void DocumentChecked(std::string_view bytes, bool accepted, const SettingsTable&
     Check(problem.slot != 0, "a rewrite is not a well-formed file");
   }
   // The signature line may stand between blanks; every other line is kept.
+  // And what the check passes, set takes again as it stands.
   if (problems.empty()) {
     Check(rewritten.substr(rewritten.find('\n')) == bytes.substr(bytes.find('\n')),
           "a clean file's settings are not kept byte for byte");
+    for (int slot = 1; slot <= km::kSlotCount; ++slot) {
+      Check(km::TakeValue(slot, document.values[slot]).taken,
+            "a value the check passes is refused by set");
+    }
   }
 }
 

@@ -346,6 +346,17 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
   }
 }
 
+// The run options for a start that curses refuses. curses keeps a little
+// memory when it cannot start, which a sanitizer build would report at exit
+// and end with status 1 instead of 2.
+RunOptions CursesFailingToStart(const PtyTerminal& terminal) {
+  RunOptions options;
+  const std::filesystem::path suppressions = terminal.stand_in_folder() / "leaks";
+  std::ofstream(suppressions) << "leak:libtinfo.so\n";
+  options.env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + suppressions.string();
+  return options;
+}
+
 // A terminal that cannot place the cursor, or none named, is refused at
 // once with a message naming it; the terminal and the folder are left alone.
 TEST(HostileInput, TerminalsThatCannotShowTheScreensAreRefusedClearly) {
@@ -362,13 +373,8 @@ TEST(HostileInput, TerminalsThatCannotShowTheScreensAreRefusedClearly) {
     SCOPED_TRACE(c.term);
     PtyTerminal terminal;
     terminal.WriteStandInKm();
-    RunOptions options;
+    RunOptions options = CursesFailingToStart(terminal);
     options.term = c.term;
-    // curses keeps a little memory when it cannot start, which a sanitizer
-    // build would report at exit and end with status 1 instead of 2.
-    const std::filesystem::path suppressions = terminal.stand_in_folder() / "leaks";
-    std::ofstream(suppressions) << "leak:libtinfo.so\n";
-    options.env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + suppressions.string();
     ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
     const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
@@ -383,6 +389,35 @@ TEST(HostileInput, TerminalsThatCannotShowTheScreensAreRefusedClearly) {
     EXPECT_FALSE(terminal.FileExists("KM.CNF"));
     EXPECT_EQ(terminal.StandInRecord(), "");
   }
+}
+
+// An argument or a terminal type is shown in kmconfig's message, never
+// obeyed by the terminal: its control characters are written by their codes.
+TEST(HostileInput, ControlCharactersInAnArgumentOrTheTerminalTypeDriveNoTerminal) {
+  const std::string hostile =
+      "\x1b]0;owned\x07\x9b"
+      "2J";
+  const std::string shown = "\\x1B]0;owned\\x07\\x9B2J";
+  {
+    PtyTerminal folders;
+    const PipedResult refused = RunWithoutTerminal(KMCONFIG_BINARY, {hostile}, folders.folder());
+    EXPECT_EQ(refused.status.code, 2);
+    EXPECT_EQ(refused.err,
+              "kmconfig: unknown argument '" + shown + "'\nusage: kmconfig [--help | --version]\n");
+  }
+  PtyTerminal terminal;
+  terminal.WriteStandInKm();
+  RunOptions options = CursesFailingToStart(terminal);
+  options.term = hostile;
+  ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
+  const auto status = terminal.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
+  EXPECT_EQ(status->code, 2);
+  EXPECT_EQ(terminal.Output().find_first_of("\x1b\x07\x9b"), std::string::npos);
+  const std::string message = "kmconfig: unknown terminal type " + shown;
+  EXPECT_EQ(terminal.TextAt(1, 1, static_cast<int>(message.size())), message)
+      << terminal.ScreenDump();
+  EXPECT_EQ(terminal.Bells(), 0);
 }
 
 }  // namespace
