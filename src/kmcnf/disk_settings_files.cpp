@@ -1,21 +1,74 @@
 #include "kmcnf/disk_settings_files.h"
 
 #include <cerrno>
-#include <climits>
 
-#include "settings/settings_file.h"
+#include "platform/error_text.h"
+#include "settings/settings_text.h"
 
 namespace km {
 
+namespace {
+
+// Why a call on a file failed, as kmcnf words it.
+std::string Reason(const FileError& error) {
+  switch (error.refusal) {
+    case FileRefusal::kOwnerNotKept:
+      return "neither its owner nor its group can be kept, which only root may give away";
+    case FileRefusal::kLinkNotTrusted:
+      return "a symbolic link of another user, not followed: it belongs neither to you nor to "
+             "the owner of the file it leads to";
+    case FileRefusal::kNone: break;
+  }
+  if (error.number == 0 || error.number == EISDIR) {
+    return error.kind == FileKind::kDirectory || error.number == EISDIR
+               ? "a folder, not a file"
+               : "not a regular file (a FIFO, a device or a socket)";
+  }
+  return ErrorWords(error.number);
+}
+
+// The lock gives the screens' capitals ("NO SUCH FILE OR DIRECTORY"): the
+// system's words again.
+std::string LowerCased(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Whether the first 60 lines of `bytes` all end within them.
+bool SixtyLinesEnd(std::string_view bytes) {
+  const std::vector<SettingsLine> lines = SplitSettingsLines(bytes);
+  return static_cast<int>(lines.size()) > kSettingsLineCount ||
+         (static_cast<int>(lines.size()) == kSettingsLineCount && !lines.back().end.empty());
+}
+
+}  // namespace
+
 SettingsFiles::Reading DiskSettingsFiles::Read(const std::string& path, std::string& bytes,
                                                std::string& reason) {
-  // Every line: check reports what lies beyond the sixtieth too. The read
-  // itself refuses a folder, a FIFO or a device in the file's place.
+  // Sixty lines and the start of the next, which tells that the file goes
+  // on; nothing further is ever read. The read itself refuses a folder, a
+  // FIFO or a device in the file's place.
   FileError error;
-  if (files_.ReadHead(path, INT_MAX, &bytes, &error)) return Reading::kRead;
-  if (error.number == ENOENT) return Reading::kMissing;
-  reason = ReasonFor(error, path);
-  return Reading::kFailed;
+  if (!files_.ReadHead(path, kSettingsLineCount + 1, kLargestDocument + 1, &bytes, &error)) {
+    if (error.number == ENOENT) return Reading::kMissing;
+    reason = Reason(error);
+    return Reading::kFailed;
+  }
+  if (bytes.size() > kLargestDocument && !SixtyLinesEnd(bytes)) return Reading::kTooLarge;
+  return Reading::kRead;
+}
+
+SettingsFiles::Reading DiskSettingsFiles::ReadDocument(const std::string& path, std::string& bytes,
+                                                       std::string& reason) {
+  FileError error;
+  if (!files_.ReadStream(path, kLargestDocument + 1, &bytes, &error)) {
+    if (error.number == ENOENT) return Reading::kMissing;
+    reason = Reason(error);
+    return Reading::kFailed;
+  }
+  return bytes.size() > kLargestDocument ? Reading::kTooLarge : Reading::kRead;
 }
 
 bool DiskSettingsFiles::Exists(const std::string& path) {
@@ -24,17 +77,21 @@ bool DiskSettingsFiles::Exists(const std::string& path) {
   return files_.Lookup(path, /*follow_links=*/false, &info, &error) || error.number != ENOENT;
 }
 
-bool DiskSettingsFiles::Replace(const std::string& path, const std::string& bytes,
-                                std::string& reason) {
+SettingsFiles::Writing DiskSettingsFiles::Replace(const std::string& path, const std::string& bytes,
+                                                  std::string& reason) {
   FileError error;
-  if (files_.Replace(path, bytes, &error)) return true;
-  reason = ReasonFor(error, path);
-  return false;
+  if (files_.Replace(path, bytes, &error)) return Writing::kWritten;
+  reason = Reason(error);
+  return error.in_place ? Writing::kNotConfirmed : Writing::kNotWritten;
 }
 
-SettingsLock::Result DiskSettingsFiles::Lock(const std::string& path, int wait_milliseconds,
+void DiskSettingsFiles::RemoveLeftovers(const std::string& path) { files_.RemoveLeftovers(path); }
+
+SettingsLock::Result DiskSettingsFiles::Lock(const std::string& path, SettingsLock::Waits waits,
                                              std::string& reason) {
-  return lock_.Take(path, wait_milliseconds, &reason);
+  const SettingsLock::Result result = lock_.Take(path, waits, &reason);
+  if (result == SettingsLock::Result::kFailed) reason = LowerCased(reason);
+  return result;
 }
 
 }  // namespace km

@@ -13,9 +13,11 @@ class DiskSettingsFiles : public SettingsFiles {
   explicit DiskSettingsFiles(FileSystem& files) : files_(files) {}
 
   Reading Read(const std::string& path, std::string& bytes, std::string& reason) override;
+  Reading ReadDocument(const std::string& path, std::string& bytes, std::string& reason) override;
   bool Exists(const std::string& path) override;
-  bool Replace(const std::string& path, const std::string& bytes, std::string& reason) override;
-  SettingsLock::Result Lock(const std::string& path, int wait_milliseconds,
+  Writing Replace(const std::string& path, const std::string& bytes, std::string& reason) override;
+  void RemoveLeftovers(const std::string& path) override;
+  SettingsLock::Result Lock(const std::string& path, SettingsLock::Waits waits,
                             std::string& reason) override;
 
  private:

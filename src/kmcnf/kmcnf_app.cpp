@@ -1,19 +1,24 @@
 #include "kmcnf/kmcnf_app.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <istream>
-#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
-#include <sstream>
+#include <set>
 
+#include "kmcnf/change_report.h"
+#include "kmcnf/import_document.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/value_text.h"
+#include "platform/control_characters.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
 #include "settings/slot_map.h"
+#include "settings/slot_rules.h"
 #include "version.h"
 
 namespace km {
@@ -23,16 +28,26 @@ namespace {
 constexpr const char* kUsage =
     "usage: kmcnf [-f FILE] [--raw] COMMAND [ARGUMENTS]   (kmcnf --help for more)\n";
 
+constexpr const char* kCommands = "names, show, get, set, import, check, diff, defaults";
+
 constexpr const char* kFooter =
     R"(Settings are named as `kmcnf names` lists them (category-1, customer-start,
 tax-rate, ...) or by their slot number, 1 to 59. Values are UTF-8, kept in the
 file in code page 437; --raw passes the file's bytes through as they are.
-set, import and defaults refuse while kmconfig edits the settings in that
-folder (--wait SECONDS waits for it) and write the file crash-safely.
+-f FILE and --raw may also follow the command.
+
+set, import and defaults write the file crash-safely, keeping its owner, group
+and mode. They wait up to 10 s for another change of the same settings, and
+refuse while kmconfig edits them (--wait SECONDS waits for kmconfig too).
 
 Exit status: 0 done; 1 a value refused, the file missing, unreadable or not a
-settings file, locked, problems found (check) or files that differ (diff);
-2 a usage error.)";
+settings file, held, problems found (check) or files that differ (diff);
+2 a usage error; 3 with --exit-code, a change made (or with --dry-run, one
+that would be).)";
+
+// How long a change waits for another change of the same settings, which
+// takes milliseconds, whatever --wait says: only kmconfig's run needs it.
+constexpr int kWaitForAnotherChangeMilliseconds = 10000;
 
 // What every command works with.
 struct Run {
@@ -49,11 +64,14 @@ struct Options {
   bool json = false;
   bool dry_run = false;
   bool force = false;
+  bool create = false;
+  bool exit_code = false;
+  bool non_default = false;
   double wait_seconds = 0;
-  std::string setting;
+  std::vector<std::string> setting;  // get's one, checked after parsing
   std::vector<std::string> pairs;
-  std::string input;
-  std::string other;
+  std::vector<std::string> input;
+  std::vector<std::string> other;
 };
 
 int WaitMilliseconds(double seconds) {
@@ -61,70 +79,86 @@ int WaitMilliseconds(double seconds) {
   return static_cast<int>(std::lround(std::min(seconds, 86400.0) * 1000));
 }
 
+// One diagnostic line on standard error. Whatever a user, a file or a JSON
+// document put into it is shown, never obeyed, by the terminal.
+void Tell(Run& run, const std::string& message) {
+  run.err << "kmcnf: " << EscapeControlCharacters(message) << '\n';
+}
+
+int Usage(Run& run, const std::string& message) {
+  Tell(run, message);
+  run.err << kUsage;
+  return kKmcnfUsage;
+}
+
+// A value quoted in a message: its start, when it is long.
+std::string Quoted(std::string_view value) { return "'" + Excerpt(value) + "'"; }
+
 // A value from the file, as the run shows it.
 std::string Shown(const Run& run, std::string_view cp437) {
   return run.raw ? std::string(cp437) : Utf8FromCp437(cp437);
 }
 
-// Reads a whole file that must be there; false (with the reason told)
-// otherwise. `missing` is added to the message for a file that is not there.
-bool ReadWhole(Run& run, const std::string& path, std::string& bytes,
-               std::string_view missing = "") {
+// A line of output that is not a value by itself (a change, a difference, a
+// problem found): shown on the terminal, never obeyed by it.
+void Say(Run& run, const std::string& line) { run.out << EscapeControlCharacters(line) << '\n'; }
+
+// --- Reading a settings file ---------------------------------------------
+
+enum class Loaded { kLoaded, kMissing, kNotSettings, kFailed };
+
+// Reads the settings file at `path` as far as a settings file goes. Anything
+// but kLoaded comes with its message in `message` ("PATH: why").
+Loaded LoadSettings(Run& run, const std::string& path, SettingsDocument& document,
+                    std::string& message) {
+  std::string bytes;
   std::string reason;
   switch (run.files.Read(path, bytes, reason)) {
     case SettingsFiles::Reading::kMissing:
-      run.err << "kmcnf: " << path << ": no such file" << missing << "\n";
-      return false;
+      message = path + ": no such file";
+      return Loaded::kMissing;
     case SettingsFiles::Reading::kFailed:
-      run.err << "kmcnf: " << path << ": cannot be read: " << reason << "\n";
-      return false;
-    case SettingsFiles::Reading::kRead: return true;
+      message = path + ": cannot be read: " + reason;
+      return Loaded::kFailed;
+    case SettingsFiles::Reading::kTooLarge:
+      message =
+          path + ": not a settings file: its sixty lines do not end within 1 MiB; left as it is";
+      return Loaded::kNotSettings;
+    case SettingsFiles::Reading::kRead: break;
   }
-  return false;
-}
-
-// Reads a settings file that must be there and signed; false (with the
-// reason told) otherwise. Nothing is ever written on the way.
-bool ReadSigned(Run& run, const std::string& path, SettingsDocument& document) {
-  std::string bytes;
-  if (!ReadWhole(run, path, bytes, " (kmcnf defaults writes one)")) return false;
   document = ReadSettingsDocument(bytes);
   if (!document.signed_right) {
-    run.err << "kmcnf: " << path << ": not a settings file: its first line is not \"" << kSignature
-            << "\"; left as it is\n";
-    return false;
+    message = path + ": not a settings file: its first line is not \"" + std::string(kSignature) +
+              "\"; left as it is";
+    return Loaded::kNotSettings;
   }
   if (document.missing_values > 0) {
-    run.err << "kmcnf: " << path << ": " << document.missing_values
-            << " settings missing; their factory defaults stand in\n";
+    Tell(run, path + ": " + std::to_string(document.missing_values) +
+                  " settings missing; their factory defaults stand in");
   }
-  return true;
+  return Loaded::kLoaded;
 }
 
-// Takes the settings lock for a change; false (with the reason told) when
-// kmconfig or another change holds it.
-bool Lock(Run& run, double wait_seconds) {
-  std::string reason;
-  switch (run.files.Lock(run.path, WaitMilliseconds(wait_seconds), reason)) {
-    case SettingsLock::Result::kHeld: return true;
-    case SettingsLock::Result::kBusy:
-      run.err << "kmcnf: " << run.path << ": kmconfig is editing these settings; nothing written"
-              << (wait_seconds > 0 ? " (waited in vain)" : " (--wait SECONDS waits for it)")
-              << "\n";
-      return false;
-    case SettingsLock::Result::kFailed:
-      run.err << "kmcnf: " << run.path << ": cannot lock the settings: " << reason << "\n";
-      return false;
-  }
-  return false;
+// Reads a settings file that must be there and signed, telling why not.
+bool ReadSigned(Run& run, const std::string& path, SettingsDocument& document,
+                std::string_view missing_hint) {
+  std::string message;
+  const Loaded loaded = LoadSettings(run, path, document, message);
+  if (loaded == Loaded::kMissing) message += missing_hint;
+  if (loaded != Loaded::kLoaded) Tell(run, message);
+  return loaded == Loaded::kLoaded;
 }
 
-std::optional<int> SlotOrUsage(Run& run, const std::string& name) {
-  const std::optional<int> slot = FindSlot(name);
-  if (!slot)
-    run.err << "kmcnf: no setting named '" << name << "' (kmcnf names lists them)\n" << kUsage;
-  return slot;
+// The hint for the run's own settings file, which kmcnf can make.
+constexpr std::string_view kMakeOne = " (kmcnf defaults writes one)";
+
+SettingsDocument FactoryDocument() {
+  SettingsTable table;
+  ApplyFactoryDefaults(table);
+  return ReadSettingsDocument(FormatSettings(table));
 }
+
+// --- The commands that only read -------------------------------------------
 
 int Names(Run& run) {
   for (const SlotInfo& info : Slots()) {
@@ -136,182 +170,399 @@ int Names(Run& run) {
 
 int Show(Run& run, const Options& options) {
   SettingsDocument document;
-  if (!ReadSigned(run, run.path, document)) return kKmcnfFailed;
+  if (!ReadSigned(run, run.path, document, kMakeOne)) return kKmcnfFailed;
+  const auto shown = [&](const SlotInfo& info) {
+    return !options.non_default || document.values[info.slot] != info.factory_default;
+  };
   if (options.json) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const SlotInfo& info : Slots())
-      object[info.name] = Utf8FromCp437(document.values[info.slot]);
+    for (const SlotInfo& info : Slots()) {
+      if (shown(info)) object[info.name] = Utf8FromCp437(document.values[info.slot]);
+    }
     run.out << object.dump(2) << '\n';
     return kKmcnfDone;
   }
   for (const SlotInfo& info : Slots()) {
-    run.out << info.name << " = " << Shown(run, document.values[info.slot]) << '\n';
+    if (shown(info))
+      run.out << info.name << " = " << Shown(run, document.values[info.slot]) << '\n';
   }
   return kKmcnfDone;
 }
 
 int Get(Run& run, const Options& options) {
-  const std::optional<int> slot = SlotOrUsage(run, options.setting);
-  if (!slot) return kKmcnfUsage;
+  if (options.setting.empty()) return Usage(run, "get takes a setting's name or slot");
+  const std::string& name = options.setting.front();
+  const std::optional<int> slot = FindSlot(name);
+  if (!slot) {
+    Tell(run, "no setting named " + Quoted(name) + " (kmcnf names lists them)");
+    return kKmcnfFailed;
+  }
   SettingsDocument document;
-  if (!ReadSigned(run, run.path, document)) return kKmcnfFailed;
+  if (!ReadSigned(run, run.path, document, kMakeOne)) return kKmcnfFailed;
   run.out << Shown(run, document.values[*slot]) << '\n';
   return kKmcnfDone;
 }
 
-// A value as it came in, before the settings' rules; `value` is empty when
-// it could not even be turned into code page 437 (`problem` says why).
-struct Incoming {
-  int slot = 0;
-  std::string given;  // as typed, for messages
-  std::string value;  // code page 437
-  std::string problem;
-};
-
-// Applies the values all or nothing: every refusal told, otherwise the
-// changes written (unless `dry_run`) and listed.
-int ApplyAll(Run& run, const std::vector<Incoming>& incoming, const Options& options) {
-  std::vector<GivenValue> given;
-  bool refused = false;
-  for (const Incoming& value : incoming) {
-    if (!value.problem.empty()) {
-      run.err << "kmcnf: refused " << SlotAt(value.slot).name << "='" << value.given
-              << "': " << value.problem << "\n";
-      refused = true;
-      continue;
-    }
-    given.push_back({value.slot, value.value});
-  }
-  if (refused) return kKmcnfFailed;
-  if (!options.dry_run && !Lock(run, options.wait_seconds)) return kKmcnfFailed;
-  SettingsDocument document;
-  if (!ReadSigned(run, run.path, document)) return kKmcnfFailed;
-  std::vector<ValueChange> changes;
-  std::vector<RefusedValue> refusals;
-  ApplyValues(document, given, changes, refusals);
-  for (const RefusedValue& refusal : refusals) {
-    run.err << "kmcnf: refused " << SlotAt(refusal.slot).name << "='" << Shown(run, refusal.value)
-            << "': " << Utf8FromCp437(refusal.reason) << "\n";
-  }
-  if (!refusals.empty()) return kKmcnfFailed;
-  if (!options.dry_run && !changes.empty()) {
-    std::string reason;
-    if (!run.files.Replace(run.path, DocumentBytes(document), reason)) {
-      run.err << "kmcnf: " << run.path << ": not saved: " << reason << "\n";
-      return kKmcnfFailed;
-    }
-  }
-  for (const ValueChange& change : changes) {
-    run.out << SlotAt(change.slot).name << ": " << Shown(run, change.old_value) << " -> "
-            << Shown(run, change.new_value) << '\n';
-  }
-  return kKmcnfDone;
-}
-
-// A value typed on the command line or read from JSON, in code page 437.
-Incoming Convert(int slot, const std::string& text, bool raw) {
-  Incoming incoming{slot, text, {}, {}};
-  if (raw) {
-    incoming.value = text;
-  } else if (!Cp437FromUtf8(text, incoming.value, incoming.problem)) {
-    incoming.value.clear();
-  }
-  return incoming;
-}
-
-int Set(Run& run, const Options& options) {
-  std::vector<Incoming> incoming;
-  for (const std::string& pair : options.pairs) {
-    const size_t equals = pair.find('=');
-    if (equals == std::string::npos) {
-      run.err << "kmcnf: set takes NAME=VALUE, not '" << pair << "'\n" << kUsage;
-      return kKmcnfUsage;
-    }
-    const std::optional<int> slot = SlotOrUsage(run, pair.substr(0, equals));
-    if (!slot) return kKmcnfUsage;
-    incoming.push_back(Convert(*slot, pair.substr(equals + 1), run.raw));
-  }
-  return ApplyAll(run, incoming, options);
-}
-
-int Import(Run& run, const Options& options) {
-  std::string text;
-  if (options.input == "-") {
-    text.assign(std::istreambuf_iterator<char>(run.in), std::istreambuf_iterator<char>());
-  } else if (!ReadWhole(run, options.input, text)) {
-    return kKmcnfFailed;
-  }
-  const nlohmann::json object = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (object.is_discarded() || !object.is_object()) {
-    run.err << "kmcnf: " << options.input << ": not a JSON object of setting names and values\n";
-    return kKmcnfFailed;
-  }
-  std::vector<Incoming> incoming;
-  bool refused = false;
-  for (const auto& [name, value] : object.items()) {
-    const std::optional<int> slot = FindSlot(name);
-    if (!slot) {
-      run.err << "kmcnf: refused '" << name << "': no setting of that name\n";
-      refused = true;
-    } else if (!value.is_string()) {
-      run.err << "kmcnf: refused " << name << ": " << value.dump() << " is not a JSON string\n";
-      refused = true;
-    } else {
-      // JSON is UTF-8 whatever --raw says.
-      incoming.push_back(Convert(*slot, value.get<std::string>(), /*raw=*/false));
-    }
-  }
-  if (refused) return kKmcnfFailed;
-  return ApplyAll(run, incoming, options);
-}
-
 int Check(Run& run) {
   std::string bytes;
-  if (!ReadWhole(run, run.path, bytes)) return kKmcnfFailed;
+  std::string reason;
+  switch (run.files.Read(run.path, bytes, reason)) {
+    case SettingsFiles::Reading::kMissing:
+      Tell(run, run.path + ": no such file");
+      return kKmcnfFailed;
+    case SettingsFiles::Reading::kFailed:
+      Tell(run, run.path + ": cannot be read: " + reason);
+      return kKmcnfFailed;
+    case SettingsFiles::Reading::kTooLarge:
+      Say(run,
+          run.path + ": its sixty lines do not end within 1 MiB: no settings file is so large");
+      return kKmcnfFailed;
+    case SettingsFiles::Reading::kRead: break;
+  }
   const std::vector<FileProblem> problems = CheckSettingsFile(bytes);
   for (const FileProblem& problem : problems) {
-    run.out << run.path;
-    if (problem.line > 0) run.out << ':' << problem.line;
-    run.out << ": ";
+    std::string line = run.path;
+    if (problem.line > 0) line += ':' + std::to_string(problem.line);
+    line += ": ";
     if (problem.slot > 0) {
-      run.out << "slot " << problem.slot << " " << SlotAt(problem.slot).name << ": ";
+      line += "slot " + std::to_string(problem.slot) + " " +
+              std::string(SlotAt(problem.slot).name) + ": ";
     }
-    run.out << Utf8FromCp437(problem.text) << '\n';
+    Say(run, line + Utf8FromCp437(problem.text));
   }
   return problems.empty() ? kKmcnfDone : kKmcnfFailed;
 }
 
 int Diff(Run& run, const Options& options) {
+  if (options.other.empty()) return Usage(run, "diff takes the other settings file");
   // As diff(1): 0 alike, 1 different, 2 when the files cannot be compared.
   constexpr int kTrouble = 2;
   SettingsDocument mine;
   SettingsDocument other;
-  if (!ReadSigned(run, run.path, mine) || !ReadSigned(run, options.other, other)) return kTrouble;
+  // The other file is not this run's to make: no hint for it.
+  if (!ReadSigned(run, run.path, mine, kMakeOne) ||
+      !ReadSigned(run, options.other.front(), other, "")) {
+    return kTrouble;
+  }
   bool differ = false;
   for (const SlotInfo& info : Slots()) {
     if (mine.values[info.slot] == other.values[info.slot]) continue;
     differ = true;
-    run.out << info.name << ": " << Shown(run, mine.values[info.slot]) << " -> "
-            << Shown(run, other.values[info.slot]) << '\n';
+    Say(run, std::string(info.name) + ": " + Shown(run, mine.values[info.slot]) + " -> " +
+                 Shown(run, other.values[info.slot]));
   }
   return differ ? kKmcnfFailed : kKmcnfDone;
 }
 
-int Defaults(Run& run, const Options& options) {
-  if (!options.force && run.files.Exists(run.path)) {
-    run.err << "kmcnf: " << run.path << " exists; --force replaces it with the factory defaults\n";
-    return kKmcnfFailed;
+// --- The commands that change ----------------------------------------------
+
+// Ends a change command: the report as JSON, or the change lines, on
+// standard output, and the exit status.
+int Finish(Run& run, const Options& options, const ChangeReport& report) {
+  if (options.json) {
+    run.out << ChangeReportJson(report) << '\n';
+  } else {
+    for (const ValueChange& change : report.changes) {
+      Say(run, std::string(SlotAt(change.slot).name) + ": " + Shown(run, change.old_value) +
+                   " -> " + Shown(run, change.new_value));
+    }
   }
-  if (!Lock(run, options.wait_seconds)) return kKmcnfFailed;
-  SettingsTable table;
-  ApplyFactoryDefaults(table);
-  std::string reason;
-  if (!run.files.Replace(run.path, FormatSettings(table), reason)) {
-    run.err << "kmcnf: " << run.path << ": not written: " << reason << "\n";
-    return kKmcnfFailed;
-  }
-  return kKmcnfDone;
+  if (!report.refused.empty() || report.error) return kKmcnfFailed;
+  return options.exit_code && report.changed ? kKmcnfChanged : kKmcnfDone;
 }
+
+// Tells why the change was not made, and puts it into the report.
+void Refuse(Run& run, ChangeReport& report, ChangeError error, const std::string& message) {
+  Tell(run, message);
+  report.error = {error, message};
+}
+
+// Takes the settings lock for a change: waits for another change as long as
+// one takes, for kmconfig's run as long as --wait says.
+bool Lock(Run& run, const Options& options, ChangeReport& report) {
+  const int wait = WaitMilliseconds(options.wait_seconds);
+  std::string reason;
+  switch (
+      run.files.Lock(run.path, {std::max(kWaitForAnotherChangeMilliseconds, wait), wait}, reason)) {
+    case SettingsLock::Result::kHeld: return true;
+    case SettingsLock::Result::kEditing:
+      Refuse(run, report, ChangeError::kHeld,
+             run.path + ": kmconfig is editing these settings; nothing written" +
+                 (wait > 0 ? " (waited in vain)" : " (--wait SECONDS waits for it)"));
+      return false;
+    case SettingsLock::Result::kBusy:
+      Refuse(run, report, ChangeError::kHeld,
+             run.path + ": another change of these settings has not ended within " +
+                 std::to_string(std::max(kWaitForAnotherChangeMilliseconds, wait) / 1000) +
+                 " s; nothing written");
+      return false;
+    case SettingsLock::Result::kFailed:
+      Refuse(run, report, ChangeError::kFailed,
+             run.path + ": cannot lock the settings: " + reason + "; nothing written");
+      return false;
+  }
+  return false;
+}
+
+// Writes the file's new bytes, or tells why not.
+void Write(Run& run, ChangeReport& report, const std::string& bytes) {
+  std::string reason;
+  switch (run.files.Replace(run.path, bytes, reason)) {
+    case SettingsFiles::Writing::kWritten: return;
+    case SettingsFiles::Writing::kNotWritten:
+      report.changed = false;
+      report.created = false;
+      report.changes.clear();
+      Refuse(run, report, ChangeError::kFailed,
+             run.path + ": not written: " + reason + "; the file is as it was");
+      return;
+    case SettingsFiles::Writing::kNotConfirmed:
+      // The change stands, and is reported as made.
+      Refuse(run, report, ChangeError::kFailed,
+             run.path + ": changed, but not yet safe from a power cut: its folder could not be " +
+                 "put on disk: " + reason);
+      return;
+  }
+}
+
+// A value as it came in, before the settings' rules.
+struct Incoming {
+  std::string name;                  // as given
+  std::optional<std::string> given;  // as given, for messages; none for an array and the like
+  std::optional<int> slot;
+  std::string value;    // code page 437
+  std::string problem;  // why it is refused before the rules are asked
+};
+
+// A value typed on the command line or read from JSON, in code page 437.
+void Convert(Incoming& incoming, const std::string& text, bool raw) {
+  if (raw) {
+    incoming.value = text;
+  } else if (!Cp437FromUtf8(text, incoming.value, incoming.problem)) {
+    incoming.value.clear();
+  }
+}
+
+// Applies the values all or nothing: every refusal told, otherwise the
+// changes written (unless a dry run) and reported.
+int ApplyAll(Run& run, const Options& options, const std::vector<Incoming>& incoming) {
+  ChangeReport report;
+  report.file = run.path;
+  report.dry_run = options.dry_run;
+  // Every value through its setting's rules first: refusing needs no file.
+  std::vector<GivenValue> given;
+  for (const Incoming& value : incoming) {
+    std::string problem = value.problem;
+    if (problem.empty()) {
+      const TakenValue taken = TakeValue(*value.slot, value.value);
+      if (!taken.taken) problem = Utf8FromCp437(taken.refusal);
+    }
+    if (problem.empty()) {
+      given.push_back({*value.slot, value.value});
+      continue;
+    }
+    Tell(run, "refused " + value.name + (value.given ? "=" + Quoted(*value.given) : "") + ": " +
+                  problem);
+    report.refused.emplace_back(value.name, problem);
+  }
+  if (!report.refused.empty()) return Finish(run, options, report);
+
+  // Every decision about the file is made under the lock; a dry run changes
+  // nothing and takes none.
+  if (!options.dry_run) {
+    if (!Lock(run, options, report)) return Finish(run, options, report);
+    run.files.RemoveLeftovers(run.path);
+  }
+  SettingsDocument document;
+  std::string message;
+  switch (LoadSettings(run, run.path, document, message)) {
+    case Loaded::kLoaded: break;
+    case Loaded::kMissing:
+      if (options.create) {
+        document = FactoryDocument();
+        report.created = true;
+        break;
+      }
+      Refuse(run, report, ChangeError::kMissing,
+             message + " (--create starts one from the factory defaults)");
+      return Finish(run, options, report);
+    case Loaded::kNotSettings:
+      Refuse(run, report, ChangeError::kNotSettings, message);
+      return Finish(run, options, report);
+    case Loaded::kFailed:
+      Refuse(run, report, ChangeError::kFailed, message);
+      return Finish(run, options, report);
+  }
+  std::vector<RefusedValue> refusals;  // none: every value passed above
+  ApplyValues(document, given, report.changes, refusals);
+  report.changed = report.created || !report.changes.empty();
+  if (!options.dry_run && report.changed) Write(run, report, DocumentBytes(document));
+  return Finish(run, options, report);
+}
+
+int Set(Run& run, const Options& options) {
+  if (options.pairs.empty()) return Usage(run, "set takes NAME=VALUE, one or more");
+  std::vector<Incoming> incoming;
+  for (const std::string& pair : options.pairs) {
+    const size_t equals = pair.find('=');
+    if (equals == std::string::npos) return Usage(run, "set takes NAME=VALUE, not " + Quoted(pair));
+    Incoming value;
+    value.name = pair.substr(0, equals);
+    value.given = pair.substr(equals + 1);
+    value.slot = FindSlot(value.name);
+    if (!value.slot) {
+      value.problem = "no setting of that name (kmcnf names lists them)";
+    } else {
+      Convert(value, *value.given, run.raw);
+    }
+    incoming.push_back(std::move(value));
+  }
+  return ApplyAll(run, options, incoming);
+}
+
+// A member's value as its setting takes it: strings as they are, numbers as
+// written, true and false as YES and NO where the setting is a yes/no one.
+void TakeMember(Incoming& incoming, const DocumentMember& member) {
+  switch (member.kind) {
+    case JsonKind::kString:
+      if (member.text.find('\0') != std::string::npos) {
+        incoming.problem = "holds a NUL character (\\u0000)";
+        return;
+      }
+      // JSON is UTF-8 whatever --raw says.
+      Convert(incoming, member.text, /*raw=*/false);
+      return;
+    case JsonKind::kNumber: incoming.value = member.text; return;
+    case JsonKind::kBoolean:
+      if (SlotAt(*incoming.slot).form != SlotForm::kYesNo) {
+        incoming.problem = "a JSON boolean, which only the YES or NO settings take";
+        return;
+      }
+      incoming.value = member.text == "true" ? "YES" : "NO";
+      return;
+    case JsonKind::kNull: incoming.problem = "a JSON null, which no setting takes"; return;
+    case JsonKind::kArray: incoming.problem = "a JSON array, which no setting takes"; return;
+    case JsonKind::kObject: incoming.problem = "a JSON object, which no setting takes"; return;
+  }
+}
+
+// Reads the document to import, telling why it cannot be read.
+bool ReadDocument(Run& run, const std::string& input, std::string& text, ChangeReport& report) {
+  std::string reason;
+  SettingsFiles::Reading reading = SettingsFiles::Reading::kRead;
+  if (input == "-") {
+    // No more than the largest document, and one byte to tell it is larger.
+    text.assign(kLargestDocument + 1, '\0');
+    run.in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(run.in.gcount()));
+    if (text.size() > kLargestDocument) reading = SettingsFiles::Reading::kTooLarge;
+  } else {
+    reading = run.files.ReadDocument(input, text, reason);
+  }
+  switch (reading) {
+    case SettingsFiles::Reading::kRead: return true;
+    case SettingsFiles::Reading::kMissing:
+      Refuse(run, report, ChangeError::kFailed, input + ": no such file");
+      return false;
+    case SettingsFiles::Reading::kFailed:
+      Refuse(run, report, ChangeError::kFailed, input + ": cannot be read: " + reason);
+      return false;
+    case SettingsFiles::Reading::kTooLarge:
+      Refuse(run, report, ChangeError::kFailed,
+             input + ": larger than 1 MiB, more than any settings document; not read further");
+      return false;
+  }
+  return false;
+}
+
+int Import(Run& run, const Options& options) {
+  if (options.input.empty()) return Usage(run, "import takes a JSON file, or - for standard input");
+  const std::string& input = options.input.front();
+  ChangeReport report;
+  report.file = run.path;
+  report.dry_run = options.dry_run;
+  std::string text;
+  if (!ReadDocument(run, input, text, report)) return Finish(run, options, report);
+  std::vector<DocumentMember> members;
+  std::string problem;
+  if (text.find('\0') != std::string::npos) {
+    problem = "holds a NUL byte, which no JSON text does";
+  } else {
+    (void)ReadImportDocument(text, members, problem);
+  }
+  if (!problem.empty()) {
+    Refuse(run, report, ChangeError::kFailed, input + ": " + problem);
+    return Finish(run, options, report);
+  }
+
+  std::vector<Incoming> incoming;
+  std::set<std::string> names;
+  std::map<int, std::string> named_slots;  // the name each slot was first given by
+  for (const DocumentMember& member : members) {
+    Incoming value;
+    value.name = member.name;
+    if (member.kind == JsonKind::kString || member.kind == JsonKind::kNumber ||
+        member.kind == JsonKind::kBoolean) {
+      value.given = member.text;
+    }
+    value.slot = FindSlot(member.name);
+    const bool repeated = !names.insert(member.name).second;
+    if (member.name.find('\0') != std::string::npos) {
+      value.problem = "a name holding a NUL character (\\u0000)";
+    } else if (repeated) {
+      value.problem = "given twice";
+    } else if (!value.slot) {
+      value.problem = "no setting of that name (kmcnf names lists them)";
+    } else if (const auto first = named_slots.find(*value.slot); first != named_slots.end()) {
+      value.problem = "the same setting as " + first->second + ", given too";
+    } else {
+      named_slots.emplace(*value.slot, member.name);
+      TakeMember(value, member);
+    }
+    incoming.push_back(std::move(value));
+  }
+  return ApplyAll(run, options, incoming);
+}
+
+int Defaults(Run& run, const Options& options) {
+  ChangeReport report;
+  report.file = run.path;
+  report.dry_run = options.dry_run;
+  if (!options.dry_run) {
+    if (!Lock(run, options, report)) return Finish(run, options, report);
+    run.files.RemoveLeftovers(run.path);
+  }
+  const SettingsDocument factory = FactoryDocument();
+  const std::string factory_bytes = DocumentBytes(factory);
+  std::string bytes;
+  std::string reason;
+  const SettingsFiles::Reading reading = run.files.Read(run.path, bytes, reason);
+  if (reading == SettingsFiles::Reading::kMissing) {
+    report.created = true;
+  } else if (!options.force) {
+    Refuse(run, report, ChangeError::kFailed,
+           run.path + " exists; --force replaces it with the factory defaults");
+    return Finish(run, options, report);
+  } else if (reading == SettingsFiles::Reading::kRead) {
+    const SettingsDocument document = ReadSettingsDocument(bytes);
+    if (document.signed_right) {
+      for (const SlotInfo& info : Slots()) {
+        if (document.values[info.slot] == factory.values[info.slot]) continue;
+        report.changes.push_back(
+            {info.slot, document.values[info.slot], factory.values[info.slot]});
+      }
+    }
+    // Already the factory defaults, byte for byte: the file stays as it is.
+    if (bytes == factory_bytes) return Finish(run, options, report);
+  }
+  // Whatever else bears the name is replaced as the file system allows: a
+  // file that could not be read is, a folder or a FIFO is not.
+  report.changed = true;
+  if (!options.dry_run) Write(run, report, factory_bytes);
+  return Finish(run, options, report);
+}
+
+// --- The command line --------------------------------------------------------
 
 void AddWait(CLI::App* command, Options& options) {
   command
@@ -319,9 +570,51 @@ void AddWait(CLI::App* command, Options& options) {
                    "While kmconfig edits the settings, wait up to this long for it")
       ->type_name("SECONDS")
       ->check([](const std::string& text) {
-        return CLI::NonNegativeNumber(text).empty() ? std::string()
-                                                    : "--wait takes a number of seconds";
+        return CLI::NonNegativeNumber(text).empty()
+                   ? std::string()
+                   : "a number of seconds, not '" + EscapeControlCharacters(text) + "'";
       });
+}
+
+void AddChangeOptions(CLI::App* command, Options& options) {
+  command->add_flag("--dry-run", options.dry_run, "Report what would change and write nothing");
+  command->add_flag("--json", options.json, "Report on standard output as one JSON object");
+  command->add_flag("--exit-code", options.exit_code,
+                    "Exit with 3 when something changed (with --dry-run: would change)");
+  AddWait(command, options);
+}
+
+// What a parse error says, in kmcnf's words: CLI11's speak of
+// subcommands, of "pairs" and of what "is required".
+std::string ParseErrorText(const CLI::ParseError& error, CLI::App& app) {
+  const std::string text = error.what();
+  const std::vector<CLI::App*> commands = app.get_subcommands();
+  // What a command does not take falls through to kmcnf itself.
+  std::vector<std::string> left = app.remaining();
+  for (CLI::App* command : commands) {
+    if (left.empty()) left = command->remaining();
+  }
+  if (!left.empty()) {
+    if (commands.empty()) return "no command " + Quoted(left.front()) + " (" + kCommands + ")";
+    const std::string& name = commands.front()->get_name();
+    if (left.front().starts_with('-')) {
+      return "unknown option " + Quoted(left.front()) + " (kmcnf " + name + " --help lists them)";
+    }
+    return name + " takes no " + Quoted(left.front()) + " (kmcnf " + name +
+           " --help says what it takes)";
+  }
+  if (commands.empty()) return std::string("a command is needed: ") + kCommands;
+  // "--file: 1 required FILE missing", "setting: ...": an option without its
+  // value, or an argument given twice.
+  const size_t colon = text.find(": ");
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && colon != std::string::npos) {
+    const std::string name = text.substr(0, colon);
+    if (name.starts_with('-')) return name + " needs a value";
+    const CLI::Option* argument = commands.front()->get_option_no_throw(name);
+    return commands.front()->get_name() + " takes one " +
+           (argument != nullptr ? argument->get_type_name() : name) + ", not more";
+  }
+  return text;
 }
 
 }  // namespace
@@ -332,42 +625,52 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   Options options;
   CLI::App app{"kmcnf - read, check and change the KOVA-MAXI settings file from scripts", "kmcnf"};
   app.footer(kFooter);
+  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+  app.get_formatter()->label("SUBCOMMANDS", "COMMANDS");
+  app.get_formatter()->label("Positionals", "Arguments");
   app.set_version_flag("--version",
                        std::string("kmcnf ") + kProgramVersion + " (KOVA-MAXI 2.8 settings)");
   app.add_option("-f,--file", run.path, "The settings file (default: KM.CNF here)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_flag("--raw", run.raw, "Values as the file's code page 437 bytes, not UTF-8");
   app.require_subcommand(1);
+  // -f and --raw after the command too: the commands hand them on.
+  app.fallthrough();
 
-  CLI::App* names = app.add_subcommand("names", "List every setting: slot, name, meaning, form");
-  CLI::App* show = app.add_subcommand("show", "Show every setting as name = value");
+  const auto command = [&](const char* name, const char* description) {
+    CLI::App* added = app.add_subcommand(name, description);
+    added->group("Commands");
+    return added;
+  };
+  CLI::App* names = command("names", "List every setting: slot, name, meaning, form");
+  CLI::App* show = command("show", "Show every setting as name = value");
   show->add_flag("--json", options.json, "One JSON object of names and values instead");
-  CLI::App* get = app.add_subcommand("get", "Print one setting's value");
+  show->add_flag("--non-default", options.non_default,
+                 "Only the settings that differ from the factory defaults");
+  CLI::App* get = command("get", "Print one setting's value");
   get->add_option("setting", options.setting, "Its name or slot number")
       ->type_name("NAME|SLOT")
-      ->required();
-  CLI::App* set = app.add_subcommand("set", "Change settings, all or nothing");
-  set->add_option("pairs", options.pairs, "The settings and their new values")
-      ->type_name("NAME=VALUE")
-      ->required()
-      ->expected(-1);
-  set->add_flag("--dry-run", options.dry_run, "Print what would change and write nothing");
-  AddWait(set, options);
-  CLI::App* import =
-      app.add_subcommand("import", "Change settings from a JSON object, all or nothing");
+      ->expected(1);
+  CLI::App* set = command("set", "Change settings, all or nothing");
+  set->add_option("changes", options.pairs, "The settings and their new values")
+      ->type_name("NAME=VALUE");
+  AddChangeOptions(set, options);
+  set->add_flag("--create", options.create, "Take a missing file as the factory defaults");
+  CLI::App* import = command("import", "Change settings from a JSON object, all or nothing");
   import->add_option("json", options.input, "The JSON file, - for standard input")
       ->type_name("FILE.json")
-      ->required();
-  import->add_flag("--dry-run", options.dry_run, "Print what would change and write nothing");
-  AddWait(import, options);
-  CLI::App* check = app.add_subcommand("check", "Check the file's form and every value");
-  CLI::App* diff = app.add_subcommand("diff", "List the settings whose values differ from OTHER's");
+      ->expected(1);
+  AddChangeOptions(import, options);
+  import->add_flag("--create", options.create, "Take a missing file as the factory defaults");
+  CLI::App* check = command("check", "Check the file's form and every value");
+  CLI::App* diff = command("diff", "List the settings whose values differ from OTHER's");
   diff->add_option("other", options.other, "The other settings file")
       ->type_name("OTHER")
-      ->required();
-  CLI::App* defaults = app.add_subcommand("defaults", "Write a file of the factory defaults");
+      ->expected(1);
+  CLI::App* defaults = command("defaults", "Write a file of the factory defaults");
   defaults->add_flag("--force", options.force, "Replace a file that is there");
-  AddWait(defaults, options);
+  AddChangeOptions(defaults, options);
 
   std::vector<const char*> argv = {"kmcnf"};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -380,16 +683,7 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e, out, err);
   } catch (const CLI::ParseError& e) {
-    // A word where the command belongs says more than "a subcommand is required".
-    const std::vector<std::string> left = app.remaining();
-    if (app.get_subcommands().empty() && !left.empty()) {
-      err << "kmcnf: no command '" << left.front()
-          << "' (names, show, get, set, import, check, diff, defaults)\n"
-          << kUsage;
-    } else {
-      err << "kmcnf: " << e.what() << "\n" << kUsage;
-    }
-    return kKmcnfUsage;
+    return Usage(run, ParseErrorText(e, app));
   }
 
   if (names->parsed()) return Names(run);
@@ -400,7 +694,7 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   if (check->parsed()) return Check(run);
   if (diff->parsed()) return Diff(run, options);
   if (defaults->parsed()) return Defaults(run, options);
-  return kKmcnfUsage;
+  return Usage(run, std::string("a command is needed: ") + kCommands);
 }
 
 }  // namespace km

@@ -12,8 +12,9 @@ namespace km {
 
 // Exit statuses.
 inline constexpr int kKmcnfDone = 0;
-inline constexpr int kKmcnfFailed = 1;  // refused, unreadable, locked, problems found, files differ
-inline constexpr int kKmcnfUsage = 2;   // unknown command, option or setting; a missing argument
+inline constexpr int kKmcnfFailed = 1;   // refused, unreadable, held, problems found, files differ
+inline constexpr int kKmcnfUsage = 2;    // a malformed command line
+inline constexpr int kKmcnfChanged = 3;  // with --exit-code: something changed (or would)
 
 // Runs kmcnf on `args` (the arguments after the program's name) and returns
 // its exit status.

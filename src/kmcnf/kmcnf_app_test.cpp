@@ -9,43 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "kmcnf/disk_settings_files.h"
-#include "platform/posix_file_system.h"
-#include "settings/settings_file.h"
+#include "platform/settings_lock.h"
+#include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
 
 namespace km {
 namespace {
 
+using testing::DefaultsWith;
+using testing::Kmcnf;
 using testing::TempFolder;
-
-// The factory-default file with some slots replaced.
-std::string DefaultsWith(const std::map<int, std::string>& slots = {}) {
-  SettingsTable table;
-  ApplyFactoryDefaults(table);
-  for (const auto& [slot, value] : slots) table[slot] = value;
-  return FormatSettings(table);
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs kmcnf in the current folder on the real disk, as the program does.
-Outcome Kmcnf(const std::vector<std::string>& args, const std::string& in = "") {
-  PosixFileSystem file_system;
-  DiskSettingsFiles files(file_system);
-  std::istringstream input(in);
-  std::ostringstream out;
-  std::ostringstream err;
-  Outcome outcome;
-  outcome.status = RunKmcnf(args, input, out, err, files);
-  outcome.out = out.str();
-  outcome.err = err.str();
-  return outcome;
-}
+using Outcome = testing::KmcnfOutcome;
 
 struct Case {
   const char* name;
@@ -75,10 +49,10 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        defaults,
        {"set", "tax-rate=", "customer-start=000123", "tax-category-1=no", "terms-1=Net 60  "},
        0,
-       "customer-start: 1 -> 123\nterms-1: PAID - CASH -> Net 60\n"
+       "customer-start: 1 -> 123\nterms-1: PAID - CASH -> NET 60\n"
        "tax-rate: .05 -> .00\ntax-category-1: YES -> NO\n",
        "",
-       DefaultsWith({{12, "123"}, {18, "Net 60"}, {44, ".00"}, {45, "NO"}})},
+       DefaultsWith({{12, "123"}, {18, "NET 60"}, {44, ".00"}, {45, "NO"}})},
       {"all or nothing: one refused, nothing written",
        defaults,
        {"set", "copies=3", "starting-line=16"},
@@ -112,13 +86,15 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        1,
        "",
        "kmcnf: refused category-1='5 \u20ac': '\u20ac' (U+20AC) is not in code page 437\n"},
+      // A change line is no value: bytes 80h to 9Fh, C1 controls to an
+      // eight-bit terminal, are shown by their codes.
       {"--raw: the bytes as they are",
        DefaultsWith({{1, "Caf\x82"}}),
-       {"--raw", "set", "category-2=Th\x82"},
+       {"--raw", "set", "category-2=Th\x82 \xE9t\xE9"},
        0,
-       "category-2: Sale Cat #2 -> Th\x82\n",
+       "category-2: Sale Cat #2 -> Th\\x82 \xE9t\xE9\n",
        "",
-       DefaultsWith({{1, "Caf\x82"}, {2, "Th\x82"}})},
+       DefaultsWith({{1, "Caf\x82"}, {2, "Th\x82 \xE9t\xE9"}})},
       {"--raw get", DefaultsWith({{1, "Caf\x82"}}), {"--raw", "get", "1"}, 0, "Caf\x82\n", ""},
       {"dry run writes nothing",
        defaults,
@@ -161,7 +137,7 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        1,
        "KM.CNF:13: slot 12 customer-start: leading zeros, which are never stored\n"
        "KM.CNF:46: slot 45 tax-category-1: not YES or NO\n"
-       "KM.CNF:61: 1 line after the sixtieth, which the next save drops\n",
+       "KM.CNF:61: the file goes on after the sixtieth line; a save drops that\n",
        ""},
       {"import from standard input",
        defaults,
@@ -176,10 +152,10 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        {"import", "-"},
        1,
        "",
-       "kmcnf: refused 'colour': no setting of that name\n"
-       "kmcnf: refused copies: 4 is not a JSON string\n",
+       "kmcnf: refused colour='red': no setting of that name (kmcnf names lists them)\n"
+       "kmcnf: refused copies='x': 'x' is not taken: the field takes digits only\n",
        std::nullopt,
-       R"({"tax-rate": ".06", "colour": "red", "copies": 4})"},
+       R"({"tax-rate": ".06", "colour": "red", "copies": "x"})"},
       {"import: no JSON object",
        defaults,
        {"import", "-"},
@@ -256,7 +232,7 @@ TEST(Kmcnf, ChangesWaitForTheLockOrRefuse) {
   TempFolder folder;
   folder.Write("KM.CNF", DefaultsWith());
   SettingsLock kmconfig;  // as kmconfig holds it while it runs
-  ASSERT_EQ(kmconfig.Take("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
+  ASSERT_EQ(kmconfig.TakeForEditing("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"set", "copies=2"}, {"defaults", "--force"}, {"import", "-"}}) {
     const Outcome outcome = Kmcnf(args, R"({"copies": "2"})");
@@ -279,11 +255,9 @@ TEST(Kmcnf, UsageErrorsExitTwo) {
        std::vector<std::vector<std::string>>{{},
                                              {"frobnicate"},
                                              {"get"},
-                                             {"get", "colour"},
-                                             {"get", "60"},
+                                             {"get", "copies", "tax-rate"},
                                              {"set"},
                                              {"set", "copies"},
-                                             {"set", "nosuch=1"},
                                              {"show", "--yaml"},
                                              {"--frob", "show"},
                                              {"diff"},

@@ -61,10 +61,9 @@ std::vector<FileProblem> CheckSettingsFile(std::string_view bytes) {
                             std::to_string(kSlotCount) + ": slots " + std::to_string(line_count) +
                             " to " + std::to_string(kSlotCount) + " are missing"});
   } else if (line_count > kSettingsLineCount) {
-    const int extra = line_count - kSettingsLineCount;
-    problems.push_back({kSettingsLineCount + 1, 0,
-                        std::to_string(extra) + (extra == 1 ? " line" : " lines") +
-                            " after the sixtieth, which the next save drops"});
+    // Said once, however much follows: a settings file is read no further.
+    problems.push_back(
+        {kSettingsLineCount + 1, 0, "the file goes on after the sixtieth line; a save drops that"});
   }
   return problems;
 }

@@ -34,7 +34,8 @@ struct FileProblem {
 
 // What is wrong with the file's form (signature, 59 value lines, CR LF line
 // ends, nothing after the sixtieth line) and with every value, judged by the
-// form of its setting.
+// form of its setting. `bytes` need hold no more than the start of a 61st
+// line.
 std::vector<FileProblem> CheckSettingsFile(std::string_view bytes);
 
 // A value given for a setting, in code page 437.

@@ -1,32 +1,60 @@
 #pragma once
-// The files kmcnf works on: read whole, replaced crash-safely, and locked
-// against kmconfig, through the platform's file system and settings lock.
+// The files kmcnf works on: read as far as a settings file goes, replaced
+// crash-safely, and locked against kmconfig and other changes, through the
+// platform's file system and settings lock. Reasons come in kmcnf's words.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/settings_lock.h"
 
 namespace km {
 
+// No settings file, nor any import document, is larger: a file that is
+// (2 GB of zeros, say) is refused without being read whole.
+inline constexpr std::size_t kLargestDocument = 1 << 20;  // 1 MiB
+
 class SettingsFiles {
  public:
   virtual ~SettingsFiles() = default;
 
-  enum class Reading { kRead, kMissing, kFailed };
-  // The whole file; kMissing when there is none, kFailed (with `reason`) when
-  // it cannot be read or is no regular file.
+  enum class Reading {
+    kRead,
+    kMissing,
+    kTooLarge,  // more than kLargestDocument before the end that counts
+    kFailed,
+  };
+  // The settings file as far as a settings file goes: its first 60 lines and
+  // the start of the next, if any. kMissing when there is none; kTooLarge when
+  // its 60 lines do not end within kLargestDocument; kFailed (with `reason`)
+  // when it cannot be read or is no regular file.
   virtual Reading Read(const std::string& path, std::string& bytes, std::string& reason) = 0;
+
+  // A document to import, whole: a regular file, a pipe or a device.
+  // kTooLarge when it goes on past kLargestDocument, which is not read.
+  virtual Reading ReadDocument(const std::string& path, std::string& bytes,
+                               std::string& reason) = 0;
 
   // Whether anything at all bears the name.
   virtual bool Exists(const std::string& path) = 0;
 
+  enum class Writing {
+    kWritten,
+    kNotWritten,    // the old file is untouched
+    kNotConfirmed,  // the new file is in place, but not yet safe from a power cut
+  };
   // Replaces the file (or creates it) so that a crash leaves the old file or
-  // the new one whole, keeping the old file's permissions.
-  virtual bool Replace(const std::string& path, const std::string& bytes, std::string& reason) = 0;
+  // the new one whole, keeping the old file's owner, group and permissions.
+  virtual Writing Replace(const std::string& path, const std::string& bytes,
+                          std::string& reason) = 0;
 
-  // Takes the settings lock for the file, waiting up to `wait_milliseconds`;
-  // it is held until the object goes.
-  virtual SettingsLock::Result Lock(const std::string& path, int wait_milliseconds,
+  // Removes what a change of the file cut short left behind. Only while the
+  // lock is held, so that no change under way loses its temporary file.
+  virtual void RemoveLeftovers(const std::string& path) = 0;
+
+  // Takes the settings lock for the file, waiting up to `waits`; it is held
+  // until the object goes.
+  virtual SettingsLock::Result Lock(const std::string& path, SettingsLock::Waits waits,
                                     std::string& reason) = 0;
 };
 

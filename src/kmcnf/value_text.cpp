@@ -40,6 +40,16 @@ bool Cp437FromUtf8(std::string_view utf8, std::string& cp437, std::string& probl
   return true;
 }
 
+std::string Excerpt(std::string_view text) {
+  constexpr int kLongestQuote = 60;
+  std::size_t at = 0;
+  for (int characters = 0; characters < kLongestQuote && at < text.size(); ++characters) {
+    if (!NextUtf8Character(text, at)) ++at;  // a byte of no UTF-8 counts as one
+  }
+  if (at >= text.size()) return std::string(text);
+  return std::string(text.substr(0, at)) + "...";
+}
+
 std::string Utf8FromCp437(std::string_view cp437) {
   std::string utf8;
   for (const char byte : cp437) AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));

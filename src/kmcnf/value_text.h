@@ -15,4 +15,8 @@ bool Cp437FromUtf8(std::string_view utf8, std::string& cp437, std::string& probl
 // Code page 437 bytes as UTF-8.
 std::string Utf8FromCp437(std::string_view cp437);
 
+// What a message quotes of a value: at most its first 60 characters (UTF-8
+// characters, or single bytes that are none), then "..." when there is more.
+std::string Excerpt(std::string_view text);
+
 }  // namespace km

@@ -18,4 +18,8 @@ struct ErrorWording {
 // upper-cased ("NO SUCH FILE OR DIRECTORY").
 std::string ErrorText(int error_number, std::span<const ErrorWording> wordings = {});
 
+// strerror's text as part of a sentence in lower case ("no such file or
+// directory"), for messages of the command-line tools.
+std::string ErrorWords(int error_number);
+
 }  // namespace km

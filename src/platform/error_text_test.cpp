@@ -32,5 +32,11 @@ TEST(ErrorText, TheCallersWordingElseTheSystemsTextInCapitals) {
   }
 }
 
+TEST(ErrorWords, TheSystemsTextInASentence) {
+  EXPECT_EQ(ErrorWords(ENOENT), "no such file or directory");
+  EXPECT_EQ(ErrorWords(ENOSPC), "no space left on device");
+  EXPECT_EQ(ErrorWords(EIO), "input/output error");
+}
+
 }  // namespace
 }  // namespace km

@@ -4,6 +4,8 @@
 // taken as given, relative to the current folder unless absolute. Calls
 // return whether they succeeded and fill `error` when they did not.
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -22,32 +24,65 @@ struct FileInfo {
   unsigned permissions = 0;  // the mode's permission bits, 07777 at most
 };
 
+// What a Replace would not do although every call it made could have been
+// made: each would hand the writer's rights to someone else's ends.
+enum class FileRefusal {
+  kNone,
+  // Neither the old file's owner nor its group could be given to the new
+  // one: the file would be taken away from those who read it (EPERM).
+  kOwnerNotKept,
+  // A symbolic link on the way belongs neither to the writer nor to the
+  // owner of the file it leads to: someone else chose where the writer's
+  // bytes go (EACCES, as the kernel's protected symbolic links answer).
+  kLinkNotTrusted,
+};
+
 // Why a call failed: the error number of the system call that failed, or,
 // with number 0, that the path names something other than a regular file.
 struct FileError {
   int number = 0;
   FileKind kind = FileKind::kRegular;  // what the path names when number is 0
+  FileRefusal refusal = FileRefusal::kNone;
+  // Replace only: the new file is in place, but putting its folder on disk
+  // failed, so that a power cut could still bring the old file back.
+  bool in_place = false;
 
   static FileError System(int number) { return {number, FileKind::kRegular}; }
   static FileError NotAFile(FileKind kind) { return {0, kind}; }
+  static FileError Refused(FileRefusal refusal, int number) {
+    return {number, FileKind::kRegular, refusal};
+  }
 };
+
+// For ReadHead: as many bytes as the lines asked for hold.
+inline constexpr std::size_t kNoByteLimit = std::numeric_limits<std::size_t>::max();
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
   // Reads the regular file at `path` from its start up to its `line_ends`-th
-  // LF at least (or its end), into `contents`; a reader in blocks may give a
-  // little more. Never waits for a writer of a FIFO. With 0 nothing is read:
-  // the call only proves that a regular file opens for reading there.
-  virtual bool ReadHead(const std::string& path, int line_ends, std::string* contents,
-                        FileError* error) = 0;
+  // LF at least (or its end), into `contents`, but never more than
+  // `max_bytes`; a reader in blocks may give a little more than the lines.
+  // Never waits for a writer of a FIFO. With 0 lines nothing is read: the
+  // call only proves that a regular file opens for reading there.
+  virtual bool ReadHead(const std::string& path, int line_ends, std::size_t max_bytes,
+                        std::string* contents, FileError* error) = 0;
+
+  // Reads what `path` gives from its start, up to `max_bytes`: a regular
+  // file, or a pipe or device, which may be waited for as any reader would.
+  // A folder is refused.
+  virtual bool ReadStream(const std::string& path, std::size_t max_bytes, std::string* contents,
+                          FileError* error) = 0;
 
   // Makes `contents` the file at `path` (or at the target of a symbolic link
   // there, so that the link stays) so that a crash at any moment leaves the
-  // old file or the new one whole; the old file's permission bits are kept.
-  // On failure the old file is untouched, or the new one is in place whole
-  // but not yet safe from a power cut (its folder could not be synced).
+  // old file or the new one whole. The new file keeps the old one's
+  // permission bits, owner and group; a new file gets its folder's owner
+  // and group where the writer may give them. A link is followed only when
+  // it belongs to the writer or to the owner of its target. On failure the
+  // old file is untouched, or the new one is in place whole but not yet safe
+  // from a power cut (`in_place`: its folder could not be synced).
   virtual bool Replace(const std::string& path, std::string_view contents, FileError* error) = 0;
 
   // Removes the name `path`: a symbolic link itself, not its target.
@@ -58,7 +93,8 @@ class FileSystem {
                       FileError* error) = 0;
 
   // Removes the temporary files that a Replace of `path` cut short by a kill
-  // or a crash left behind; the file at `path` itself is never touched.
+  // or a crash left behind; the file at `path` itself is never touched. Only
+  // for a writer that holds the settings lock: another's may be in progress.
   virtual void RemoveLeftovers(const std::string& path) = 0;
 };
 

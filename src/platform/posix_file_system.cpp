@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/signal_guard.h"
@@ -46,18 +47,46 @@ std::string TemporaryPrefix(const std::string& path) {
   return "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".save-";
 }
 
-// The file a save replaces: the target of a symbolic link, so that the link
-// survives, else `path` itself.
-std::string SaveTarget(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      std::string target = real;
-      std::free(real);
-      return target;
-    }
+// Whether every symbolic link from `path` on to the file it leads to belongs
+// to this process's user or to `target_owner`: the rule of the kernel's
+// protected symbolic links, for every folder. A link someone else made
+// could point a writer's bytes at a file of the writer's that its maker
+// cannot touch, such as root's /etc/passwd.
+bool LinksTrusted(const std::string& path, uid_t target_owner) {
+  constexpr int kMostLinks = 40;  // as the kernel follows
+  const uid_t writer = geteuid();
+  std::string name = path;
+  for (int link = 0; link < kMostLinks; ++link) {
+    struct stat info {};
+    if (lstat(name.c_str(), &info) != 0) return false;
+    if (!S_ISLNK(info.st_mode)) return true;
+    if (info.st_uid != writer && info.st_uid != target_owner) return false;
+    std::string next(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t length = readlink(name.c_str(), next.data(), next.size());
+    if (length < 0 || static_cast<size_t>(length) >= next.size()) return false;
+    next.resize(static_cast<size_t>(length));
+    name = next.starts_with('/') ? next : FolderOf(name) + "/" + next;
   }
-  return path;
+  return false;
+}
+
+// The file a save replaces: the target of a symbolic link, so that the link
+// survives, else `path` itself (a link to nothing is replaced by the file).
+// False, with the refusal told, for a link that is not to be followed.
+bool SaveTarget(const std::string& path, std::string* target, FileError* error) {
+  *target = path;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return true;
+  *target = real;
+  std::free(real);
+  struct stat target_info {};
+  if (stat(target->c_str(), &target_info) != 0 || !LinksTrusted(path, target_info.st_uid)) {
+    Fail(error, FileError::Refused(FileRefusal::kLinkNotTrusted, EACCES));
+    return false;
+  }
+  return true;
 }
 
 mode_t NewFileMode() {
@@ -80,6 +109,37 @@ bool SyncFolder(const std::string& folder) {
   return synced && closed;
 }
 
+// Who a new file is to belong to and its permission bits: the old file's,
+// or for a file that is new, the folder's owner and group.
+struct Ownership {
+  uid_t owner = static_cast<uid_t>(-1);
+  gid_t group = static_cast<gid_t>(-1);
+  mode_t mode = 0;
+  bool replaces = false;  // an old file is there
+};
+
+// Gives the temporary file at `fd` the owner and group it is to have. Only
+// root may give a file away; any user may give it a group they belong to.
+// False with errno set when a call fails, or with EPERM when neither the old
+// file's owner nor its group can be kept. A new file that cannot have its
+// folder's keeps the writer's.
+bool GiveOwnership(int fd, const Ownership& wanted, bool* kept) {
+  *kept = true;
+  struct stat now {};
+  if (fstat(fd, &now) != 0) return false;
+  if (wanted.owner == static_cast<uid_t>(-1)) return true;  // the folder was not seen
+  if (now.st_uid == wanted.owner && now.st_gid == wanted.group) return true;
+  if (fchown(fd, wanted.owner, wanted.group) == 0) return true;
+  if (errno != EPERM) return false;
+  if (now.st_gid == wanted.group || fchown(fd, static_cast<uid_t>(-1), wanted.group) == 0) {
+    return true;
+  }
+  if (errno != EPERM) return false;
+  // Neither: a new file keeps the writer's; an old one may still be ours.
+  *kept = !wanted.replaces || now.st_uid == wanted.owner;
+  return *kept;
+}
+
 // Removes from `folder` the regular files whose names begin with `prefix`.
 void RemoveTemporariesIn(const std::string& folder, const std::string& prefix) {
   DIR* entries = opendir(folder.c_str());
@@ -96,8 +156,8 @@ void RemoveTemporariesIn(const std::string& folder, const std::string& prefix) {
 
 }  // namespace
 
-bool PosixFileSystem::ReadHead(const std::string& path, int line_ends, std::string* contents,
-                               FileError* error) {
+bool PosixFileSystem::ReadHead(const std::string& path, int line_ends, std::size_t max_bytes,
+                               std::string* contents, FileError* error) {
   contents->clear();
   // Non-blocking, so that a FIFO of that name cannot hold the program up.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -115,8 +175,8 @@ bool PosixFileSystem::ReadHead(const std::string& path, int line_ends, std::stri
   }
   char chunk[4096];
   long found = 0;
-  while (found < line_ends) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
+  while (found < line_ends && contents->size() < max_bytes) {
+    const ssize_t got = read(fd, chunk, std::min(sizeof chunk, max_bytes - contents->size()));
     if (got < 0) {
       if (errno == EINTR) continue;
       Fail(error, FileError::System(errno));
@@ -131,47 +191,96 @@ bool PosixFileSystem::ReadHead(const std::string& path, int line_ends, std::stri
   return true;
 }
 
+bool PosixFileSystem::ReadStream(const std::string& path, std::size_t max_bytes,
+                                 std::string* contents, FileError* error) {
+  contents->clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return FailWithErrno(error);
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    Fail(error, FileError::System(errno));
+    close(fd);
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    Fail(error, FileError::NotAFile(FileKind::kDirectory));
+    close(fd);
+    return false;
+  }
+  char chunk[4096];
+  while (contents->size() < max_bytes) {
+    const ssize_t got = read(fd, chunk, std::min(sizeof chunk, max_bytes - contents->size()));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(error, FileError::System(errno));
+      close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    contents->append(chunk, static_cast<size_t>(got));
+  }
+  close(fd);
+  return true;
+}
+
 bool PosixFileSystem::Replace(const std::string& path, std::string_view contents,
                               FileError* error) {
   // A stop or termination in the middle would leave a temporary file behind;
   // held off, it arrives once the file is complete.
   const SignalGuard guard;
-  const std::string target = SaveTarget(path);
+  std::string target;
+  if (!SaveTarget(path, &target, error)) return false;
   const std::string folder = FolderOf(target);
 
-  mode_t mode = NewFileMode();
+  Ownership wanted;
+  wanted.mode = NewFileMode();
   struct stat info {};
   if (stat(target.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) {
       Fail(error, FileError::NotAFile(KindOf(info.st_mode)));
       return false;
     }
-    mode = info.st_mode & 07777;
+    wanted = {info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777), true};
+  } else if (stat(folder.c_str(), &info) == 0) {
+    // A shop's file that an administrator creates belongs to the shop.
+    wanted.owner = info.st_uid;
+    wanted.group = info.st_gid;
   }
 
   std::string temporary = folder + "/" + TemporaryPrefix(path) + "XXXXXX";
   int fd = mkstemp(temporary.data());
   if (fd < 0) return FailWithErrno(error);
-  const auto fail = [&](int number) {
+  const auto fail = [&](FileError what) {
     if (fd >= 0) close(fd);
     unlink(temporary.c_str());
-    Fail(error, FileError::System(number));
+    Fail(error, what);
     return false;
   };
   if (const int write_error = WriteAll(fd, contents.data(), contents.size()); write_error != 0) {
-    return fail(write_error);
+    return fail(FileError::System(write_error));
   }
-  if (fchmod(fd, mode) != 0) return fail(errno);
-  if (fsync(fd) != 0) return fail(errno);
+  // The owner before the mode: a change of owner may clear set-ID bits.
+  bool kept = true;
+  if (!GiveOwnership(fd, wanted, &kept)) {
+    return fail(kept ? FileError::System(errno)
+                     : FileError::Refused(FileRefusal::kOwnerNotKept, EPERM));
+  }
+  if (fchmod(fd, wanted.mode) != 0) return fail(FileError::System(errno));
+  if (fsync(fd) != 0) return fail(FileError::System(errno));
   const int closed = close(fd);
   fd = -1;
-  if (closed != 0) return fail(errno);
-  if (rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+  if (closed != 0) return fail(FileError::System(errno));
+  if (rename(temporary.c_str(), target.c_str()) != 0) return fail(FileError::System(errno));
 
   // The new file is in place, but the rename is on disk only once the folder
   // is: until then a power cut can bring the old file back. The call fails
   // unless that succeeded too, so that the caller can try again.
-  if (!SyncFolder(folder)) return FailWithErrno(error);
+  if (!SyncFolder(folder)) {
+    FileError not_synced = FileError::System(errno);
+    not_synced.in_place = true;
+    Fail(error, not_synced);
+    return false;
+  }
   return true;
 }
 
@@ -194,7 +303,10 @@ void PosixFileSystem::RemoveLeftovers(const std::string& path) {
   const std::string prefix = TemporaryPrefix(path);
   const std::string folder = FolderOf(path);
   RemoveTemporariesIn(folder, prefix);
-  const std::string target_folder = FolderOf(SaveTarget(path));
+  // Beside a link's target only where a save would follow the link.
+  std::string target;
+  if (!SaveTarget(path, &target, nullptr)) return;
+  const std::string target_folder = FolderOf(target);
   if (target_folder != folder) RemoveTemporariesIn(target_folder, prefix);
 }
 

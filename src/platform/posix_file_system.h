@@ -7,13 +7,15 @@ namespace km {
 
 class PosixFileSystem : public FileSystem {
  public:
-  bool ReadHead(const std::string& path, int line_ends, std::string* contents,
-                FileError* error) override;
+  bool ReadHead(const std::string& path, int line_ends, std::size_t max_bytes,
+                std::string* contents, FileError* error) override;
+  bool ReadStream(const std::string& path, std::size_t max_bytes, std::string* contents,
+                  FileError* error) override;
   // Writes a temporary file ".NAME.save-XXXXXX" beside the file it replaces
-  // (NAME being the last part of `path`), puts it on disk with the old mode,
-  // renames it over the file and syncs the folder, with the signals that
-  // would end or stop the program held off meanwhile. A folder that cannot
-  // be synced fails the call.
+  // (NAME being the last part of `path`), gives it the old file's owner,
+  // group and mode, puts it on disk, renames it over the file and syncs the
+  // folder, with the signals that would end or stop the program held off
+  // meanwhile. A folder that cannot be synced fails the call.
   bool Replace(const std::string& path, std::string_view contents, FileError* error) override;
   bool Remove(const std::string& path, FileError* error) override;
   bool Lookup(const std::string& path, bool follow_links, FileInfo* info,

@@ -1,13 +1,18 @@
 #include "platform/posix_file_system.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,63 @@ unsigned Permissions(const fs::path& file) {
   return static_cast<unsigned>(fs::status(file).permissions());
 }
 
+struct Owner {
+  uid_t user;
+  gid_t group;
+  bool operator==(const Owner&) const = default;
+};
+
+Owner OwnerOf(const fs::path& file) {
+  struct stat info {};
+  if (lstat(file.c_str(), &info) != 0) return {static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
+  return {info.st_uid, info.st_gid};
+}
+
+std::string Describe(const Owner& owner) {
+  return std::to_string(owner.user) + ":" + std::to_string(owner.group);
+}
+
+// Users and groups of the system other than root's, for files that belong
+// to someone else; empty when the system lacks them.
+struct Others {
+  Owner nobody;  // nobody:nogroup
+  uid_t daemon;  // a second user
+  gid_t users;   // a second group
+};
+std::optional<uid_t> UserId(const char* name) {
+  const passwd* entry = getpwnam(name);
+  return entry != nullptr ? std::optional<uid_t>(entry->pw_uid) : std::nullopt;
+}
+std::optional<gid_t> GroupId(const char* name) {
+  const group* entry = getgrnam(name);
+  return entry != nullptr ? std::optional<gid_t>(entry->gr_gid) : std::nullopt;
+}
+std::optional<Others> FindOthers() {
+  const auto nobody = UserId("nobody");
+  const auto daemon = UserId("daemon");
+  const auto nogroup = GroupId("nogroup");
+  const auto users = GroupId("users");
+  if (!nobody || !daemon || !nogroup || !users) return std::nullopt;
+  return Others{{*nobody, *nogroup}, *daemon, *users};
+}
+
+// Runs `step` in a child process as `user` with primary group `group` and
+// `groups` besides, and returns what it returned (-1 when the child could not
+// become that user).
+int RunAs(uid_t user, gid_t group, const std::vector<gid_t>& groups,
+          const std::function<int()>& step) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(groups.size(), groups.data()) != 0 || setgid(group) != 0 || setuid(user) != 0) {
+      _exit(255);
+    }
+    _exit(step());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   TempFolder folder_;
@@ -53,18 +115,59 @@ TEST_F(PosixFileSystemTest, ReadHeadStopsSoonAfterTheLineEndsAskedFor) {
   const std::string big = Lines(20000);  // far more than one read's block
   WriteBytes("big", big);
   std::string head;
-  ASSERT_TRUE(files_.ReadHead("big", 60, &head, &error_));
+  ASSERT_TRUE(files_.ReadHead("big", 60, kNoByteLimit, &head, &error_));
   EXPECT_TRUE(big.starts_with(head));
   EXPECT_TRUE(head.starts_with(Lines(60)));
   EXPECT_LT(head.size(), big.size());
 
   WriteBytes("small", Lines(3) + "no line end");
-  ASSERT_TRUE(files_.ReadHead("small", 60, &head, &error_));
+  ASSERT_TRUE(files_.ReadHead("small", 60, kNoByteLimit, &head, &error_));
   EXPECT_EQ(head, Lines(3) + "no line end");
 
   // No line asked for: nothing read, but only a readable regular file passes.
-  ASSERT_TRUE(files_.ReadHead("big", 0, &head, &error_));
+  ASSERT_TRUE(files_.ReadHead("big", 0, kNoByteLimit, &head, &error_));
   EXPECT_EQ(head, "");
+}
+
+TEST_F(PosixFileSystemTest, ReadHeadStopsAtTheByteLimitWhateverTheLines) {
+  // No line end at all, as in a file of zeros: the lines asked for never come.
+  WriteBytes("zeros", std::string(100000, '\0'));
+  std::string head;
+  ASSERT_TRUE(files_.ReadHead("zeros", 61, 5000, &head, &error_));
+  EXPECT_EQ(head, std::string(5000, '\0'));
+  WriteBytes("lines", Lines(100));
+  ASSERT_TRUE(files_.ReadHead("lines", 3, 5000, &head, &error_));
+  EXPECT_TRUE(head.starts_with(Lines(3)));
+  EXPECT_LE(head.size(), 5000u);
+}
+
+TEST_F(PosixFileSystemTest, ReadStreamTakesPipesAndDevicesButNoFolder) {
+  WriteBytes("plain", "{\"copies\": \"2\"}");
+  std::string contents;
+  ASSERT_TRUE(files_.ReadStream("plain", 1000, &contents, &error_)) << error_.number;
+  EXPECT_EQ(contents, "{\"copies\": \"2\"}");
+  ASSERT_TRUE(files_.ReadStream("plain", 5, &contents, &error_));
+  EXPECT_EQ(contents, "{\"cop");
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "piped", 5), 5);
+  close(ends[1]);
+  ASSERT_TRUE(files_.ReadStream("/dev/fd/" + std::to_string(ends[0]), 1000, &contents, &error_))
+      << error_.number;
+  EXPECT_EQ(contents, "piped");
+  close(ends[0]);
+  ASSERT_TRUE(files_.ReadStream("/dev/null", 1000, &contents, &error_));
+  EXPECT_EQ(contents, "");
+  ASSERT_TRUE(files_.ReadStream("/dev/zero", 10, &contents, &error_));
+  EXPECT_EQ(contents, std::string(10, '\0'));
+
+  fs::create_directory("folder");
+  EXPECT_FALSE(files_.ReadStream("folder", 1000, &contents, &error_));
+  EXPECT_EQ(error_.number, 0);
+  EXPECT_EQ(error_.kind, FileKind::kDirectory);
+  EXPECT_FALSE(files_.ReadStream("missing", 1000, &contents, &error_));
+  EXPECT_EQ(error_.number, ENOENT);
 }
 
 TEST_F(PosixFileSystemTest, ReadHeadRefusesWhatIsNoRegularFileAndNeverWaitsOnAFifo) {
@@ -84,7 +187,7 @@ TEST_F(PosixFileSystemTest, ReadHeadRefusesWhatIsNoRegularFileAndNeverWaitsOnAFi
     for (int line_ends : {0, 60}) {
       std::string head = "stale";
       FileError error;
-      EXPECT_FALSE(files_.ReadHead(c.path, line_ends, &head, &error)) << c.path;
+      EXPECT_FALSE(files_.ReadHead(c.path, line_ends, kNoByteLimit, &head, &error)) << c.path;
       EXPECT_EQ(error.number, c.expected.number) << c.path;
       EXPECT_EQ(error.kind, c.expected.kind) << c.path;
       EXPECT_EQ(head, "") << c.path;
@@ -120,7 +223,7 @@ TEST_F(PosixFileSystemTest, ASymbolicLinkIsReadAndReplacedThroughAndStays) {
   WriteBytes("store/real.cnf", "old");
   fs::create_symlink("store/real.cnf", "KM.CNF");
   std::string head;
-  ASSERT_TRUE(files_.ReadHead("KM.CNF", 60, &head, &error_)) << error_.number;
+  ASSERT_TRUE(files_.ReadHead("KM.CNF", 60, kNoByteLimit, &head, &error_)) << error_.number;
   EXPECT_EQ(head, "old");
 
   ASSERT_TRUE(files_.Replace("KM.CNF", "through the link", &error_)) << error_.number;
@@ -254,6 +357,167 @@ TEST_F(PosixFileSystemTest, RemoveLeftoversTakesOnlyTheTemporaryFilesOfThatFile)
   EXPECT_FALSE(fs::exists("shop/.other.cnf.save-q1W2e3"));
   EXPECT_TRUE(fs::exists("shop/.KM.CNF.save-q1W2e3"));
   EXPECT_TRUE(fs::exists(".other.cnf.save-a1B2c3"));
+}
+
+TEST_F(PosixFileSystemTest, RootKeepsTheOldFilesOwnerGroupAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
+  const std::optional<Others> others = FindOthers();
+  if (!others) GTEST_SKIP() << "no users nobody and daemon, or groups nogroup and users";
+  const struct {
+    Owner owner;
+    unsigned mode;
+  } kCases[] = {
+      {others->nobody, 0640},
+      {{others->daemon, others->users}, 0600},
+      {{0, others->users}, 0660},
+      {others->nobody, 02640},  // set-ID bits survive the change of owner
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Describe(c.owner) + " " + std::to_string(c.mode));
+    WriteBytes("KM.CNF", "old");
+    ASSERT_EQ(chown("KM.CNF", c.owner.user, c.owner.group), 0);
+    ASSERT_EQ(chmod("KM.CNF", c.mode), 0);
+    ASSERT_TRUE(files_.Replace("KM.CNF", "new", &error_)) << error_.number;
+    EXPECT_EQ(ReadBytes("KM.CNF"), "new");
+    EXPECT_EQ(OwnerOf("KM.CNF"), c.owner) << Describe(OwnerOf("KM.CNF"));
+    EXPECT_EQ(Permissions("KM.CNF"), c.mode);
+  }
+}
+
+TEST_F(PosixFileSystemTest, ANewFileBelongsToItsFoldersOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
+  const std::optional<Others> others = FindOthers();
+  if (!others) GTEST_SKIP() << "no users nobody and daemon, or groups nogroup and users";
+  fs::create_directory("shop");
+  ASSERT_EQ(chown("shop", others->nobody.user, others->nobody.group), 0);
+  ASSERT_TRUE(files_.Replace("shop/KM.CNF", "new", &error_)) << error_.number;
+  EXPECT_EQ(OwnerOf("shop/KM.CNF"), others->nobody) << Describe(OwnerOf("shop/KM.CNF"));
+}
+
+// As a user who is not root: the owner of someone else's file cannot be
+// kept, its group only where the user belongs to it, and a new file gets
+// the folder's group where the user may give it.
+TEST_F(PosixFileSystemTest, AUserKeepsAtLeastTheGroupOrWritesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "root is needed to make files of several users";
+  const std::optional<Others> others = FindOthers();
+  if (!others) GTEST_SKIP() << "no users nobody and daemon, or groups nogroup and users";
+  const uid_t user = others->nobody.user;
+  const gid_t own_group = others->nobody.group;
+  const gid_t shared = others->users;
+  // The folder is the user's to write in, as a shop's folder is its staff's.
+  ASSERT_EQ(chmod(folder_.path().c_str(), 0777), 0);
+  const struct {
+    const char* name;
+    Owner old_owner;  // of the file before; user -1: no file
+    std::vector<gid_t> groups;
+    bool written;
+    Owner new_owner;
+  } kCases[] = {
+      {"another's file, a group of the user's",
+       {others->daemon, shared},
+       {shared},
+       true,
+       {user, shared}},
+      {"another's file, a group not the user's",
+       {others->daemon, shared},
+       {},
+       false,
+       {others->daemon, shared}},
+      {"the user's own file, a group not the user's", {user, shared}, {}, true, {user, own_group}},
+      {"a new file in a folder of a group of the user's",
+       {static_cast<uid_t>(-1), 0},
+       {shared},
+       true,
+       {user, shared}},
+      {"a new file in a folder of a group not the user's",
+       {static_cast<uid_t>(-1), 0},
+       {},
+       true,
+       {user, own_group}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("shop");
+    fs::create_directory("shop");
+    ASSERT_EQ(chmod("shop", 0777), 0);
+    ASSERT_EQ(chown("shop", others->daemon, shared), 0);
+    const bool had_file = c.old_owner.user != static_cast<uid_t>(-1);
+    if (had_file) {
+      WriteBytes("shop/KM.CNF", "old");
+      ASSERT_EQ(chown("shop/KM.CNF", c.old_owner.user, c.old_owner.group), 0);
+      ASSERT_EQ(chmod("shop/KM.CNF", 0664), 0);
+    }
+    const int outcome = RunAs(user, own_group, c.groups, [] {
+      PosixFileSystem files;
+      FileError error;
+      if (files.Replace("shop/KM.CNF", "new", &error)) return 0;
+      return error.refusal == FileRefusal::kOwnerNotKept && error.number == EPERM ? 1 : 2;
+    });
+    EXPECT_EQ(outcome, c.written ? 0 : 1);
+    EXPECT_EQ(ReadBytes("shop/KM.CNF"), c.written ? "new" : "old");
+    EXPECT_EQ(OwnerOf("shop/KM.CNF"), c.new_owner) << Describe(OwnerOf("shop/KM.CNF"));
+    if (had_file) {
+      EXPECT_EQ(Permissions("shop/KM.CNF"), 0664u);
+    }
+    EXPECT_TRUE(LeftoverSaves("shop").empty());
+  }
+}
+
+// A link is followed when it is the writer's or belongs to its target's
+// owner, as the kernel's protected symbolic links allow; a link another user
+// made to a file of the writer's is not, and nothing is written.
+TEST_F(PosixFileSystemTest, RootFollowsOnlyLinksOfItsOwnOrOfTheTargetsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
+  const std::optional<Others> others = FindOthers();
+  if (!others) GTEST_SKIP() << "no users nobody and daemon, or groups nogroup and users";
+  const Owner root{0, 0};
+  const Owner& shop = others->nobody;
+  const struct {
+    const char* name;
+    Owner link;
+    Owner target;
+    bool followed;
+  } kCases[] = {
+      {"a shop user's link to a file of root's", shop, root, false},
+      {"root's link to a shop's file", root, shop, true},
+      {"a shop user's link to the user's own file", shop, shop, true},
+      {"root's link to root's file", root, root, true},
+      {"another user's link to a shop's file", {others->daemon, shop.group}, shop, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("store");
+    fs::remove("KM.CNF");
+    fs::create_directory("store");
+    WriteBytes("store/passwd", "root:x:0:0");
+    ASSERT_EQ(chown("store/passwd", c.target.user, c.target.group), 0);
+    fs::create_symlink("store/passwd", "KM.CNF");
+    ASSERT_EQ(lchown("KM.CNF", c.link.user, c.link.group), 0);
+    WriteBytes("store/.KM.CNF.save-a1B2c3", "half a file");
+
+    const bool replaced = files_.Replace("KM.CNF", "settings", &error_);
+    EXPECT_EQ(replaced, c.followed);
+    EXPECT_TRUE(fs::is_symlink("KM.CNF"));
+    EXPECT_EQ(OwnerOf("store/passwd"), c.target);
+    EXPECT_EQ(ReadBytes("store/passwd"), c.followed ? "settings" : "root:x:0:0");
+    if (!c.followed) {
+      EXPECT_EQ(error_.refusal, FileRefusal::kLinkNotTrusted);
+      EXPECT_EQ(error_.number, EACCES);
+    }
+    // Nor are leftovers removed beside a target a save would not reach.
+    files_.RemoveLeftovers("KM.CNF");
+    EXPECT_EQ(LeftoverSaves("store").size(), c.followed ? 0u : 1u);
+  }
+  // Through a chain, every link counts.
+  fs::remove_all("store");
+  fs::remove("KM.CNF");
+  fs::create_directory("store");
+  WriteBytes("store/passwd", "root:x:0:0");
+  fs::create_symlink("passwd", "store/inner");
+  ASSERT_EQ(lchown("store/inner", shop.user, shop.group), 0);
+  fs::create_symlink("store/inner", "KM.CNF");
+  EXPECT_FALSE(files_.Replace("KM.CNF", "settings", &error_));
+  EXPECT_EQ(ReadBytes("store/passwd"), "root:x:0:0");
 }
 
 TEST_F(PosixFileSystemTest, ReplaceWorksOnAFileInAnotherFolder) {

@@ -4,7 +4,6 @@
 
 #include "console/colours.h"
 #include "console/screen_primitives.h"
-#include "platform/upper_case.h"
 #include "screens/screen_pattern.h"
 #include "screens/slot_text.h"
 #include "settings/settings_text.h"
@@ -50,7 +49,7 @@ void EditTermsAndConditions(Session& session) {
 
   // Only a finished screen hands the texts over in the main program's form.
   for (const SlotField& field : kTermsFields) {
-    settings[field.slot] = PaddedTo(UpperCased(settings[field.slot]), kTermsLength);
+    settings[field.slot] = PaddedTo(StoredTerms(settings[field.slot]), kTermsLength);
   }
 }
 

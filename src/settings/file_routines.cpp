@@ -37,7 +37,7 @@ void FileExists(FileSystem& files, std::string_view name, std::int16_t& result) 
   std::string nothing;
   FileError error;
   // Reading no line proves just that: a regular file opens for reading.
-  if (files.ReadHead(CopyName(name), 0, &nothing, &error)) result = -1;
+  if (files.ReadHead(CopyName(name), 0, kNoByteLimit, &nothing, &error)) result = -1;
 }
 
 void DeleteFile(FileSystem& files, std::string_view name, std::int16_t& result) {

@@ -54,6 +54,11 @@ void CreateWithDefaults(FileSystem& files, const std::string& path, SettingsTabl
 }  // namespace
 
 std::string ReasonFor(const FileError& error, const std::string& path) {
+  switch (error.refusal) {
+    case FileRefusal::kOwnerNotKept: return "OWNER CANNOT BE KEPT";
+    case FileRefusal::kLinkNotTrusted: return "LINK NOT FOLLOWED";
+    case FileRefusal::kNone: break;
+  }
   if (error.number == 0) return NotAFileReason(error.kind, path);
   if (error.number == EISDIR) return NotAFileReason(FileKind::kDirectory, path);
   return ErrorText(error.number, kReasons);
@@ -64,7 +69,7 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   FileError error;
   // First only whether a regular file opens there; when none does, what
   // bears the name (if anything) decides.
-  if (!files.ReadHead(path, 0, &bytes, &error)) {
+  if (!files.ReadHead(path, 0, kNoByteLimit, &bytes, &error)) {
     FileInfo info;
     if (!files.Lookup(path, true, &info, &error)) {
       if (error.number == ENOENT) return {SettingsFileState::kMissing, 0, {}};
@@ -74,8 +79,9 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
     // A regular file that would not open: the read below names the reason.
   }
 
-  // Whatever follows the sixtieth line is never used.
-  if (!files.ReadHead(path, kSettingsLineCount, &bytes, &error)) {
+  // Whatever follows the sixtieth line is never used; every byte up to it is
+  // a setting, however long its line.
+  if (!files.ReadHead(path, kSettingsLineCount, kNoByteLimit, &bytes, &error)) {
     return Unusable("CANNOT READ " + path + " - " + ReasonFor(error, path));
   }
   SettingsRead read;

@@ -267,6 +267,28 @@ TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   }
 }
 
+TEST_F(SettingsFileTest, ASaveThatWouldGiveTheFileAwayIsRefusedAndSaysWhy) {
+  const struct {
+    FileRefusal refusal;
+    const char* reason;
+  } kCases[] = {
+      {FileRefusal::kOwnerNotKept, "OWNER CANNOT BE KEPT"},
+      {FileRefusal::kLinkNotTrusted, "LINK NOT FOLLOWED"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.reason);
+    FakeFileSystem files;
+    files.PutFile("KM.CNF", NumberedFile());
+    files.refuse_replaces = c.refusal;
+    std::string error;
+    EXPECT_FALSE(SaveSettings(files, Defaults(), &error));
+    EXPECT_EQ(error, c.reason);
+    // Short enough for the notice with "SETTINGS NOT SAVED - " before it.
+    EXPECT_LE(error.size(), 21u);
+    EXPECT_EQ(files.Bytes("KM.CNF"), NumberedFile());
+  }
+}
+
 TEST_F(SettingsFileTest, ASaveWhoseFolderCouldNotBeSyncedIsAFailedSave) {
   files_.PutFile("KM.CNF", NumberedFile());
   files_.fail_replaces_with = EIO;

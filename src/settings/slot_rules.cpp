@@ -101,6 +101,8 @@ std::string StoredCopies(std::string_view typed) {
   return LeadingNumber(typed, 9) < 1 ? "1" : std::string(typed);
 }
 
+std::string StoredTerms(std::string_view typed) { return UpperCased(typed); }
+
 std::string StoredTaxRate(std::string_view typed) {
   return typed.empty() ? ".00" : std::string(typed);
 }
@@ -136,6 +138,7 @@ TakenValue TakeValue(int slot, std::string_view given) {
       if (StartingNumberTooLarge(text)) return Refused("above 32767");
       return Taken(StoredStartingNumber(text));
     case SlotForm::kCopies: return Taken(StoredCopies(text));
+    case SlotForm::kTerms: return Taken(StoredTerms(text));
     case SlotForm::kTaxRate: return Taken(StoredTaxRate(text));
     case SlotForm::kStartingLine:
       if (StartingLineTooLarge(text)) return Refused("above 15");
@@ -168,40 +171,47 @@ std::optional<std::string> FormProblem(int slot, std::string_view stored) {
     case SlotForm::kLastLine:
     case SlotForm::kPrintedLine:
       if (auto problem = too_long()) return problem;
-      return UntypeableCharacter(stored, allow::kEverything);
+      if (auto problem = UntypeableCharacter(stored, allow::kEverything)) return problem;
+      break;
     case SlotForm::kStartingNumber: {
       if (stored.empty() || !AllDigits(stored)) return "not a number from 1 to 32767";
       if (auto problem = too_long()) return problem;
       const long value = LeadingNumber(stored, kLargestStartingNumber);
       if (value < 1 || value > kLargestStartingNumber) return "not a number from 1 to 32767";
       if (stored[0] == '0') return "leading zeros, which are never stored";
-      return std::nullopt;
+      break;
     }
     case SlotForm::kCopies:
       if (stored.size() != 1 || stored[0] < '1' || stored[0] > '9')
         return "not a digit from 1 to 9";
-      return std::nullopt;
+      break;
     case SlotForm::kPrintCharacter:
       if (stored.size() != 1) return "not one character";
-      return UntypeableCharacter(stored, allow::kEverything);
+      if (auto problem = UntypeableCharacter(stored, allow::kEverything)) return problem;
+      break;
     case SlotForm::kYesNo:
       if (!IsYesNo(stored)) return "not YES or NO";
-      return std::nullopt;
+      break;
     case SlotForm::kStartingLine:
       if (stored.size() > 2 || !AllDigits(stored) || StartingLineTooLarge(stored)) {
         return "not a number from 0 to 15";
       }
-      return std::nullopt;
+      break;
     case SlotForm::kAddressTab:
       if (stored.empty() || stored.size() > 2 || !AllDigits(stored) || !StoredAddressTab(stored)) {
         return "not a number from 1 to 45";
       }
-      return std::nullopt;
+      break;
     case SlotForm::kTaxRate:
       if (stored.empty()) return "empty";
       if (auto problem = too_long()) return problem;
-      return UntypeableCharacter(stored, allow::kDigitsAndPunctuation);
+      if (auto problem = UntypeableCharacter(stored, allow::kDigitsAndPunctuation)) return problem;
+      break;
   }
+  // Whatever the screens (and kmcnf) would refuse is never in its form: a
+  // print character no style puts in its place, say.
+  const TakenValue taken = TakeValue(slot, stored);
+  if (!taken.taken) return taken.refusal;
   return std::nullopt;
 }
 

@@ -45,8 +45,10 @@ struct TakenValue {
 
 // Applies the field's checks and the screen's normalisation: "000123" is
 // stored as "123", "0" starting number or copies as "1", an empty rate as
-// ".00", "yes" as "YES", names and texts without leading or trailing blanks
-// (which the file would not keep). Refused: too long for the field, a
+// ".00", "yes" as "YES", terms in capitals as the completed terms screen
+// leaves them, names and texts without leading or trailing blanks (which the
+// file would not keep); the paper's and envelope's numbers keep the digits
+// typed ("07"). Refused: too long for the field, a
 // character the field does not take, a starting number above 32767, a
 // starting line above 15, a tab position of 0 or above 45, a flag that is
 // not yes or no, a print character no print style uses in that place.
@@ -54,7 +56,9 @@ TakenValue TakeValue(int slot, std::string_view given);
 
 // What is wrong with a value as it stands in the file (read and trimmed),
 // judged by the form the main program may expect of its slot; nothing when
-// it has that form. A value TakeValue stores always has its form.
+// it has that form. A value TakeValue stores always has its form, and a
+// value TakeValue refuses never has it, so that what passes a check can be
+// set again as it stands.
 std::optional<std::string> FormProblem(int slot, std::string_view stored);
 
 // The single rules, for the screens that apply them one at a time.
@@ -66,6 +70,9 @@ std::string StoredStartingNumber(std::string_view typed);
 bool StartingNumberTooLarge(std::string_view typed);
 // Copies: "1" when the digit's value is below 1.
 std::string StoredCopies(std::string_view typed);
+// Terms of payment as the completed terms screen hands them over: in
+// capitals (the screen also pads them, which the file does not keep).
+std::string StoredTerms(std::string_view typed);
 // The tax rate: ".00" for an empty one, otherwise as typed.
 std::string StoredTaxRate(std::string_view typed);
 // A yes/no answer as it is read: without its trailing blanks, in capitals.

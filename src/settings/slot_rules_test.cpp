@@ -27,7 +27,10 @@ TEST(SlotRules, ValuesAreStoredAsTheirScreenStoresThem) {
       {1, "ABCDEFGHIJKL", "!longer than its field of 11 characters"},
       {1, "Caf\x82", "=Caf\x82"},
       {1, "Tab\there", "!the control character 09h cannot be typed"},
-      {18, "net 60 days", "=net 60 days"},
+      // Terms in capitals, as the completed terms screen stores them; code page
+      // 437's own letters have none.
+      {18, "net 60 days", "=NET 60 DAYS"},
+      {27, " Caf\x82 terms ", "=CAF\x82 TERMS"},
       {18, std::string(26, 'x'), "!longer than its field of 25 characters"},
       {31, std::string(79, '_'), "=" + std::string(79, '_')},
       {31, std::string(80, '_'), "!longer than its field of 79 characters"},
@@ -123,11 +126,50 @@ TEST(SlotRules, FormProblemsOfValuesInTheFile) {
       {44, "", "empty"},
       {44, "5 pct", "a blank is not taken: the field takes digits and punctuation only"},
       {14, "", "not one character"},
+      // Only the characters a print style puts in each place, as a screen and
+      // kmcnf set them.
+      {14, "x", "not a character a print style puts here (one of \xC4=-)"},
+      {15, "\xB0", "not a character a print style puts here (one of \xB1\xDB\xF0\\<|)"},
+      {16, "\\", "not a character a print style puts here (one of \xB1\xDB\xF0/>|)"},
+      {15, "\\", std::nullopt},
+      // Terms stay as loaded: a screen left early keeps the typed case.
+      {18, "net 30 days", std::nullopt},
       {31, std::string(79, ' '), std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormProblem(c.slot, c.stored), c.problem)
         << "slot " << c.slot << " '" << c.stored << "'";
+  }
+}
+
+// Every string of up to two bytes, for one slot of each form and each print
+// character's slot: what check passes, set takes as it stands; what set
+// refuses, check names.
+TEST(SlotRules, CheckAndSetAgree) {
+  const int slots[] = {1, 12, 14, 15, 16, 17, 18, 28, 29, 30, 31, 32, 44};
+  std::vector<std::string> values = {""};
+  for (int first = 0; first < 256; ++first) {
+    values.emplace_back(1, static_cast<char>(first));
+    for (int second = 0; second < 256; ++second) {
+      values.push_back({static_cast<char>(first), static_cast<char>(second)});
+    }
+  }
+  for (const int slot : slots) {
+    int passed = 0;
+    for (const std::string& value : values) {
+      const std::optional<std::string> problem = FormProblem(slot, value);
+      const TakenValue taken = TakeValue(slot, value);
+      if (!problem) {
+        ++passed;
+        EXPECT_TRUE(taken.taken) << "slot " << slot << " '" << value << "': check passes it, "
+                                 << "set refuses it: " << taken.refusal;
+      }
+      if (!taken.taken) {
+        EXPECT_TRUE(problem.has_value())
+            << "slot " << slot << " '" << value << "': set refuses it, check passes it";
+      }
+    }
+    EXPECT_GT(passed, 0) << "slot " << slot;
   }
 }
 

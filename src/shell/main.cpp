@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/session.h"
+#include "platform/control_characters.h"
 #include "platform/curses_terminal.h"
 #include "platform/exec_launcher.h"
 #include "platform/posix_clock.h"
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
     return OutputWritten();
   }
   if (argc > 1) {
-    (void)std::fprintf(stderr, "kmconfig: unknown argument '%s'\n%s", argv[1], kUsage);
+    // An argument, like TERM below, may hold anything: none of it may drive
+    // the terminal the message goes to.
+    (void)std::fprintf(stderr, "kmconfig: unknown argument '%s'\n%s",
+                       km::EscapeControlCharacters(argv[1]).c_str(), kUsage);
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
   km::CursesTerminal terminal;
   std::string error;
   if (!terminal.Start(&error)) {
-    (void)std::fprintf(stderr, "kmconfig: %s\n", error.c_str());
+    (void)std::fprintf(stderr, "kmconfig: %s\n", km::EscapeControlCharacters(error).c_str());
     return 2;
   }
   km::SpoolerPrinter printer;

@@ -32,8 +32,9 @@ int RunConfigure(Session& session) {
   // on exec, so KM holds nothing after the hand-over.
   SettingsLock lock;
   std::string reason;
-  if (lock.Take(std::string(kSettingsFileName), kWaitForAnotherChangeMilliseconds, &reason) ==
-      SettingsLock::Result::kBusy) {
+  const SettingsLock::Result locked = lock.TakeForEditing(
+      std::string(kSettingsFileName), kWaitForAnotherChangeMilliseconds, &reason);
+  if (locked == SettingsLock::Result::kBusy || locked == SettingsLock::Result::kEditing) {
     // Another kmconfig, or kmcnf, edits these settings: touch nothing.
     TellLoadProblem(session, "SETTINGS ARE BEING EDITED ELSEWHERE");
     return 1;

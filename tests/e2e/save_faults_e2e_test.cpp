@@ -1,12 +1,15 @@
 // Faults during a save, for real: kmconfig runs under strace and each system
 // call that a save makes is in turn made to fail (disk full, disk error,
-// permission denied) or is where the program gets killed. Whatever happens,
+// permission denied) or is where the program gets killed. Run as root, the
+// old file belongs to another user, so that giving the new one its owner is
+// among the calls. Whatever happens,
 // "KM.CNF" is the old file or the complete new one, no temporary file
 // outlives the next start, and a failed save says so, keeps the settings and
 // does not start KM.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string OldFile() { return SettingsFileWith({{44, ".07"}}); }
+// The shop's user, as root runs the cases.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
 std::string NewFile() { return SettingsFileWith({{1, "Sale Cat #X"}, {44, ".07"}}); }
 
 // How a call is tampered with.
@@ -113,6 +119,9 @@ std::string DescribePoint(const Point& point) {
 ::testing::AssertionResult StartChangeAndSave(PtyTerminal& terminal, const fs::path& log,
                                               const std::string& inject) {
   terminal.WriteFile("KM.CNF", OldFile());
+  if (geteuid() == 0 && chown((terminal.folder() / "KM.CNF").c_str(), kNobody, kNogroup) != 0) {
+    return ::testing::AssertionFailure() << "cannot give KM.CNF to nobody";
+  }
   terminal.WriteStandInKm();
   auto step = terminal.Run(kStrace, StraceArguments(log.string(), inject));
   if (!step) return step;
@@ -238,6 +247,12 @@ TEST(SaveFaults, EveryCallOfASaveFailingOrKilledLeavesKmCnfWhole) {
     std::string file;
     ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
     ASSERT_EQ(file, NewFile());
+    if (geteuid() == 0) {
+      struct stat info {};
+      ASSERT_EQ(stat((terminal.folder() / "KM.CNF").c_str(), &info), 0);
+      EXPECT_EQ(info.st_uid, kNobody);
+      EXPECT_EQ(info.st_gid, kNogroup);
+    }
     save = SaveCalls(ReadTrace(log), terminal.folder());
     for (TracedCall& call : save) call.call = Normalised(call.call, terminal.folder());
   }
@@ -249,6 +264,10 @@ TEST(SaveFaults, EveryCallOfASaveFailingOrKilledLeavesKmCnfWhole) {
   EXPECT_GE(std::count_if(save.begin(), save.end(),
                           [](const TracedCall& call) { return call.name == "fsync"; }),
             2);
+  // Root gives the new file the old one's owner.
+  EXPECT_EQ(std::count_if(save.begin(), save.end(),
+                          [](const TracedCall& call) { return call.name == "fchown"; }),
+            geteuid() == 0 ? 1 : 0);
 
   std::vector<Point> points;
   for (size_t k = 0; k < save.size(); ++k) {

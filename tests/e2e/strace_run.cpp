@@ -15,7 +15,8 @@ namespace {
 // Tracing more calls than are injected changes no count: strace numbers the
 // calls of each name on their own.
 constexpr const char* kTracedCalls =
-    "trace=openat,open,creat,write,fchmod,fsync,fdatasync,close,rename,renameat,renameat2,execve";
+    "trace=openat,open,creat,write,fchown,fchmod,fsync,fdatasync,close,rename,renameat,renameat2,"
+    "execve";
 
 constexpr std::string_view kTemporaryPrefix = ".KM.CNF.save-";
 

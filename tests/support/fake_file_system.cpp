@@ -46,15 +46,27 @@ std::string FakeFileSystem::Bytes(const std::string& path) const {
   return entry != nullptr && entry->kind == FileKind::kRegular ? entry->bytes : std::string();
 }
 
-bool FakeFileSystem::ReadHead(const std::string& path, int line_ends, std::string* contents,
-                              FileError* error) {
+bool FakeFileSystem::ReadHead(const std::string& path, int line_ends, std::size_t max_bytes,
+                              std::string* contents, FileError* error) {
   calls.push_back("ReadHead " + path + " " + std::to_string(line_ends));
   contents->clear();
   if (fail_reads_with != 0) return Fail(error, FileError::System(fail_reads_with));
   const Entry* entry = Find(path);
   if (entry == nullptr) return Fail(error, FileError::System(ENOENT));
   if (entry->kind != FileKind::kRegular) return Fail(error, FileError::NotAFile(entry->kind));
-  *contents = Head(entry->bytes, line_ends);
+  *contents = Head(entry->bytes, line_ends).substr(0, max_bytes);
+  return true;
+}
+
+bool FakeFileSystem::ReadStream(const std::string& path, std::size_t max_bytes,
+                                std::string* contents, FileError* error) {
+  calls.push_back("ReadStream " + path);
+  contents->clear();
+  if (fail_reads_with != 0) return Fail(error, FileError::System(fail_reads_with));
+  const Entry* entry = Find(path);
+  if (entry == nullptr) return Fail(error, FileError::System(ENOENT));
+  if (entry->kind == FileKind::kDirectory) return Fail(error, FileError::NotAFile(entry->kind));
+  *contents = entry->bytes.substr(0, max_bytes);
   return true;
 }
 
@@ -64,11 +76,18 @@ bool FakeFileSystem::Replace(const std::string& path, std::string_view contents,
   if (old != nullptr && old->kind != FileKind::kRegular) {
     return Fail(error, FileError::NotAFile(old->kind));
   }
+  if (refuse_replaces != FileRefusal::kNone) {
+    return Fail(error, FileError::Refused(refuse_replaces, EPERM));
+  }
   if (fail_replaces_with != 0 && !replace_before_failing) {
     return Fail(error, FileError::System(fail_replaces_with));
   }
   PutFile(path, std::string(contents), old != nullptr ? old->permissions : 0644);
-  if (fail_replaces_with != 0) return Fail(error, FileError::System(fail_replaces_with));
+  if (fail_replaces_with != 0) {
+    FileError in_place = FileError::System(fail_replaces_with);
+    in_place.in_place = true;
+    return Fail(error, in_place);
+  }
   return true;
 }
 

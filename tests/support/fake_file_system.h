@@ -31,9 +31,13 @@ class FakeFileSystem : public FileSystem {
   // The bytes of the regular file at `path`; "" when there is none.
   std::string Bytes(const std::string& path) const;
 
-  // ReadHead gives the file up to its `line_ends`-th LF exactly, never more.
-  bool ReadHead(const std::string& path, int line_ends, std::string* contents,
-                FileError* error) override;
+  // ReadHead gives the file up to its `line_ends`-th LF exactly, never more
+  // (nor more than `max_bytes`).
+  bool ReadHead(const std::string& path, int line_ends, std::size_t max_bytes,
+                std::string* contents, FileError* error) override;
+  // A FIFO gives nothing, as one whose writer closed at once.
+  bool ReadStream(const std::string& path, std::size_t max_bytes, std::string* contents,
+                  FileError* error) override;
   // A new file gets 0644, a replaced one keeps its permissions.
   bool Replace(const std::string& path, std::string_view contents, FileError* error) override;
   bool Remove(const std::string& path, FileError* error) override;
@@ -49,6 +53,8 @@ class FakeFileSystem : public FileSystem {
   // With fail_replaces_with: the new file is in place before the call fails,
   // as when only syncing its folder failed.
   bool replace_before_failing = false;
+  // Makes every Replace refuse, as the disk's refuses to give a file away.
+  FileRefusal refuse_replaces = FileRefusal::kNone;
 
   // Every call in order, as "Replace KM.CNF", "ReadHead KM.CNF 60", ...
   std::vector<std::string> calls;

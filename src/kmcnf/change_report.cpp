@@ -1,0 +1,50 @@
+#include "kmcnf/change_report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "kmcnf/value_text.h"
+#include "settings/slot_map.h"
+
+namespace km {
+
+namespace {
+
+const char* KindName(ChangeError error) {
+  switch (error) {
+    case ChangeError::kHeld: return "held";
+    case ChangeError::kMissing: return "missing";
+    case ChangeError::kNotSettings: return "not-settings";
+    case ChangeError::kFailed: return "failed";
+  }
+  return "failed";
+}
+
+}  // namespace
+
+std::string ChangeReportJson(const ChangeReport& report) {
+  using Json = nlohmann::ordered_json;
+  Json object = Json::object();
+  object["file"] = report.file;
+  object["changed"] = report.changed;
+  object["created"] = report.created;
+  object["dry_run"] = report.dry_run;
+  Json changes = Json::object();
+  for (const ValueChange& change : report.changes) {
+    changes[std::string(SlotAt(change.slot).name)] = {{"old", Utf8FromCp437(change.old_value)},
+                                                      {"new", Utf8FromCp437(change.new_value)}};
+  }
+  object["changes"] = std::move(changes);
+  if (!report.refused.empty()) {
+    Json refused = Json::object();
+    for (const auto& [name, why] : report.refused) refused[name] = why;
+    object["refused"] = std::move(refused);
+  }
+  if (report.error) {
+    object["error"] = {{"kind", KindName(report.error->first)}, {"message", report.error->second}};
+  }
+  // A file name or a setting named on the command line may be no UTF-8:
+  // such bytes become U+FFFD rather than stopping the report.
+  return object.dump(2, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
+}
+
+}  // namespace km

@@ -1,0 +1,337 @@
+// What kmcnf tells a tool: the JSON report of set, import and defaults, the
+// exit statuses with --exit-code, --create, defaults that change only what
+// differs, show --non-default, and the options after the command.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kmcnf/kmcnf_app.h"
+#include "platform/settings_lock.h"
+#include "support/kmcnf_run.h"
+#include "support/temp_folder.h"
+
+namespace km {
+namespace {
+
+using nlohmann::json;
+using testing::DefaultsWith;
+using testing::Kmcnf;
+using testing::KmcnfOutcome;
+using testing::TempFolder;
+
+// The report's fields that every case has, and what a case adds.
+json Report(bool changed, bool created, bool dry_run, json changes, json more = json::object()) {
+  json report = {{"file", "KM.CNF"},
+                 {"changed", changed},
+                 {"created", created},
+                 {"dry_run", dry_run},
+                 {"changes", changes}};
+  report.update(more);
+  return report;
+}
+
+TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
+  const json no_changes = json::object();
+  const struct {
+    const char* name;
+    std::optional<std::string> file;  // nothing: no file
+    std::vector<std::string> args;
+    std::string in;
+    int status;
+    json report;
+    bool locked = false;  // kmconfig holds the settings meanwhile
+  } kCases[] = {
+      {"a change",
+       DefaultsWith(),
+       {"set", "--json", "tax-rate=.0625", "copies=2"},
+       "",
+       0,
+       Report(true, false, false,
+              {{"copies", {{"old", "1"}, {"new", "2"}}},
+               {"tax-rate", {{"old", ".05"}, {"new", ".0625"}}}})},
+      {"nothing to change",
+       DefaultsWith(),
+       {"set", "tax-rate=.05", "--json"},
+       "",
+       0,
+       Report(false, false, false, no_changes)},
+      {"a dry run: what would change",
+       DefaultsWith(),
+       {"import", "--dry-run", "--json", "-"},
+       R"({"category-1": "Café"})",
+       0,
+       Report(true, false, true, {{"category-1", {{"old", "Sale Cat #1"}, {"new", "Café"}}}})},
+      {"refused values, each as it was named",
+       DefaultsWith(),
+       {"set", "--json", "44=x", "copies=12", "colour=red", "tax-rate=.06"},
+       "",
+       1,
+       Report(false, false, false, no_changes,
+              {{"refused",
+                {{"44", "'x' is not taken: the field takes digits and punctuation only"},
+                 {"copies", "longer than its field of 1 character"},
+                 {"colour", "no setting of that name (kmcnf names lists them)"}}}})},
+      {"no file",
+       std::nullopt,
+       {"set", "--json", "copies=2"},
+       "",
+       1,
+       Report(false, false, false, no_changes,
+              {{"error",
+                {{"kind", "missing"},
+                 {"message",
+                  "KM.CNF: no such file (--create starts one from the factory defaults)"}}}})},
+      {"no settings file",
+       "KOVA-MAXI 2.7\r\n",
+       {"import", "--json", "-"},
+       R"({"copies": 2})",
+       1,
+       Report(false, false, false, no_changes,
+              {{"error",
+                {{"kind", "not-settings"},
+                 {"message",
+                  "KM.CNF: not a settings file: its first line is not \"KOVA-MAXI 2.8\"; left as "
+                  "it is"}}}})},
+      {"held by kmconfig",
+       DefaultsWith(),
+       {"defaults", "--force", "--json"},
+       "",
+       1,
+       Report(false, false, false, no_changes,
+              {{"error",
+                {{"kind", "held"},
+                 {"message",
+                  "KM.CNF: kmconfig is editing these settings; nothing written (--wait SECONDS "
+                  "waits for it)"}}}}),
+       true},
+      {"cannot be written",
+       std::nullopt,
+       {"-f", "nofolder/KM.CNF", "set", "--create", "--json", "copies=2"},
+       "",
+       1,
+       {{"file", "nofolder/KM.CNF"},
+        {"changed", false},
+        {"created", false},
+        {"dry_run", false},
+        {"changes", no_changes},
+        {"error",
+         {{"kind", "failed"},
+          {"message",
+           "nofolder/KM.CNF: cannot lock the settings: no such file or directory; nothing "
+           "written"}}}}},
+      {"a document that is no JSON",
+       DefaultsWith(),
+       {"import", "--json", "-"},
+       "[",
+       1,
+       Report(false, false, false, no_changes,
+              {{"error",
+                {{"kind", "failed"},
+                 {"message", "-: not a JSON object of setting names and values"}}}})},
+      {"JSON is UTF-8 under --raw too",
+       DefaultsWith({{1, "Caf\x82"}}),
+       {"--raw", "set", "--json", "category-1=Th\x82"},
+       "",
+       0,
+       Report(true, false, false, {{"category-1", {{"old", "Café"}, {"new", "Thé"}}}})},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (c.file) folder.Write("KM.CNF", *c.file);
+    SettingsLock kmconfig;
+    if (c.locked) {
+      ASSERT_EQ(kmconfig.TakeForEditing("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
+    }
+    const KmcnfOutcome outcome = Kmcnf(c.args, c.in);
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    const json report = json::parse(outcome.out, nullptr, /*allow_exceptions=*/false);
+    ASSERT_FALSE(report.is_discarded()) << outcome.out;
+    EXPECT_EQ(report, c.report) << report.dump(2);
+    // One object, on its own line.
+    EXPECT_TRUE(outcome.out.starts_with("{") && outcome.out.ends_with("}\n")) << outcome.out;
+  }
+}
+
+TEST(KmcnfReport, ExitCodeThreeForAChangeMadeOrThatWouldBe) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+  } kCases[] = {
+      {"a change", {"set", "--exit-code", "copies=2"}, 3},
+      {"a change a dry run would make", {"set", "--exit-code", "--dry-run", "copies=2"}, 3},
+      {"no change", {"set", "--exit-code", "copies=1"}, 0},
+      {"a refusal", {"set", "--exit-code", "copies=x"}, 1},
+      {"a usage error", {"set", "--exit-code", "copies"}, 2},
+      {"an import", {"import", "--exit-code", "-"}, 3},
+      {"defaults that change", {"defaults", "--force", "--exit-code"}, 3},
+      {"without --exit-code, a change is 0", {"set", "copies=2"}, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.Write("KM.CNF", DefaultsWith({{44, ".07"}}));
+    EXPECT_EQ(Kmcnf(c.args, R"({"copies": 2})").status, c.status);
+  }
+}
+
+TEST(KmcnfReport, CreateTakesAMissingFileAsTheFactoryDefaults) {
+  const struct {
+    const char* name;
+    std::optional<std::string> file;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::optional<std::string> file_after;
+  } kCases[] = {
+      {"a missing file, in one write",
+       std::nullopt,
+       {"set", "--create", "copies=2"},
+       0,
+       "copies: 1 -> 2\n",
+       DefaultsWith({{17, "2"}})},
+      {"a missing file and nothing to change: still created",
+       std::nullopt,
+       {"set", "--create", "copies=1"},
+       0,
+       "",
+       DefaultsWith()},
+      {"previewed against the defaults, nothing written",
+       std::nullopt,
+       {"import", "--create", "--dry-run", "-"},
+       0,
+       "copies: 1 -> 2\n",
+       std::nullopt},
+      {"a present file is used as it is",
+       DefaultsWith({{44, ".07"}}),
+       {"set", "--create", "copies=2"},
+       0,
+       "copies: 1 -> 2\n",
+       DefaultsWith({{17, "2"}, {44, ".07"}})},
+      {"without --create a missing file stays an error",
+       std::nullopt,
+       {"set", "copies=2"},
+       1,
+       "",
+       std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (c.file) folder.Write("KM.CNF", *c.file);
+    const KmcnfOutcome outcome = Kmcnf(c.args, R"({"copies": 2})");
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    EXPECT_EQ(outcome.out, c.out);
+    if (c.file_after) {
+      EXPECT_EQ(folder.Read("KM.CNF"), *c.file_after);
+    } else {
+      EXPECT_FALSE(folder.Exists("KM.CNF"));
+    }
+  }
+  TempFolder folder;
+  const KmcnfOutcome created = Kmcnf({"set", "--create", "--json", "--exit-code", "copies=1"});
+  EXPECT_EQ(created.status, 3);
+  EXPECT_EQ(json::parse(created.out), Report(true, true, false, json::object()));
+}
+
+TEST(KmcnfReport, DefaultsRewriteOnlyWhatDiffersAndReportIt) {
+  const struct {
+    const char* name;
+    std::optional<std::string> file;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    bool rewritten;
+  } kCases[] = {
+      {"two settings differ",
+       DefaultsWith({{17, "2"}, {57, "FREIGHT"}}),
+       {"defaults", "--force"},
+       0,
+       "copies: 2 -> 1\ncategory-12: FREIGHT -> SHIPPING\n",
+       true},
+      {"the defaults already", DefaultsWith(), {"defaults", "--force"}, 0, "", false},
+      {"the same values in another form: rewritten, no setting changed",
+       DefaultsWith({{57, "SHIPPING   "}}) + "extra\r\n",
+       {"defaults", "--force"},
+       0,
+       "",
+       true},
+      {"not a settings file", "garbage", {"defaults", "--force"}, 0, "", true},
+      {"a dry run writes nothing",
+       DefaultsWith({{17, "2"}}),
+       {"defaults", "--force", "--dry-run"},
+       0,
+       "copies: 2 -> 1\n",
+       false},
+      {"without --force a file stays", DefaultsWith({{17, "2"}}), {"defaults"}, 1, "", false},
+      {"a missing file is made", std::nullopt, {"defaults"}, 0, "", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    struct stat before {};
+    if (c.file) {
+      folder.Write("KM.CNF", *c.file);
+      ASSERT_EQ(stat("KM.CNF", &before), 0);
+    }
+    const KmcnfOutcome outcome = Kmcnf(c.args);
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(folder.Read("KM.CNF"), c.rewritten ? DefaultsWith() : c.file.value_or(""));
+    struct stat after {};
+    ASSERT_EQ(stat("KM.CNF", &after) == 0, c.file || c.rewritten);
+    if (c.file && !c.rewritten) {
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+      EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+  }
+}
+
+TEST(KmcnfReport, ShowNonDefaultGivesTheShopsOwnSettings) {
+  TempFolder folder;
+  folder.Write("KM.CNF", DefaultsWith({{17, "2"}, {32, "NORTH HARDWARE"}, {57, "SHIPPING   "}}));
+  EXPECT_EQ(Kmcnf({"show", "--non-default"}).out, "copies = 2\nheading-1 = NORTH HARDWARE\n");
+  const KmcnfOutcome shown = Kmcnf({"show", "--non-default", "--json"});
+  EXPECT_EQ(json::parse(shown.out), json({{"copies", "2"}, {"heading-1", "NORTH HARDWARE"}}));
+  // The shop's file made so brings a fresh file to the shop's settings.
+  folder.Write("other.cnf", DefaultsWith());
+  ASSERT_EQ(Kmcnf({"-f", "other.cnf", "import", "-"}, shown.out).status, 0);
+  EXPECT_EQ(Kmcnf({"diff", "other.cnf"}).status, 0);
+  folder.Write("KM.CNF", DefaultsWith());
+  EXPECT_EQ(Kmcnf({"show", "--non-default", "--json"}).out, "{}\n");
+}
+
+TEST(KmcnfReport, FileAndRawMayFollowTheCommand) {
+  TempFolder folder;
+  folder.Write("KM.CNF", DefaultsWith());
+  folder.Write("other.cnf", DefaultsWith({{1, "Caf\x82"}, {44, ".07"}}));
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } kCases[] = {
+      {{"get", "tax-rate", "-f", "other.cnf"}, ".07\n"},
+      {{"-f", "other.cnf", "get", "tax-rate"}, ".07\n"},
+      {{"get", "1", "--raw", "-f", "other.cnf"}, "Caf\x82\n"},
+      {{"--file", "KM.CNF", "get", "1", "--file", "other.cnf"}, "Caf\u00e9\n"},  // the last counts
+      {{"set", "copies=3", "--file", "other.cnf", "tax-rate=.08"},
+       "copies: 1 -> 3\ntax-rate: .07 -> .08\n"},
+  };
+  for (const auto& c : kCases) {
+    const KmcnfOutcome outcome = Kmcnf(c.args);
+    EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(c.args) << outcome.err;
+    EXPECT_EQ(outcome.out, c.out) << ::testing::PrintToString(c.args);
+  }
+  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith());
+  const KmcnfOutcome shown = Kmcnf({"show", "--raw"});
+  EXPECT_NE(shown.out.find("category-1 = Sale Cat #1\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace km

@@ -1,0 +1,33 @@
+#include "support/kmcnf_run.h"
+
+#include <sstream>
+
+#include "kmcnf/disk_settings_files.h"
+#include "kmcnf/kmcnf_app.h"
+#include "platform/posix_file_system.h"
+#include "settings/settings_table.h"
+#include "settings/settings_text.h"
+
+namespace km::testing {
+
+KmcnfOutcome Kmcnf(const std::vector<std::string>& args, const std::string& in) {
+  PosixFileSystem file_system;
+  DiskSettingsFiles files(file_system);
+  std::istringstream input(in);
+  std::ostringstream out;
+  std::ostringstream err;
+  KmcnfOutcome outcome;
+  outcome.status = RunKmcnf(args, input, out, err, files);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+std::string DefaultsWith(const std::map<int, std::string>& slots) {
+  SettingsTable table;
+  ApplyFactoryDefaults(table);
+  for (const auto& [slot, value] : slots) table[slot] = value;
+  return FormatSettings(table);
+}
+
+}  // namespace km::testing
