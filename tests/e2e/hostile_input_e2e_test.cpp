@@ -385,5 +385,38 @@ TEST(HostileInput, TerminalsThatCannotShowTheScreensAreRefusedClearly) {
   }
 }
 
+// An argument or a terminal type is shown in kmconfig's message, never
+// obeyed by the terminal: its control characters are written by their codes.
+TEST(HostileInput, ControlCharactersInAnArgumentOrTheTerminalTypeDriveNoTerminal) {
+  const std::string hostile =
+      "\x1b]0;owned\x07\x9b"
+      "2J";
+  const std::string shown = "\\x1B]0;owned\\x07\\x9B2J";
+  {
+    PtyTerminal folders;
+    const PipedResult refused = RunWithoutTerminal(KMCONFIG_BINARY, {hostile}, folders.folder());
+    EXPECT_EQ(refused.status.code, 2);
+    EXPECT_EQ(refused.err,
+              "kmconfig: unknown argument '" + shown + "'\nusage: kmconfig [--help | --version]\n");
+  }
+  PtyTerminal terminal;
+  terminal.WriteStandInKm();
+  RunOptions options;
+  options.term = hostile;
+  // As for the other unknown terminal types: curses keeps a little memory.
+  const std::filesystem::path suppressions = terminal.stand_in_folder() / "leaks";
+  std::ofstream(suppressions) << "leak:libtinfo.so\n";
+  options.env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + suppressions.string();
+  ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
+  const auto status = terminal.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
+  EXPECT_EQ(status->code, 2);
+  EXPECT_EQ(terminal.Output().find_first_of("\x1b\x07\x9b"), std::string::npos);
+  const std::string message = "kmconfig: unknown terminal type " + shown;
+  EXPECT_EQ(terminal.TextAt(1, 1, static_cast<int>(message.size())), message)
+      << terminal.ScreenDump();
+  EXPECT_EQ(terminal.Bells(), 0);
+}
+
 }  // namespace
 }  // namespace km::e2e

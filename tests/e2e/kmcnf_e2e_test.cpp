@@ -11,6 +11,7 @@
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
+#include "e2e/shell_job.h"
 
 namespace km::e2e {
 namespace {
@@ -68,6 +69,73 @@ TEST(KmcnfBesideKmconfig, AWaitingChangeGoesAheadOnceKmconfigLeaves) {
     usleep(50 * 1000);
   }
   EXPECT_EQ(out, "tax-rate: .05 -> .07\n");
+}
+
+// Waits until the file `name` of the terminal's folder holds something.
+std::string WaitForFile(const PtyTerminal& terminal, const std::string& name) {
+  std::string bytes;
+  for (int tries = 0; tries < 400 && !(terminal.ReadFile(name, &bytes) && !bytes.empty());
+       ++tries) {
+    usleep(50 * 1000);
+  }
+  return bytes;
+}
+
+// kmconfig runs in a folder whose KM.CNF has been deleted meanwhile; kmcnf
+// defaults starts and waits for it. The F10 save stands: whether a file is
+// there is decided once kmcnf holds the lock, and one is.
+TEST(KmcnfBesideKmconfig, DefaultsWaitingForKmconfigLeaveItsSaveAlone) {
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", SettingsFileWith({{1, "Shop One"}}));
+  ASSERT_TRUE(StartKmconfig(terminal));
+  ASSERT_EQ(unlink((terminal.folder() / "KM.CNF").c_str()), 0);
+  // In the background, its output away from the pipes the run waits on.
+  terminal.WriteScript("later",
+                       "(" + std::string(KMCNF_BINARY) +
+                           " defaults --wait 30; echo $? >later.status) >later.out 2>&1 &\n");
+  ASSERT_EQ(
+      RunWithoutTerminal((terminal.folder() / "later").string(), {}, terminal.folder()).status.code,
+      0);
+  terminal.Pause(std::chrono::milliseconds(300));
+  EXPECT_FALSE(terminal.FileExists("later.status")) << "kmcnf did not wait for kmconfig";
+  terminal.Press(Key::kF10);
+  ASSERT_TRUE(terminal.WaitForExit().has_value()) << terminal.ScreenDump();
+  EXPECT_EQ(WaitForFile(terminal, "later.status"), "1\n");
+  std::string out;
+  ASSERT_TRUE(terminal.ReadFile("later.out", &out));
+  EXPECT_EQ(out, "kmcnf: KM.CNF exists; --force replaces it with the factory defaults\n");
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, SettingsFileWith({{1, "Shop One"}}));
+}
+
+// Only kmconfig is named as kmconfig: a change that holds the settings a
+// little longer (its syncs slowed down) is waited for without --wait, and
+// both changes land.
+TEST(KmcnfBesideKmconfig, AnotherChangeIsWaitedForAndNotTakenForKmconfig) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "/usr/bin/strace is not installed";
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile());
+  terminal.WriteScript(
+      "slow",
+      "(/usr/bin/strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=1500000 " +
+          std::string(KMCNF_BINARY) + " set copies=2; echo $? >slow.status) >slow.out 2>&1 &\n");
+  ASSERT_EQ(
+      RunWithoutTerminal((terminal.folder() / "slow").string(), {}, terminal.folder()).status.code,
+      0);
+  // Once the slow change holds the lock, its temporary file is there.
+  for (int tries = 0; tries < 200 && FilesStartingWith(terminal, ".KM.CNF.save-").empty();
+       ++tries) {
+    usleep(10 * 1000);
+  }
+  ASSERT_FALSE(FilesStartingWith(terminal, ".KM.CNF.save-").empty()) << "the slow change never ran";
+  const PipedResult waited = Kmcnf(terminal, {"set", "tax-rate=.07"});
+  EXPECT_EQ(waited.status.code, 0) << waited.err;
+  EXPECT_EQ(waited.out, "tax-rate: .05 -> .07\n");
+  EXPECT_EQ(WaitForFile(terminal, "slow.status"), "0\n");
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, SettingsFileWith({{17, "2"}, {44, ".07"}}));
 }
 
 TEST(KmcnfBesideKmconfig, ASecondKmconfigInTheFolderIsToldAndTouchesNothing) {

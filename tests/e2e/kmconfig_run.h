@@ -2,6 +2,8 @@
 // What the kmconfig end-to-end cases start from: the built program on a pty
 // in a fresh folder beside a stand-in KM, and the settings file's texts.
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,11 @@ inline constexpr int kPromptRow = 20;
 inline constexpr int kPromptCol = 22;
 inline constexpr const char* kMenuTitle = " C O N F I G U R E   K O V A   M A X I ";
 inline constexpr const char* kSavingNotice = "   SAVING ALL SETTINGS - STANDBY PLEASE    ";
+
+// Debian's nobody:nogroup, standing for a shop's user where a case runs as
+// root and the files are to belong to someone else.
+inline constexpr uid_t kShopUser = 65534;
+inline constexpr gid_t kShopGroup = 65534;
 
 // The palette index a terminal shows a DOS colour number with: DOS counts
 // blue as 1 and red as 4, the terminal the other way round.

@@ -31,9 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string OldFile() { return SettingsFileWith({{44, ".07"}}); }
-// The shop's user, as root runs the cases.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 std::string NewFile() { return SettingsFileWith({{1, "Sale Cat #X"}, {44, ".07"}}); }
 
 // How a call is tampered with.
@@ -119,7 +116,7 @@ std::string DescribePoint(const Point& point) {
 ::testing::AssertionResult StartChangeAndSave(PtyTerminal& terminal, const fs::path& log,
                                               const std::string& inject) {
   terminal.WriteFile("KM.CNF", OldFile());
-  if (geteuid() == 0 && chown((terminal.folder() / "KM.CNF").c_str(), kNobody, kNogroup) != 0) {
+  if (geteuid() == 0 && chown((terminal.folder() / "KM.CNF").c_str(), kShopUser, kShopGroup) != 0) {
     return ::testing::AssertionFailure() << "cannot give KM.CNF to nobody";
   }
   terminal.WriteStandInKm();
@@ -250,8 +247,8 @@ TEST(SaveFaults, EveryCallOfASaveFailingOrKilledLeavesKmCnfWhole) {
     if (geteuid() == 0) {
       struct stat info {};
       ASSERT_EQ(stat((terminal.folder() / "KM.CNF").c_str(), &info), 0);
-      EXPECT_EQ(info.st_uid, kNobody);
-      EXPECT_EQ(info.st_gid, kNogroup);
+      EXPECT_EQ(info.st_uid, kShopUser);
+      EXPECT_EQ(info.st_gid, kShopGroup);
     }
     save = SaveCalls(ReadTrace(log), terminal.folder());
     for (TracedCall& call : save) call.call = Normalised(call.call, terminal.folder());

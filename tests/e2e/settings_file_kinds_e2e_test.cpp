@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
@@ -53,6 +54,62 @@ TEST(SettingsFileKinds, ASaveKeepsTheFilesPermissions) {
     // 0666 is wider than the run's umask would give a new file.
     EXPECT_EQ(info.st_mode & 07777, mode);
   }
+}
+
+// Run as root (function D needs it), kmconfig leaves the shop's file the
+// shop's: a save keeps its owner and group, and a first start in the shop's
+// folder makes the file the shop's.
+TEST(SettingsFileKinds, RootKeepsTheShopsOwnerAtASaveAndAtTheFirstStart) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
+  const auto owner_of = [](const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(stat(file.c_str(), &info), 0) << file;
+    return std::tuple(info.st_uid, info.st_gid, info.st_mode & 07777);
+  };
+  {
+    SCOPED_TRACE("a save");
+    PtyTerminal terminal;
+    terminal.WriteFile("KM.CNF", OldFile(), 0640);
+    ASSERT_EQ(chown((terminal.folder() / "KM.CNF").c_str(), kShopUser, kShopGroup), 0);
+    ASSERT_TRUE(StartKmconfig(terminal));
+    ASSERT_TRUE(SaveWithF10(terminal));
+    std::string file;
+    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    EXPECT_EQ(file, SavedFile());
+    EXPECT_EQ(owner_of(terminal.folder() / "KM.CNF"),
+              std::tuple(kShopUser, kShopGroup, mode_t{0640}));
+  }
+  {
+    SCOPED_TRACE("the first start");
+    PtyTerminal terminal;
+    ASSERT_EQ(chown(terminal.folder().c_str(), kShopUser, kShopGroup), 0);
+    ASSERT_TRUE(StartKmconfig(terminal));
+    // Written before the menu waits, with the folder's owner.
+    const auto [user, group, mode] = owner_of(terminal.folder() / "KM.CNF");
+    EXPECT_EQ(user, kShopUser);
+    EXPECT_EQ(group, kShopGroup);
+    ASSERT_TRUE(SaveWithF10(terminal));
+    EXPECT_EQ(std::get<0>(owner_of(terminal.folder() / "KM.CNF")), kShopUser);
+  }
+}
+
+// A link a shop's user made to a file of root's is not saved through.
+TEST(SettingsFileKinds, RootSavesNotThroughALinkAnotherUserMadeToRootsFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
+  PtyTerminal terminal;
+  const fs::path secret = terminal.folder().parent_path() / "secret";
+  const std::string root_file = OldFile();  // a settings file, so that it loads
+  terminal.WriteFile("../secret", root_file, 0600);
+  fs::create_symlink(secret, terminal.folder() / "KM.CNF");
+  ASSERT_EQ(lchown((terminal.folder() / "KM.CNF").c_str(), kShopUser, kShopGroup), 0);
+  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.Press(Key::kF10);
+  ASSERT_TRUE(terminal.WaitForScreenText("SETTINGS NOT SAVED - LINK NOT FOLLOWED"));
+  EXPECT_EQ(terminal.StandInRecord(), "") << "KM started without a saved file";
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("../secret", &file));
+  EXPECT_EQ(file, root_file);
+  EXPECT_TRUE(fs::is_symlink(terminal.folder() / "KM.CNF"));
 }
 
 // A save killed half-way leaves its temporary file beside the link's

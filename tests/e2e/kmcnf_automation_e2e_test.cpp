@@ -1,0 +1,184 @@
+// kmcnf as cron jobs, ssh loops and configuration tools run it: many at once,
+// as root on a shop's files, on a file far too large, with a disk that fails
+// after the rename, and with a hostile document on its standard input.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/kmconfig_run.h"
+#include "e2e/pty_terminal.h"
+#include "e2e/shell_job.h"
+
+namespace km::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStrace = "/usr/bin/strace";
+
+PipedResult Shell(const PtyTerminal& terminal, const std::string& script) {
+  // The script names kmcnf as "$0".
+  return RunWithoutTerminal("/bin/sh", {"-c", script, KMCNF_BINARY}, terminal.folder(),
+                            std::chrono::seconds(60));
+}
+
+// Twenty changes of twenty settings started at once, with no --wait: each
+// waits for the others' few milliseconds, and every one lands.
+TEST(KmcnfAutomation, TwentyParallelChangesAllLand) {
+  PtyTerminal terminal;
+  // Categories 1 to 11 and terms 1 to 9: twenty settings.
+  std::vector<std::string> names;
+  for (int k = 1; k <= 11; ++k) names.push_back("category-" + std::to_string(k));
+  for (int k = 1; k <= 9; ++k) names.push_back("terms-" + std::to_string(k));
+  constexpr int kRounds = 10;
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    terminal.WriteFile("KM.CNF", FactoryDefaultFile());
+    std::string script;
+    std::map<int, std::string> expected;
+    for (size_t k = 0; k < names.size(); ++k) {
+      // Capitals, as the terms are stored.
+      const std::string value = "R" + std::to_string(round) + " N" + std::to_string(k + 1);
+      script += "(\"$0\" set '" + names[k] + "=" + value + "' >out." + std::to_string(k) +
+                " 2>&1; echo $? >status." + std::to_string(k) + ") &\n";
+      expected[k < 11 ? static_cast<int>(k) + 1 : 18 + static_cast<int>(k) - 11] = value;
+    }
+    script += "wait\n";
+    const auto started = std::chrono::steady_clock::now();
+    const PipedResult run = Shell(terminal, script);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    std::cout << "round " << round << ": 20 changes in " << took.count() << " ms\n";
+    ASSERT_TRUE(run.finished);
+    for (size_t k = 0; k < names.size(); ++k) {
+      std::string status;
+      std::string out;
+      ASSERT_TRUE(terminal.ReadFile("status." + std::to_string(k), &status));
+      ASSERT_TRUE(terminal.ReadFile("out." + std::to_string(k), &out));
+      EXPECT_EQ(status, "0\n") << names[k] << ": " << out;
+    }
+    std::string file;
+    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    EXPECT_EQ(file, SettingsFileWith(expected));
+    EXPECT_TRUE(FilesStartingWith(terminal, ".KM.CNF.save-").empty());
+  }
+}
+
+// As root on the shop's file: the owner, group and mode stay the shop's.
+TEST(KmcnfAutomation, RootLeavesTheShopsFileTheShops) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile(), 0640);
+  const fs::path file = terminal.folder() / "KM.CNF";
+  ASSERT_EQ(chown(file.c_str(), kShopUser, kShopGroup), 0);
+  const PipedResult set =
+      RunWithoutTerminal(KMCNF_BINARY, {"set", "tax-rate=.0625"}, terminal.folder());
+  ASSERT_EQ(set.status.code, 0) << set.err;
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kShopUser);
+  EXPECT_EQ(info.st_gid, kShopGroup);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// The bytes a traced kmcnf read from the file named `name`.
+long BytesRead(const fs::path& log, const std::string& name) {
+  std::ifstream in(log);
+  long total = 0;
+  const std::regex read(R"(read\([0-9]+<([^>]*)>, .* = ([0-9]+)$)");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, read) && match[1].str().ends_with("/" + name)) {
+      total += std::stol(match[2].str());
+    }
+  }
+  return total;
+}
+
+// A settings file is read only as far as a settings file goes: of a 2 GB
+// file, about 1 MiB.
+TEST(KmcnfAutomation, OfATwoGigabyteFileGetReadsNoMoreThanASettingsFileHolds) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  PtyTerminal terminal;
+  const fs::path file = terminal.folder() / "KM.CNF";
+  {
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t{2} << 30), 0);  // sparse: no disk used
+    close(fd);
+  }
+  const fs::path log = terminal.stand_in_folder() / "strace.log";
+  const auto started = std::chrono::steady_clock::now();
+  const PipedResult got = RunWithoutTerminal(
+      kStrace, {"-qq", "-y", "-o", log.string(), "-e", "trace=read", KMCNF_BINARY, "get", "copies"},
+      terminal.folder());
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
+  std::cout << "get on a 2 GB file, under strace: " << took.count() << " ms\n";
+  ASSERT_TRUE(got.finished);
+  EXPECT_EQ(got.status.code, 1);
+  EXPECT_EQ(got.err,
+            "kmcnf: KM.CNF: not a settings file: its sixty lines do not end within 1 MiB; left as "
+            "it is\n");
+  const long read = BytesRead(log, "KM.CNF");
+  EXPECT_GT(read, 0);
+  EXPECT_LE(read, (1 << 20) + 1);
+}
+
+// The rename went through but the folder could not be put on disk: the
+// change was made, and the message says so and what is not yet certain.
+TEST(KmcnfAutomation, AChangeWhoseFolderCannotBeSyncedIsReportedAsMade) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile());
+  // The second fsync is the folder's, after the rename.
+  const PipedResult set = RunWithoutTerminal(
+      kStrace,
+      {"-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2",
+       KMCNF_BINARY, "set", "--json", "copies=2"},
+      terminal.folder());
+  EXPECT_EQ(set.status.code, 1);
+  const std::string message =
+      "KM.CNF: changed, but not yet safe from a power cut: its folder could not be put on disk: "
+      "input/output error";
+  EXPECT_EQ(set.err, "kmcnf: " + message + "\n");
+  EXPECT_NE(set.out.find("\"changed\": true"), std::string::npos) << set.out;
+  EXPECT_NE(set.out.find("\"kind\": \"failed\""), std::string::npos) << set.out;
+  EXPECT_NE(set.out.find("\"copies\": {\n      \"old\": \"1\",\n      \"new\": \"2\""),
+            std::string::npos)
+      << set.out;
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, SettingsFileWith({{17, "2"}}));
+}
+
+// The issue's own example, through a real pipe: no ESC and no BEL reach
+// the administrator's terminal.
+TEST(KmcnfAutomation, AHostileDocumentOnStandardInputDrivesNoTerminal) {
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile());
+  const PipedResult imported =
+      Shell(terminal, "echo '{\"heading-1\":\"\\u001b]0;owned\\u0007\"}' | \"$0\" import -");
+  EXPECT_EQ(imported.status.code, 1);
+  EXPECT_EQ((imported.out + imported.err).find_first_of("\x1b\x07"), std::string::npos)
+      << imported.err;
+  EXPECT_NE(imported.err.find("refused heading-1='\\x1B]0;owned\\x07'"), std::string::npos)
+      << imported.err;
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, FactoryDefaultFile());
+}
+
+}  // namespace
+}  // namespace km::e2e
