@@ -13,7 +13,13 @@ namespace km {
 inline const std::string kF1Text{'\0', static_cast<char>(scan::kF1)};
 inline const std::string kF10Text{'\0', static_cast<char>(scan::kF10)};
 
-void GetChoice(Session& session, std::string_view valid_keys);
+// What Enter answers: itself where the valid set holds character 13, or
+// "Y" at a yes/no question that takes Enter for yes.
+enum class EnterKey { kAsListed, kMeansYes };
+
+// `valid_keys` holds the accepted keys: upper-case letters as the prompt
+// prints them, character 13 where Enter is taken as itself.
+void GetChoice(Session& session, std::string_view valid_keys, EnterKey enter = EnterKey::kAsListed);
 
 // Waits for any key and discards it, echoing nothing.
 void WaitForAnyKey(Session& session);

@@ -49,7 +49,7 @@ bool ShowExplanation(Session& session) {
   PrintCentered(console, 11, "are Taxable, and what Items are NOT taxable.                      ");
   console.SetColour(colour::kBrightWhite, colour::kBlack);
   PrintCentered(console, 14, "CONTUNUE? (Y/N): ");
-  GetChoice(session, "YN\r");
+  GetChoice(session, "YN", EnterKey::kMeansYes);
   // Esc is no way back here: only F1, F10 and N are.
   return session.KeyText != kF1Text && session.KeyText != kF10Text && session.KeyText != "N";
 }
