@@ -60,11 +60,7 @@ constexpr SubScreen kSubScreens[] = {
 void DrawSubMenu(Session& session) {
   Console& console = session.console;
   session.KeyText.clear();
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.SetBorder(colour::kLightBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 5, 17, 76);
+  OpenBlueScreen(console, {2, 5, 17, 76}, Border::kLightBlue);
   PutText(console, 4, 22, kBrightWhiteOnBlack, "SET UP FOR VARIED TYPES OF PRINTED OUTPUT");
   for (const MenuLine& line : kMenuLines) {
     PutText(console, line.row, 9, kYellowOnBlack, line.text);

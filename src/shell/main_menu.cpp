@@ -69,11 +69,7 @@ constexpr const char* kMenuKeys = "CDELNPRST";
 
 void DrawMainMenu(Session& session) {
   Console& console = session.console;
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.SetBorder(colour::kLightBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 3, 23, 78);
+  OpenBlueScreen(console, {2, 3, 23, 78}, Border::kLightBlue);
   console.SetColour(colour::kBrightWhite, colour::kRed);
   DrawFrame(console, 3, 17, 5, 64);
   console.SetColour(colour::kBrightWhite, colour::kBlack);
