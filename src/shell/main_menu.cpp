@@ -36,34 +36,51 @@ MenuNext DateAndTime(Session& session) {
 
 struct MenuItem {
   int row;
-  const char* label;
+  const char* label;  // 18 characters; its first letter is the key that chooses it
   const char* description;
-  char key;
   MenuNext (*function)(Session&);
 };
 
 // In screen order, which is not the order of the letters.
 constexpr MenuItem kMenuItems[] = {
-    {9, "LIST OF SETTINGS -", "Print A List Of All Current KOVA-MAXI Settings", 'L',
+    {9, "LIST OF SETTINGS -", "Print A List Of All Current KOVA-MAXI Settings",
      ThenRedraw<PrintSettingsList>},
-    {10, "RESET DEFAULTS ---", "Reset Everything To It's Original Default Status", 'R',
+    {10, "RESET DEFAULTS ---", "Reset Everything To It's Original Default Status",
      ThenRedraw<ResetToDefaults>},
-    {11, "ERASE DATA FILES -", "Delete Either/Both Customer & Invoice DATA Files", 'E',
+    {11, "ERASE DATA FILES -", "Delete Either/Both Customer & Invoice DATA Files",
      ThenRedraw<EraseDataFiles>},
-    {12, "DATE & TIME ------", "Reset Your Computer System's Time & Date", 'D', DateAndTime},
-    {13, "CATEGORIES - SALES", "Rename Sales Categories On Screens & Forms", 'C',
+    {12, "DATE & TIME ------", "Reset Your Computer System's Time & Date", DateAndTime},
+    {13, "CATEGORIES - SALES", "Rename Sales Categories On Screens & Forms",
      ThenRedraw<EditSalesCategories>},
-    {14, "NUMBERS ----------", "Invoice#, Customer#, Num Printed Invoices, etc.", 'N',
+    {14, "NUMBERS ----------", "Invoice#, Customer#, Num Printed Invoices, etc.",
      ThenRedraw<EditStartingNumbers>},
-    {15, "PRINTED OUTPUT----", "Select Methods Of Printing Invoices & Statements", 'P',
+    {15, "PRINTED OUTPUT----", "Select Methods Of Printing Invoices & Statements",
      ThenRedraw<PrintedOutputMenu>},
-    {16, "SALES TAX --------", "Sales Tax Charges - Percentage Rate & Categories", 'S',
+    {16, "SALES TAX --------", "Sales Tax Charges - Percentage Rate & Categories",
      ThenRedraw<EditSalesTax>},
-    {17, "TERMS & COND -----", "Enter Your Own Terms For Payment Of Invoices", 'T',
+    {17, "TERMS & COND -----", "Enter Your Own Terms For Payment Of Invoices",
      ThenRedraw<EditTermsAndConditions>},
 };
 
-constexpr const char* kMenuKeys = "CDELNPRST";
+constexpr char KeyOf(const MenuItem& item) { return item.label[0]; }
+
+constexpr bool EveryItemHasALetterOfItsOwn() {
+  for (const MenuItem& item : kMenuItems) {
+    if (KeyOf(item) < 'A' || KeyOf(item) > 'Z') return false;
+    for (const MenuItem& other : kMenuItems) {
+      if (&other != &item && KeyOf(other) == KeyOf(item)) return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryItemHasALetterOfItsOwn());
+
+// The valid letters of the choice, one an item.
+std::string MenuKeys() {
+  std::string keys;
+  for (const MenuItem& item : kMenuItems) keys += KeyOf(item);
+  return keys;
+}
 
 }  // namespace
 
@@ -87,14 +104,14 @@ void DrawMainMenu(Session& session) {
 void MainMenu(Session& session) {
   while (!session.Ended()) {
     DrawMainMenu(session);
-    GetChoice(session, kMenuKeys);
+    GetChoice(session, MenuKeys());
     const std::string choice = session.KeyText;
     if (choice == kF10Text) {
       SaveAndExit(session);
       continue;
     }
     for (const MenuItem& item : kMenuItems) {
-      if (choice.size() == 1 && choice[0] == item.key) {
+      if (choice.size() == 1 && choice[0] == KeyOf(item)) {
         if (item.function(session) == MenuNext::kSaveAndExit) SaveAndExit(session);
         break;
       }

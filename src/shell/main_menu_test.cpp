@@ -88,6 +88,42 @@ TEST(MainMenu, InvalidKeysBeepAndEchoNothingWhileLettersReturnToTheMenu) {
   EXPECT_TRUE(ColoursAre(t.terminal.LastPresented(), kMenuColours));
 }
 
+// Each item's letter, typed in lower case, opens its own function, which is
+// found waiting on its first screen; every other letter only beeps.
+TEST(MainMenu, EachLetterOpensItsOwnFunctionAndNoOtherLetterIsTaken) {
+  struct Case {
+    const char* keys;
+    int row;
+    const char* text;  // on the function's first screen
+  } cases[] = {
+      {"l", 20, " HIT 'ENTER' WHEN PRINTER IS READY... "},
+      {"r", 7, " ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING "},
+      {"e", 3, " ERASE EXISTING DATA FILES "},
+      {"d", 10, "Enter Today's Date: "},
+      {"c", 3, " RENAME ALL SALES CATEGORIES "},
+      {"n", 3, "SET STARTING NUMBERS & COPIES"},
+      {"p", 4, "SET UP FOR VARIED TYPES OF PRINTED OUTPUT"},
+      {"s", 3, "SALES TAX CHARGES"},
+      {"t", 3, " CUSTOMIZE TERMS & CONDITIONS "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TempFolder folder;
+    TestSession t;
+    t.terminal.Press(c.keys);
+    EXPECT_FALSE(RunScreen(t, RunConfigure));
+    EXPECT_NE(RowText(t.terminal.LastPresented(), c.row).find(c.text), std::string::npos)
+        << ScreenDump(t.terminal.LastPresented());
+  }
+
+  TempFolder folder;
+  TestSession t;
+  t.terminal.Press("abfghijkmoquvwxyz");
+  EXPECT_FALSE(RunScreen(t, RunConfigure));
+  EXPECT_EQ(t.terminal.bells(), 17);
+  EXPECT_TRUE(TextIs(t.terminal.LastPresented(), kMenuText));
+}
+
 TEST(MainMenu, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
   TempFolder folder;
   TestSession t;
