@@ -67,5 +67,21 @@ TEST(GetChoice, EnterAloneIsEchoedAsALineEnd) {
   EXPECT_EQ(t.session.console.CursorColumn(), 1);
 }
 
+struct MenuLine {
+  const char* text;
+};
+
+TEST(FirstLetters, AreTheValidSetOfAMenuChosenByThemWhenEachHasItsOwn) {
+  constexpr MenuLine kLines[] = {{"LIST"}, {"RESET"}, {"ERASE"}};
+  EXPECT_EQ(FirstLetters(kLines, &MenuLine::text), "LRE");
+  static_assert(FirstLettersDiffer(kLines, &MenuLine::text));
+  constexpr MenuLine kOneLetterTwice[] = {{"PAPER"}, {"LAST"}, {"PRINT"}};
+  static_assert(!FirstLettersDiffer(kOneLetterTwice, &MenuLine::text));
+  constexpr MenuLine kNotUpperCase[] = {{"paper"}};
+  static_assert(!FirstLettersDiffer(kNotUpperCase, &MenuLine::text));
+  constexpr MenuLine kNotALetter[] = {{"- PAPER"}};
+  static_assert(!FirstLettersDiffer(kNotALetter, &MenuLine::text));
+}
+
 }  // namespace
 }  // namespace km::testing

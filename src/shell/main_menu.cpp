@@ -62,25 +62,7 @@ constexpr MenuItem kMenuItems[] = {
      ThenRedraw<EditTermsAndConditions>},
 };
 
-constexpr char KeyOf(const MenuItem& item) { return item.label[0]; }
-
-constexpr bool EveryItemHasALetterOfItsOwn() {
-  for (const MenuItem& item : kMenuItems) {
-    if (KeyOf(item) < 'A' || KeyOf(item) > 'Z') return false;
-    for (const MenuItem& other : kMenuItems) {
-      if (&other != &item && KeyOf(other) == KeyOf(item)) return false;
-    }
-  }
-  return true;
-}
-static_assert(EveryItemHasALetterOfItsOwn());
-
-// The valid letters of the choice, one an item.
-std::string MenuKeys() {
-  std::string keys;
-  for (const MenuItem& item : kMenuItems) keys += KeyOf(item);
-  return keys;
-}
+static_assert(FirstLettersDiffer(kMenuItems, &MenuItem::label));
 
 }  // namespace
 
@@ -104,14 +86,14 @@ void DrawMainMenu(Session& session) {
 void MainMenu(Session& session) {
   while (!session.Ended()) {
     DrawMainMenu(session);
-    GetChoice(session, MenuKeys());
+    GetChoice(session, FirstLetters(kMenuItems, &MenuItem::label));
     const std::string choice = session.KeyText;
     if (choice == kF10Text) {
       SaveAndExit(session);
       continue;
     }
     for (const MenuItem& item : kMenuItems) {
-      if (choice.size() == 1 && choice[0] == KeyOf(item)) {
+      if (choice.size() == 1 && choice[0] == item.label[0]) {
         if (item.function(session) == MenuNext::kSaveAndExit) SaveAndExit(session);
         break;
       }
