@@ -12,6 +12,7 @@
 
 #include "kmcnf/change_report.h"
 #include "kmcnf/import_document.h"
+#include "kmcnf/number_words.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/value_text.h"
 #include "platform/control_characters.h"
@@ -28,9 +29,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: kmcnf [-f FILE] [--raw] COMMAND [ARGUMENTS]   (kmcnf --help for more)\n";
 
-constexpr const char* kFooter =
-    R"(Settings are named as `kmcnf names` lists them (category-1, customer-start,
-tax-rate, ...) or by their slot number, 1 to 59. Values are UTF-8, kept in the
+// The end of `kmcnf --help`.
+std::string Footer() {
+  return R"(Settings are named as `kmcnf names` lists them (category-1, customer-start,
+tax-rate, ...) or by their slot number, 1 to )" +
+         std::to_string(kSlotCount) + R"(. Values are UTF-8, kept in the
 file in code page 437; --raw passes the file's bytes through as they are.
 -f FILE and --raw may also follow the command.
 
@@ -42,6 +45,7 @@ Exit status: 0 done; 1 a value refused, the file missing, unreadable or not a
 settings file, held, problems found (check) or files that differ (diff);
 2 a usage error; 3 with --exit-code, a change made (or with --dry-run, one
 that would be).)";
+}
 
 // How long a change waits for another change of the same settings, which
 // takes milliseconds, whatever --wait says: only kmconfig's run needs it.
@@ -121,8 +125,8 @@ Loaded LoadSettings(Run& run, const std::string& path, SettingsDocument& documen
       message = path + ": cannot be read: " + reason;
       return Loaded::kFailed;
     case SettingsFiles::Reading::kTooLarge:
-      message =
-          path + ": not a settings file: its sixty lines do not end within 1 MiB; left as it is";
+      message = path + ": not a settings file: its " + CardinalWords(kSettingsLineCount) +
+                " lines do not end within 1 MiB; left as it is";
       return Loaded::kNotSettings;
     case SettingsFiles::Reading::kRead: break;
   }
@@ -214,8 +218,8 @@ int Check(Run& run, const Options& /*options*/) {
       Tell(run, run.path + ": cannot be read: " + reason);
       return kKmcnfFailed;
     case SettingsFiles::Reading::kTooLarge:
-      Say(run,
-          run.path + ": its sixty lines do not end within 1 MiB: no settings file is so large");
+      Say(run, run.path + ": its " + CardinalWords(kSettingsLineCount) +
+                   " lines do not end within 1 MiB: no settings file is so large");
       return kKmcnfFailed;
     case SettingsFiles::Reading::kRead: break;
   }
@@ -695,7 +699,7 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   Run run{in, out, err, files};
   Options options;
   CLI::App app{"kmcnf - read, check and change the KOVA-MAXI settings file from scripts", "kmcnf"};
-  app.footer(kFooter);
+  app.footer(Footer());
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
   app.get_formatter()->label("SUBCOMMANDS", "COMMANDS");
   app.get_formatter()->label("Positionals", "Arguments");
