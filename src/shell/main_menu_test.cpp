@@ -237,7 +237,8 @@ TEST(StartUp, TheNoticeOfAShortFileNamesHowManyValuesWereMissing) {
   TestSession t;
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(TextAt(s, 20, 19, 44), "  KM.CNF LACKED 59 SETTINGS - DEFAULTS USED ");
+  EXPECT_EQ(TextAt(s, 20, 19, 44),
+            "  KM.CNF LACKED " + std::to_string(kSlotCount) + " SETTINGS - DEFAULTS USED ");
   EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
 }
 

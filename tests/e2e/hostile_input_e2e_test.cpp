@@ -106,7 +106,7 @@ class LongValues : public ::testing::TestWithParam<int> {};
 TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
   const int length = GetParam();
   std::map<int, std::string> slots;
-  for (int slot = 1; slot <= 59; ++slot) slots[slot] = LongValue(slot, length);
+  for (int slot = 1; slot <= SlotCount(); ++slot) slots[slot] = LongValue(slot, length);
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", SettingsFileWith(slots));
   const std::filesystem::path printed = terminal.stand_in_folder() / "printed";

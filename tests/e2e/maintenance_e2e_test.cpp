@@ -65,7 +65,7 @@ const std::map<int, std::string> kDistinctSettings = {
 // gets them, each ended by CR LF.
 std::string ExpectedListing(const std::string& file, const std::string& date) {
   std::vector<std::string> slot;
-  if (!SplitCrLfLines(file, &slot) || slot.size() != 60) {
+  if (!SplitCrLfLines(file, &slot) || static_cast<int>(slot.size()) != 1 + SlotCount()) {
     ADD_FAILURE() << "not a settings file";
     return {};
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Files kept under tests/data for the unit and end-to-end tests alike, such
 // as factory_defaults.cnf: the settings file a first start writes, byte for
-// byte (the signature and the 59 factory defaults, each line ended by CR LF).
+// byte (the signature and the factory defaults, each line ended by CR LF).
 
 #include <gtest/gtest.h>
 
