@@ -221,7 +221,7 @@ TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
   ASSERT_TRUE(SaveAndReadFile(terminal, &file));
   std::vector<std::string> lines;
   ASSERT_TRUE(SplitCrLfLines(file, &lines));
-  EXPECT_EQ(lines.size(), 60u);
+  EXPECT_EQ(static_cast<int>(lines.size()), 1 + SlotCount());
   EXPECT_EQ(file, SettingsFileWith(expected));
 }
 
