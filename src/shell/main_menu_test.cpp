@@ -116,11 +116,17 @@ TEST(MainMenu, EachLetterOpensItsOwnFunctionAndNoOtherLetterIsTaken) {
         << ScreenDump(t.terminal.LastPresented());
   }
 
+  std::string other_letters;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    bool taken = false;
+    for (const Case& c : cases) taken = taken || c.keys[0] == letter;
+    if (!taken) other_letters += letter;
+  }
   TempFolder folder;
   TestSession t;
-  t.terminal.Press("abfghijkmoquvwxyz");
+  t.terminal.Press(other_letters);
   EXPECT_FALSE(RunScreen(t, RunConfigure));
-  EXPECT_EQ(t.terminal.bells(), 17);
+  EXPECT_EQ(t.terminal.bells(), static_cast<int>(other_letters.size()));
   EXPECT_TRUE(TextIs(t.terminal.LastPresented(), kMenuText));
 }
 
