@@ -1,9 +1,6 @@
 // kmconfig: the configuration utility of the KOVA-MAXI invoicing package.
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +11,7 @@
 #include "platform/hardware_clock.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
+#include "platform/process_environment.h"
 #include "platform/spooler_printer.h"
 #include "platform/timedated_client.h"
 #include "shell/start_up.h"
@@ -63,11 +61,11 @@ int main(int argc, char** argv) {
                        km::EscapeControlCharacters(argv[1]).c_str(), kUsage);
     return 2;
   }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  if (!km::StandardStreamsAreTerminals()) {
     (void)std::fputs("kmconfig: needs a terminal on standard input and output\n", stderr);
     return 2;
   }
-  (void)std::setlocale(LC_ALL, "");
+  km::UseTheEnvironmentsLocale();
 
   km::CursesTerminal terminal;
   std::string error;
