@@ -8,6 +8,7 @@
 #include "platform/control_characters.h"
 #include "platform/curses_terminal.h"
 #include "platform/exec_launcher.h"
+#include "platform/folder_lock.h"
 #include "platform/hardware_clock.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
   km::PosixClock clock(time_service, hardware_clock);
   km::ExecLauncher launcher;
   km::PosixFileSystem files;
-  km::Session session(km::Devices{terminal, printer, clock, launcher, files});
+  km::FolderLock lock;
+  km::Session session(km::Devices{terminal, printer, clock, launcher, files, lock});
   const int status = km::RunConfigure(session);
   terminal.Release();
   return status;

@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles for the devices: a terminal fed from a key script that keeps
-// the last presented screen, a printer, a clock and a launcher that record.
+// the last presented screen, a printer, a clock and a launcher that record;
+// and a session on them.
 
 #include <deque>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "platform/program_launcher.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "support/fake_settings_lock.h"
 
 namespace km::testing {
 
@@ -78,7 +80,8 @@ struct TestSession {
   FakeClock clock;
   RecordingLauncher launcher;
   PosixFileSystem files;  // the disk: the screen tests keep their files in a TempFolder
-  Session session{Devices{terminal, printer, clock, launcher, files}};
+  FakeSettingsLock lock;
+  Session session{Devices{terminal, printer, clock, launcher, files, lock}};
 };
 
 // Screen rows as text: characters only, code page 437 bytes as they are.
