@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/screen_script.h"
-#include "support/temp_folder.h"
 
 namespace km {
 namespace {
 
 using testing::RunScreen;
 using testing::ScriptExhausted;
-using testing::TempFolder;
 using testing::TestSession;
 using testing::TextAt;
 
@@ -22,9 +21,8 @@ TEST(StartUp, SettingsEditedElsewhereAreToldAndLeftAlone) {
   for (const SettingsLock::Result elsewhere :
        {SettingsLock::Result::kEditing, SettingsLock::Result::kBusy}) {
     SCOPED_TRACE(static_cast<int>(elsewhere));
-    TempFolder folder;
-    folder.Write(".KM.CNF.save-123456", "another program's save under way");
     TestSession t;
+    t.files.PutFile(".KM.CNF.save-123456", "another program's save under way");
     t.lock.answer = elsewhere;
     t.terminal.Press(ExtendedKey(scan::kF10));
     int status = -1;
@@ -40,13 +38,13 @@ TEST(StartUp, SettingsEditedElsewhereAreToldAndLeftAlone) {
     EXPECT_EQ(t.launcher.calls, 0);
     // Waited for as long as a change of kmcnf may take.
     EXPECT_EQ(t.lock.calls, std::vector<std::string>{"TakeForEditing KM.CNF 2000"});
-    EXPECT_FALSE(folder.Exists("KM.CNF"));              // not even created
-    EXPECT_TRUE(folder.Exists(".KM.CNF.save-123456"));  // nor its save disturbed
+    // Not even looked at: not created, nor another's save taken for a leftover.
+    EXPECT_EQ(t.files.calls, std::vector<std::string>{});
+    EXPECT_EQ(t.files.Paths(), std::set<std::string>{".KM.CNF.save-123456"});
   }
 }
 
 TEST(StartUp, TheLockIsHeldForTheRunAndGoneAfter) {
-  TempFolder folder;
   TestSession waiting;
   EXPECT_FALSE(RunScreen(waiting, RunConfigure));  // the menu waits for a key
   EXPECT_TRUE(waiting.lock.Held());
