@@ -55,7 +55,7 @@ class Session {
   SystemClock& clock;
   ProgramLauncher& launcher;
   FileSystem& files;   // the settings file and the main program's data files
-  SettingsLock& lock;  // the settings' lock, held for the whole run
+  SettingsLock& lock;  // the settings lock, held by start-up for the whole run
 
   // Set once the run is over (the hand-over failed, or, in tests, the
   // stand-in launcher took over); every loop returns when it is set.

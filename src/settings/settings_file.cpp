@@ -10,14 +10,19 @@ namespace km {
 
 namespace {
 
-// What the operator is told of the errors a load or a save meets beside
-// those their kind words; the rest in the system's words.
+// The operator's words for the errors of a load or a save that have no kind
+// of their own (ReasonFor words the kinds); the rest in the system's words.
+// clang-format off
 constexpr ErrorWording kReasons[] = {
-    {EROFS, "READ-ONLY FILE SYSTEM"}, {EIO, "DISK ERROR"},
-    {EFBIG, "FILE TOO LARGE"},        {EMFILE, "TOO MANY OPEN FILES"},
-    {ENFILE, "TOO MANY OPEN FILES"},  {ELOOP, "TOO MANY LINKS"},
-    {EBUSY, "FILE IN USE"},
+    {EROFS,  "READ-ONLY FILE SYSTEM"},
+    {EIO,    "DISK ERROR"},
+    {EFBIG,  "FILE TOO LARGE"},
+    {EMFILE, "TOO MANY OPEN FILES"},
+    {ENFILE, "TOO MANY OPEN FILES"},
+    {ELOOP,  "TOO MANY LINKS"},
+    {EBUSY,  "FILE IN USE"},
 };
+// clang-format on
 
 // The reason something other than a regular file that bears the name cannot
 // serve as the settings file.
