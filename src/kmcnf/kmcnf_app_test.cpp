@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_lock.h"
+#include "platform/folder_lock.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
 
@@ -231,7 +231,7 @@ TEST(Kmcnf, DiffListsTheSettingsThatDiffer) {
 TEST(Kmcnf, ChangesWaitForTheLockOrRefuse) {
   TempFolder folder;
   folder.Write("KM.CNF", DefaultsWith());
-  SettingsLock kmconfig;  // as kmconfig holds it while it runs
+  FolderLock kmconfig;  // as kmconfig holds it while it runs
   ASSERT_EQ(kmconfig.TakeForEditing("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"set", "copies=2"}, {"defaults", "--force"}, {"import", "-"}}) {

@@ -8,6 +8,7 @@
 #include "console/colours.h"
 #include "maintenance/settings_listing_format.h"
 #include "support/fake_file_system.h"
+#include "support/fake_settings_lock.h"
 #include "support/screen_script.h"
 
 namespace km::testing {
@@ -41,7 +42,8 @@ struct ListingSession {
   FakeClock clock;
   RecordingLauncher launcher;
   FakeFileSystem files;
-  Session session{Devices{terminal, printer, clock, launcher, files}};
+  FakeSettingsLock lock;
+  Session session{Devices{terminal, printer, clock, launcher, files, lock}};
   ListingSession() { ApplyFactoryDefaults(session.settings); }
 };
 

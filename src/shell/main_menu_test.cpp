@@ -5,7 +5,6 @@
 #include "console/colours.h"
 #include "shell/start_up.h"
 #include "support/screen_script.h"
-#include "support/temp_folder.h"
 #include "support/test_data.h"
 
 namespace km::testing {
@@ -67,7 +66,6 @@ constexpr std::string_view kMenuColours = R"(
 )";
 
 TEST(MainMenu, ScreenLayoutAndColours) {
-  TempFolder folder;
   TestSession t;
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   const ScreenImage& s = t.terminal.LastPresented();
@@ -78,7 +76,6 @@ TEST(MainMenu, ScreenLayoutAndColours) {
 }
 
 TEST(MainMenu, InvalidKeysBeepAndEchoNothingWhileLettersReturnToTheMenu) {
-  TempFolder folder;
   TestSession t;
   t.terminal.Press("x7<up><ret><esc><f1>");
   EXPECT_FALSE(RunScreen(t, RunConfigure));
@@ -89,7 +86,6 @@ TEST(MainMenu, InvalidKeysBeepAndEchoNothingWhileLettersReturnToTheMenu) {
 }
 
 TEST(MainMenu, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
-  TempFolder folder;
   TestSession t;
   t.terminal.Press("<f10>");
   ASSERT_TRUE(RunScreen(t, RunConfigure));
@@ -114,16 +110,15 @@ TEST(MainMenu, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
   EXPECT_TRUE(TextIs(s, saving_text));
   EXPECT_TRUE(ColoursAre(s, saving_colours));
   EXPECT_TRUE(CursorHidden(s));
-  EXPECT_EQ(folder.Read("KM.CNF"), TestDataFile("factory_defaults.cnf"));
+  EXPECT_EQ(t.files.Bytes("KM.CNF"), TestDataFile("factory_defaults.cnf"));
 }
 
 TEST(MainMenu, ResetDeletesTheFileAtOnceAndAfterAnyKeyHandsOverWithoutSaving) {
-  TempFolder folder;
   TestSession t;
   t.terminal.Press("r");
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   // Waiting for the key: the file is gone already, KM not yet started.
-  EXPECT_FALSE(folder.Exists("KM.CNF"));
+  EXPECT_EQ(t.files.Find("KM.CNF"), nullptr);
   EXPECT_EQ(t.launcher.calls, 0);
   // The notice over the menu, whose prompt shows the chosen letter.
   const ScreenImage& s = t.terminal.LastPresented();
@@ -146,17 +141,15 @@ TEST(MainMenu, ResetDeletesTheFileAtOnceAndAfterAnyKeyHandsOverWithoutSaving) {
   TestSession after_key;
   after_key.terminal.Press("r<down>");  // any key, extended too
   ASSERT_TRUE(RunScreen(after_key, RunConfigure));
-  EXPECT_FALSE(folder.Exists("KM.CNF"));
+  EXPECT_EQ(after_key.files.Find("KM.CNF"), nullptr);
   EXPECT_EQ(after_key.launcher.calls, 1);
 }
 
 TEST(MainMenu, AFailedSaveKeepsTheRunAndDoesNotHandOver) {
-  TempFolder folder;
   TestSession t;
-  t.terminal.Press("<f1>");  // let the menu appear, then break the folder
+  t.terminal.Press("<f1>");  // let the menu appear, then put a folder in the file's place
   EXPECT_FALSE(RunScreen(t, RunConfigure));
-  std::filesystem::remove(folder.path() / "KM.CNF");
-  std::filesystem::create_directory(folder.path() / "KM.CNF");
+  t.files.PutFolder("KM.CNF");
   t.terminal.Press("<f10><ret>");
   EXPECT_FALSE(RunScreen(t, MainMenu));
   EXPECT_EQ(t.launcher.calls, 0);
@@ -167,7 +160,6 @@ TEST(MainMenu, AFailedSaveKeepsTheRunAndDoesNotHandOver) {
 }
 
 TEST(MainMenu, AFailedHandOverIsToldAndEndsWithStatusOne) {
-  TempFolder folder;
   TestSession t;
   t.launcher.fail_with = "NOT FOUND";
   t.terminal.Press("<f10><ret>");
@@ -175,13 +167,12 @@ TEST(MainMenu, AFailedHandOverIsToldAndEndsWithStatusOne) {
   EXPECT_EQ(t.session.exit_status, 1);
   EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 19, 44),
             std::string(7, ' ') + " CANNOT START KM - NOT FOUND " + std::string(8, ' '));
-  EXPECT_TRUE(folder.Exists("KM.CNF"));
+  EXPECT_NE(t.files.Find("KM.CNF"), nullptr);
 }
 
 TEST(StartUp, AFileWithTooFewValuesIsToldOnceThenTheMenuHasTheDefaults) {
-  TempFolder folder;
-  folder.Write("KM.CNF", "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
   TestSession t;
+  t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
   t.terminal.Press("<ret>");  // answers the notice
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   EXPECT_EQ(t.terminal.bells(), 1);
@@ -192,13 +183,12 @@ TEST(StartUp, AFileWithTooFewValuesIsToldOnceThenTheMenuHasTheDefaults) {
   EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 39),
             " Enter '1st LETTER' Of Your Selection: ");
   // Until the operator saves, the file stays as it was.
-  EXPECT_EQ(folder.Read("KM.CNF"), "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
+  EXPECT_EQ(t.files.Bytes("KM.CNF"), "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
 }
 
 TEST(StartUp, TheNoticeOfAShortFileNamesHowManyValuesWereMissing) {
-  TempFolder folder;
-  folder.Write("KM.CNF", "KOVA-MAXI 2.8\n");  // written on Linux: LF alone
   TestSession t;
+  t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\n");  // written on Linux: LF alone
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   const ScreenImage& s = t.terminal.LastPresented();
   EXPECT_EQ(TextAt(s, 20, 19, 44), "  KM.CNF LACKED 59 SETTINGS - DEFAULTS USED ");
