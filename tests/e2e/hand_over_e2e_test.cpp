@@ -47,7 +47,7 @@ TEST(HandOver, F10SavesStartsKmAndLeavesTheSavingNoticeOnScreen) {
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", SettingsFileWith({{1, "  Own Cat  "}, {44, ".07"}}));
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
   EXPECT_TRUE(status->exited) << Describe(*status);
@@ -81,7 +81,7 @@ TEST(HandOver, ResetDeletesTheSettingsAndStartsKmWithoutSaving) {
   const std::string own = SettingsFileWith({{13, "123"}});
   terminal.WriteFile("KM.CNF", own);
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("r");
+  terminal.Type("r");
   ASSERT_TRUE(terminal.WaitForText(
       7, 10, " ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING "));
   EXPECT_TRUE(terminal.ColoursAt(7, 10, 62, Ansi(kBrightWhite), Ansi(kBlack)));
@@ -91,7 +91,7 @@ TEST(HandOver, ResetDeletesTheSettingsAndStartsKmWithoutSaving) {
   EXPECT_FALSE(terminal.FileExists("KM.CNF"));
   EXPECT_EQ(terminal.StandInRecord(), "");
 
-  terminal.Press(Key::kDown);  // any key, extended ones too
+  terminal.Type("<down>");  // any key, extended ones too
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
   EXPECT_EQ(status->code, 0) << Describe(*status);
@@ -134,14 +134,14 @@ TEST(HandOver, TellsTheOperatorWhenKmCannotBeStarted) {
   ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY));
   ASSERT_TRUE(WaitForMainMenu(terminal));
   terminal.WriteStandInKm(0, /*on_path=*/true);
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForScreenText("CANNOT START KM"));
   std::string file;
   ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
   EXPECT_EQ(file, FactoryDefaultFile());
   EXPECT_TRUE(terminal.Running());
 
-  terminal.SendKeys("x");
+  terminal.Type("x");
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
   EXPECT_TRUE(status->exited) << Describe(*status);

@@ -191,10 +191,10 @@ class StandInSpooler {
 
 // L, then Enter at the printer-ready notice.
 ::testing::AssertionResult PrintTheListing(PtyTerminal& terminal) {
-  terminal.SendKeys("L");
+  terminal.Type("L");
   const auto ready = terminal.WaitForText(20, 22, " HIT 'ENTER' WHEN PRINTER IS READY... ");
   if (!ready) return ready;
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   return ::testing::AssertionSuccess();
 }
 
@@ -230,17 +230,17 @@ TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
   PtyTerminal terminal;
   const StandInSpooler spooler(terminal, 3);
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("C");
+  terminal.Type("C");
   ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
   ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Bolts"));
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   ASSERT_TRUE(PrintTheListing(terminal));
   ASSERT_TRUE(terminal.WaitForScreenText("NOT PRINTED - SPOOLER FAILED (STATUS 3)"));
   EXPECT_TRUE(spooler.Ran());
   EXPECT_TRUE(terminal.Running());
-  terminal.SendKeys("x");
+  terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   std::string saved;
@@ -318,7 +318,7 @@ std::string TypedToday() {
 }
 
 ::testing::AssertionResult OpenDateEntry(PtyTerminal& terminal) {
-  terminal.SendKeys("D");
+  terminal.Type("D");
   const auto prompt = terminal.WaitForText(10, 26, "Enter Today's Date: --------");
   if (!prompt) return prompt;
   return WaitForCursor(terminal, 10, 46);
@@ -331,8 +331,7 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   const std::set<std::string> files = FolderNames(terminal);
   ASSERT_TRUE(OpenDateEntry(terminal));
   const std::string typed = TypedToday();
-  terminal.SendKeys(typed);
-  terminal.Press(Key::kEnter);
+  terminal.Type(typed + "<ret>");
   const std::string date = typed.substr(0, 2) + "/" + typed.substr(2, 2) + "/" + typed.substr(4);
   ASSERT_TRUE(terminal.WaitForText(10, 46, date));
   ASSERT_TRUE(WaitForScreen(terminal, 11, 26, "Enter Current Time: --------", 11, 46));
@@ -340,12 +339,12 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   // Today's date and, on an empty field, the time it is now: even if the
   // clock could be set, it would not move.
   ASSERT_FALSE(MaySetTheClock(terminal.pid())) << "kmconfig runs with CAP_SYS_TIME";
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
   EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
   EXPECT_EQ(terminal.TextAt(8, 33, 14), "DATE: " + date);
   EXPECT_EQ(terminal.TextAt(9, 33, 6), "TIME: ");
-  terminal.SendKeys("x");
+  terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   EXPECT_EQ(FolderNames(terminal), files);
@@ -360,15 +359,15 @@ TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
   ASSERT_TRUE(StartKmconfig(terminal));
   const std::set<std::string> files = FolderNames(terminal);
   ASSERT_TRUE(OpenDateEntry(terminal));
-  terminal.Press(Key::kEnter);  // today
+  terminal.Type("<ret>");  // today
   ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
-  terminal.SendKeys("12:00>99");
+  terminal.Type("12:00>99");
   ASSERT_TRUE(terminal.WaitForText(11, 46, "12:00>99"));
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   // Today's date is tried all the same, which the test run may not set.
   ASSERT_TRUE(terminal.WaitForScreenText("DATE: NO PERMISSION - NO SUCH TIME"));
   EXPECT_EQ(terminal.TextAt(9, 33, 14), "TIME: 12:00>99");
-  terminal.SendKeys("x");
+  terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   EXPECT_EQ(FolderNames(terminal), files);
@@ -419,14 +418,12 @@ TEST(DateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
                                        "trace=clock_settime,settimeofday", KMCONFIG_BINARY}));
     ASSERT_TRUE(WaitForMainMenu(terminal));
     ASSERT_TRUE(OpenDateEntry(terminal));
-    terminal.SendKeys(c.date);
-    terminal.Press(Key::kEnter);
+    terminal.Type(c.date + "<ret>");
     ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
-    terminal.SendKeys(c.time);
-    terminal.Press(Key::kEnter);
+    terminal.Type(std::string(c.time) + "<ret>");
     ASSERT_TRUE(terminal.WaitForScreenText(c.notice));
     EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
-    terminal.SendKeys("x");
+    terminal.Type("x");
     ASSERT_TRUE(WaitForMainMenu(terminal));
 
     std::vector<std::string> results;
@@ -487,12 +484,10 @@ std::string Shown(const std::vector<int>& f) {
                                             const std::string& time) {
   const auto opened = OpenDateEntry(terminal);
   if (!opened) return opened;
-  terminal.SendKeys(date);
-  terminal.Press(Key::kEnter);
+  terminal.Type(date + "<ret>");
   const auto asked = WaitForScreen(terminal, 11, 26, "Enter Current Time: --------", 11, 46);
   if (!asked) return asked;
-  terminal.SendKeys(time);
-  terminal.Press(Key::kEnter);
+  terminal.Type(time + "<ret>");
   return ::testing::AssertionSuccess();
 }
 
@@ -589,7 +584,7 @@ TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
     EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
     EXPECT_EQ(terminal.TextAt(8, 33, 14), "DATE: 12/25/30");
     EXPECT_EQ(terminal.TextAt(9, 33, 14), "TIME: 14:30:00");
-    terminal.SendKeys("x");
+    terminal.Type("x");
     ASSERT_TRUE(WaitForMainMenu(terminal));
     // Both steps were tried, and both refused.
     EXPECT_EQ(timedated.SetTimeCalls().size(), 2u) << timedated.Log();
@@ -608,7 +603,7 @@ TEST(DateAndTime, ABusWithoutTheTimeServiceSetsTheClockDirectly) {
   ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
   ASSERT_TRUE(EnterDateAndTime(terminal, "", ""));  // today, now
   ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
-  terminal.SendKeys("x");
+  terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
   const std::vector<std::string> calls = DirectClockCalls(trace);
   ASSERT_EQ(calls.size(), 2u);
@@ -633,31 +628,31 @@ TEST(EraseDataFiles, DeletesTheChosenFileKeepsAReadOnlyOneAndTouchesNoOther) {
   ASSERT_TRUE(StartKmconfig(terminal));
 
   auto choose = [&](const char* file_key) -> ::testing::AssertionResult {
-    terminal.SendKeys("E");
+    terminal.Type("E");
     auto shown = terminal.WaitForText(18, 28, "Continue Or Quit? (C/Q): ");
     if (!shown) return shown;
-    terminal.SendKeys("C");
+    terminal.Type("C");
     shown = terminal.WaitForText(14, 27, "Delete Which File? (C/I/Q): ");
     if (!shown) return shown;
-    terminal.SendKeys(file_key);
+    terminal.Type(file_key);
     return terminal.WaitForText(20, 27, " Once Erased - Gone Forever ");
   };
 
   ASSERT_TRUE(choose("C"));
   EXPECT_EQ(terminal.TextAt(18, 20, 43), "DELETE CUSTOMER.DTA - Are You Sure? (Y/N): ");
   EXPECT_TRUE(terminal.FileExists("CUSTOMER.DTA"));
-  terminal.SendKeys("Y");
+  terminal.Type("Y");
   ASSERT_TRUE(terminal.WaitForText(20, 26, " CUSTOMER.DTA HAS BEEN DELETED "));
   EXPECT_FALSE(terminal.FileExists("CUSTOMER.DTA"));
   EXPECT_TRUE(WaitForBells(terminal, 1));
-  terminal.SendKeys("x");
+  terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   // A file nobody may write counts as read-only: refused, without a word.
   ASSERT_TRUE(choose("I"));
   EXPECT_EQ(terminal.TextAt(18, 20, 42), "DELETE INVOICE.DTA - Are You Sure? (Y/N): ");
   const size_t before_yes = terminal.Output().size();
-  terminal.SendKeys("Y");
+  terminal.Type("Y");
   ASSERT_TRUE(WaitForMainMenu(terminal));
   EXPECT_EQ(terminal.Output().find("HAS BEEN DELETED", before_yes), std::string::npos);
   EXPECT_EQ(terminal.Bells(), 1);

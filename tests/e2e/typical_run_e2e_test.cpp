@@ -19,7 +19,7 @@ using namespace km::colour;
 TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   PtyTerminal terminal;
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("c");  // lower case chooses as upper case does
+  terminal.Type("c");  // lower case chooses as upper case does
   ASSERT_TRUE(terminal.WaitForText(3, 25, " RENAME ALL SALES CATEGORIES "));
   ASSERT_TRUE(terminal.WaitForText(8, 15, "Enter New Name For Sales Category #1:  "));
   // The full 11-character name puts the cursor behind it.
@@ -28,11 +28,11 @@ TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
 
   ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Hardware"));  // dashes fill the rest
   EXPECT_TRUE(terminal.ColoursAt(8, 54, 8, Ansi(kYellow), Ansi(kBlack)));
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   ASSERT_TRUE(WaitForCursor(terminal, 9, 65));
 
   // F10 on a settings screen only goes back to the menu; nothing is saved yet.
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForText(4, 21, kMenuTitle));
   ASSERT_TRUE(WaitForMainMenu(terminal));
   std::string file;

@@ -21,13 +21,13 @@ TEST(Window, TooSmallAWindowWaitsForEnlargingThenShowsTheMenu) {
   options.rows = 24;
   ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
   ASSERT_TRUE(terminal.WaitForScreenText(kEnlarge));
-  terminal.SendKeys("c");  // no choice is taken while the menu cannot be seen
+  terminal.Type("c");  // no choice is taken while the menu cannot be seen
   EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Bells() == 1; }, "a beep"));
 
   terminal.Resize(25, 80);
   ASSERT_TRUE(WaitForMainMenu(terminal));
   EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
   EXPECT_EQ(status->code, 0) << Describe(*status);
