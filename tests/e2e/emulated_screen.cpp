@@ -164,4 +164,20 @@ EmulatedScreen ReadScreen(const PtyTerminal& terminal, BrightInk ink) {
                 testing::ColourRowsAre(screen.image, rows));
 }
 
+::testing::AssertionResult WaitUntilTextIs(PtyTerminal& terminal, std::string_view picture,
+                                           milliseconds timeout) {
+  const auto waited = terminal.WaitFor([&] { return static_cast<bool>(TextIs(terminal, picture)); },
+                                       "the pictured text", timeout);
+  if (waited) return waited;
+  return TextIs(terminal, picture) << "\n" << waited.message();
+}
+
+::testing::AssertionResult WaitUntilTextRowsAre(PtyTerminal& terminal, std::string_view rows,
+                                                milliseconds timeout) {
+  const auto waited = terminal.WaitFor(
+      [&] { return static_cast<bool>(TextRowsAre(terminal, rows)); }, "the pictured rows", timeout);
+  if (waited) return waited;
+  return TextRowsAre(terminal, rows) << "\n" << waited.message();
+}
+
 }  // namespace km::e2e

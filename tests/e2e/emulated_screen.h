@@ -57,4 +57,11 @@ EmulatedScreen ReadScreen(const PtyTerminal& terminal, BrightInk ink = BrightInk
 ::testing::AssertionResult ColourRowsAre(const PtyTerminal& terminal, std::string_view rows,
                                          BrightInk ink = BrightInk::kOwnColours);
 
+// Waits until the terminal's text is the picture (or the rows given are),
+// for a frame that arrives in pieces; on failure, the comparison's message.
+::testing::AssertionResult WaitUntilTextIs(PtyTerminal& terminal, std::string_view picture,
+                                           milliseconds timeout = kDefaultTimeout);
+::testing::AssertionResult WaitUntilTextRowsAre(PtyTerminal& terminal, std::string_view rows,
+                                                milliseconds timeout = kDefaultTimeout);
+
 }  // namespace km::e2e

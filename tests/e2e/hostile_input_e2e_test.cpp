@@ -13,16 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "console/colours.h"
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
 #include "e2e/shell_job.h"
+#include "support/main_menu_pictures.h"
+#include "support/screen_picture.h"
 
 namespace km::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::kMenuText;
+using testing::WithRows;
 
 // --- Date and time texts with shell characters ----------------------------
 
@@ -299,7 +303,7 @@ TEST(HostileInput, AKeyBurstEndsInTheExpectedStateAndFile) {
   std::string file;
   ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Burst"}}));
-  EXPECT_EQ(terminal.TextAt(9, 19, 43), kSavingNotice);
+  EXPECT_TRUE(TextIs(terminal, WithRows(kMenuText, testing::kSavingNoticeTextRows)));
 }
 
 // --- Terminals with few colours, none, or no screen at all -------------------
@@ -312,16 +316,13 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
     SCOPED_TRACE(term);
     PtyTerminal terminal;
     ASSERT_TRUE(StartKmconfig(terminal, UnderTerm(term)));
-    EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
-    EXPECT_EQ(terminal.TextAt(9, 7, 18), "LIST OF SETTINGS -");
-    EXPECT_EQ(terminal.TextAt(25, 2, 18), "F1 = Previous Menu");
+    EXPECT_TRUE(TextIs(terminal, kMenuText));
     if (std::string(term) == "xterm") {
-      EXPECT_TRUE(terminal.ColoursAt(4, 21, 39, Ansi(colour::kBrightWhite), Ansi(colour::kBlack),
-                                     /*bright_by_bold=*/true));
+      EXPECT_TRUE(ColoursAre(terminal, testing::kMenuColours, BrightInk::kBold));
     } else {
-      // No colour is ever asked for; the grey band in the title box (light
-      // blue on light grey) is reverse, the title (bright white on black)
-      // bold and not reverse.
+      // No colour is ever asked for, which the colour pictures cannot show:
+      // the grey band in the title box (light blue on light grey) is
+      // reverse, the title (bright white on black) bold and not reverse.
       EXPECT_TRUE(terminal.ColoursAt(1, 1, 80, kDefaultColour, kDefaultColour));
       EXPECT_TRUE(terminal.ColoursAt(4, 1, 80, kDefaultColour, kDefaultColour));
       EXPECT_TRUE(terminal.ColoursAt(25, 1, 80, kDefaultColour, kDefaultColour));

@@ -9,14 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
+#include "support/main_menu_pictures.h"
+#include "support/screen_picture.h"
 
 namespace km::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::kMenuText;
+using testing::WithRows;
 constexpr size_t npos = std::string::npos;
 
 // A key to press: a key script, sent as the terminal of the case sends it,
@@ -168,15 +173,13 @@ TEST_P(KeysUnderTerm, MenuRefusesEachOtherKeyOnceAndF10HandsOver) {
     press(p);
     expect_one_more_bell(p.name);
   }
-  EXPECT_EQ(terminal.TextAt(kPromptRow, kPromptCol, 40), std::string(kMenuPrompt) + " ")
-      << "something was echoed\n"
-      << terminal.ScreenDump();
+  EXPECT_TRUE(TextIs(terminal, kMenuText)) << "something was echoed";
 
   std::string file;
   ASSERT_TRUE(SaveAndReadFile(terminal, &file));
   EXPECT_EQ(terminal.Bells(), bells) << "a key beeped more than once";
   EXPECT_EQ(file, FactoryDefaultFile());
-  EXPECT_EQ(terminal.TextAt(9, 19, 43), kSavingNotice);
+  EXPECT_TRUE(TextIs(terminal, WithRows(kMenuText, testing::kSavingNoticeTextRows)));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonTerminals, KeysUnderTerm, ::testing::ValuesIn(kTerminals), CaseName);
@@ -201,8 +204,10 @@ TEST_P(FieldKeysUnderTerm, AltEndsTheFieldUnknownKeysRingAndCtrlEndDeletes) {
   ASSERT_TRUE(WaitForBells(terminal, 2));
   terminal.SendKeys("\033\033[A");  // Alt-Up as rxvt sends it, likewise
   ASSERT_TRUE(WaitForBells(terminal, 3));
-  EXPECT_EQ(terminal.TextAt(8, 46, 25), "PAID - CASH--------------");
-  EXPECT_EQ(terminal.TextAt(9, 46, 25), "PAID - CHECK-------------");
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+     8|        ║  Enter New Terms For Selection #1: PAID - CASH-------------- ║        |
+     9|        ║  Enter New Terms For Selection #2: PAID - CHECK------------- ║        |
+  )"));
   ASSERT_TRUE(WaitForCursor(terminal, 9, 58));
 
   terminal.Type("<home>");

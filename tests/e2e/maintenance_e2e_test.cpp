@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
@@ -317,6 +318,25 @@ std::string TypedToday() {
   return today.substr(0, 2) + today.substr(3, 2) + today.substr(8, 2);
 }
 
+// Rows of the box that shows the values being set, as the date and time
+// screen test pictures it: the title, and the date (MM/DD/YY) and the time
+// (eight cells, as typed) it shows.
+constexpr std::string_view kConfirmationTitleRow = R"(
+     4|                   ║   RESETTING THE SYSTEM DATE & TIME      ║                  |
+)";
+std::string ConfirmationDateRow(const std::string& date) {
+  return R"(
+     8|                   ║            DATE: )" +
+         date + R"(               ║                  |
+)";
+}
+std::string ConfirmationTimeRow(const std::string& time) {
+  return R"(
+     9|                   ║            TIME: )" +
+         time + R"(               ║                  |
+)";
+}
+
 ::testing::AssertionResult OpenDateEntry(PtyTerminal& terminal) {
   terminal.Type("D");
   const auto prompt = terminal.WaitForText(10, 26, "Enter Today's Date: --------");
@@ -341,8 +361,9 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   ASSERT_FALSE(MaySetTheClock(terminal.pid())) << "kmconfig runs with CAP_SYS_TIME";
   terminal.Type("<ret>");
   ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
-  EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
-  EXPECT_EQ(terminal.TextAt(8, 33, 14), "DATE: " + date);
+  EXPECT_TRUE(
+      TextRowsAre(terminal, std::string(kConfirmationTitleRow) + ConfirmationDateRow(date)));
+  // The time of day it was, which the test cannot know to the second.
   EXPECT_EQ(terminal.TextAt(9, 33, 6), "TIME: ");
   terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
@@ -366,7 +387,7 @@ TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
   terminal.Type("<ret>");
   // Today's date is tried all the same, which the test run may not set.
   ASSERT_TRUE(terminal.WaitForScreenText("DATE: NO PERMISSION - NO SUCH TIME"));
-  EXPECT_EQ(terminal.TextAt(9, 33, 14), "TIME: 12:00>99");
+  EXPECT_TRUE(TextRowsAre(terminal, ConfirmationTimeRow("12:00>99")));
   terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
@@ -422,7 +443,7 @@ TEST(DateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
     ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
     terminal.Type(std::string(c.time) + "<ret>");
     ASSERT_TRUE(terminal.WaitForScreenText(c.notice));
-    EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
+    EXPECT_TRUE(TextRowsAre(terminal, kConfirmationTitleRow));
     terminal.Type("x");
     ASSERT_TRUE(WaitForMainMenu(terminal));
 
@@ -581,9 +602,9 @@ TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
     ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
     ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
     ASSERT_TRUE(terminal.WaitForScreenText(c.notice));
-    EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
-    EXPECT_EQ(terminal.TextAt(8, 33, 14), "DATE: 12/25/30");
-    EXPECT_EQ(terminal.TextAt(9, 33, 14), "TIME: 14:30:00");
+    EXPECT_TRUE(TextRowsAre(terminal, std::string(kConfirmationTitleRow) +
+                                          ConfirmationDateRow("12/25/30") +
+                                          ConfirmationTimeRow("14:30:00")));
     terminal.Type("x");
     ASSERT_TRUE(WaitForMainMenu(terminal));
     // Both steps were tried, and both refused.
@@ -639,7 +660,12 @@ TEST(EraseDataFiles, DeletesTheChosenFileKeepsAReadOnlyOneAndTouchesNoOther) {
   };
 
   ASSERT_TRUE(choose("C"));
-  EXPECT_EQ(terminal.TextAt(18, 20, 43), "DELETE CUSTOMER.DTA - Are You Sure? (Y/N): ");
+  // The question above the frame and the warning below it, as the erasing's
+  // screen test has them.
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+    18|                   DELETE CUSTOMER.DTA - Are You Sure? (Y/N):                   |
+    20|                           Once Erased - Gone Forever                           |
+  )"));
   EXPECT_TRUE(terminal.FileExists("CUSTOMER.DTA"));
   terminal.Type("Y");
   ASSERT_TRUE(terminal.WaitForText(20, 26, " CUSTOMER.DTA HAS BEEN DELETED "));
@@ -650,7 +676,10 @@ TEST(EraseDataFiles, DeletesTheChosenFileKeepsAReadOnlyOneAndTouchesNoOther) {
 
   // A file nobody may write counts as read-only: refused, without a word.
   ASSERT_TRUE(choose("I"));
-  EXPECT_EQ(terminal.TextAt(18, 20, 42), "DELETE INVOICE.DTA - Are You Sure? (Y/N): ");
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+    18|                   DELETE INVOICE.DTA - Are You Sure? (Y/N):                    |
+    20|                           Once Erased - Gone Forever                           |
+  )"));
   const size_t before_yes = terminal.Output().size();
   terminal.Type("Y");
   ASSERT_TRUE(WaitForMainMenu(terminal));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
@@ -39,16 +40,13 @@ TEST(PrintedOutput, PrintStyleAStoresLineAndShadeCharacters) {
   ASSERT_TRUE(terminal.WaitForText(20, 28, " CONTINUE OR QUIT (C/Q): "));
   terminal.Type("C");
   ASSERT_TRUE(WaitForScreen(terminal, 6, 24, "MAKE YOUR SELECTION (A/B/C/D/E/F): ", 6, 59));
-  // The sample of style A: its label and shade, its single lines above and below.
-  std::string shade;
-  std::string line;
-  for (int i = 0; i < 28; ++i) {
-    shade += "\u2592";
-    line += "\u2500";
-  }
-  EXPECT_EQ(terminal.TextAt(13, 4, 32), "A - " + shade);
-  EXPECT_EQ(terminal.TextAt(12, 4, 32), "    " + line);
-  EXPECT_EQ(terminal.TextAt(14, 4, 32), "    " + line);
+  // The samples of styles A and D: labels and shades, their lines above
+  // and below, as the selection's screen test has them.
+  EXPECT_TRUE(WaitUntilTextRowsAre(terminal, R"(
+    12|║      ────────────────────────────              ============================ ║ |
+    13|║  A - ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒          D - \\\\\\\\\\\\\\////////////// ║ |
+    14|║      ────────────────────────────              ============================ ║ |
+  )"));
 
   terminal.Type("A");
   ASSERT_TRUE(WaitForSubMenu(terminal));

@@ -128,7 +128,6 @@ int PaletteIndex(VTermState* state, const VTermColor& colour, bool foreground) {
 
 std::string ColourName(int colour) {
   if (colour == kDefaultColour) return "default";
-  if (colour == kAnyColour) return "any";
   if (colour == kUnmatchedColour) return "rgb";
   return std::to_string(colour);
 }
@@ -591,16 +590,13 @@ std::string PtyTerminal::ScreenDump() const {
 }
 
 ::testing::AssertionResult PtyTerminal::ColoursAt(int row, int col, int length, int foreground,
-                                                  int background, bool bright_by_bold) const {
+                                                  int background) const {
   for (int c = col; c < col + length; ++c) {
     const Cell cell = CellAt(row, c);
-    const int shown = bright_by_bold ? cell.ShownForeground() : cell.foreground;
-    const bool foreground_ok = foreground == kAnyColour || shown == foreground;
-    const bool background_ok = background == kAnyColour || cell.background == background;
-    if (!foreground_ok || !background_ok) {
+    if (cell.foreground != foreground || cell.background != background) {
       return ::testing::AssertionFailure()
              << "row " << row << " column " << c << " (\"" << cell.text << "\") is "
-             << ColourName(shown) << " on " << ColourName(cell.background)
+             << ColourName(cell.foreground) << " on " << ColourName(cell.background)
              << (cell.bold ? " bold" : "") << ", expected " << ColourName(foreground) << " on "
              << ColourName(background) << "\n"
              << ScreenDump();

@@ -36,8 +36,6 @@ inline constexpr milliseconds kEscPause{150};
 
 // A colour that no SGR request has set: the terminal's own default.
 inline constexpr int kDefaultColour = -1;
-// For checks: any colour will do (the foreground of blanks, say).
-inline constexpr int kAnyColour = -3;
 
 // One character cell as the terminal shows it.
 struct Cell {
@@ -191,10 +189,10 @@ class PtyTerminal {
   // The screen as text, one numbered line a row, for failure messages.
   std::string ScreenDump() const;
   // Checks `length` cells from row, column against palette colours
-  // (kDefaultColour and kAnyColour allowed); `bright_by_bold` compares
-  // ShownForeground().
-  ::testing::AssertionResult ColoursAt(int row, int col, int length, int foreground, int background,
-                                       bool bright_by_bold = false) const;
+  // (kDefaultColour allowed). A screen's colours are checked with the
+  // pictures of emulated_screen.h; this is for what they cannot show.
+  ::testing::AssertionResult ColoursAt(int row, int col, int length, int foreground,
+                                       int background) const;
 
   int CursorRow() const;  // 1-based
   int CursorCol() const;

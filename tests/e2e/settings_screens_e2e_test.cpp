@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
@@ -52,7 +53,9 @@ TEST(SettingsScreens, ControlKeysEditTheCategoryField) {
   terminal.Type("<c-c>");  // PgDn: on to category 2
   ASSERT_TRUE(WaitForCursor(terminal, 9, 65));
   EXPECT_TRUE(terminal.Running());
-  EXPECT_EQ(terminal.TextAt(8, 54, 11), "Sale Cat Z-");
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+     8|           ║  Enter New Name For Sales Category #1:  Sale Cat Z-  ║             |
+  )"));
 
   std::vector<std::string> lines;
   ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, "<f1>", &lines));
@@ -72,7 +75,9 @@ TEST(SettingsScreens, StartingNumberFieldRefusesALetterAndABlank) {
   ASSERT_TRUE(WaitForBells(terminal, 1));
   terminal.Type(" ");
   ASSERT_TRUE(WaitForBells(terminal, 2));
-  EXPECT_EQ(terminal.TextAt(8, 60, 6), "1-----");
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+     8|      ║        Enter 'STARTING' Customer ID Number.....:   1-----        ║      |
+  )"));
   // A digit behind them is taken, so neither refused key is still on its way.
   terminal.Type("5");
   ASSERT_TRUE(terminal.WaitForText(8, 60, "15----"));
@@ -106,7 +111,9 @@ TEST(SettingsScreens, TaxFlagHoldingYRefusesF1UntilItReadsYes) {
   // Still in the same field: the letters typed next complete it.
   terminal.Type("ES");
   ASSERT_TRUE(WaitForScreen(terminal, 9, 58, "YES", 9, 61));
-  EXPECT_EQ(terminal.TextAt(3, 25, 28), " RESET SALES TAX PARAMETERS ");
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+     3|                       ║ RESET SALES TAX PARAMETERS   ║                         |
+  )"));
 
   std::vector<std::string> lines;
   ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, "<f1>", &lines));

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
 #include "e2e/shell_job.h"
+#include "support/main_menu_pictures.h"
 
 namespace km::e2e {
 namespace {
@@ -399,7 +401,7 @@ TEST(TerminalDefaults, LateAnswersAreNoKeysAndTheirStyleCounts) {
   EXPECT_LT(*waited, 300ms) << "the start waited for the late answers";
   terminal.Pause(400ms);  // the answers arrive at the menu
   EXPECT_EQ(terminal.Bells(), 0);
-  EXPECT_EQ(terminal.TextAt(kPromptRow, kPromptCol, 40), std::string(kMenuPrompt) + " ");
+  EXPECT_TRUE(TextIs(terminal, testing::kMenuText)) << "an answer was typed";
   ASSERT_TRUE(OpenFirstCategory(terminal));
   std::string file;
   ASSERT_TRUE(LeaveSaveAndReadFile(terminal, "<f1>", &file));

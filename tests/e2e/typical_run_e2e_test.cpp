@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "console/colours.h"
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
 
 namespace km::e2e {
 namespace {
-
-using namespace km::colour;
 
 TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   PtyTerminal terminal;
@@ -24,10 +22,15 @@ TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   ASSERT_TRUE(terminal.WaitForText(8, 15, "Enter New Name For Sales Category #1:  "));
   // The full 11-character name puts the cursor behind it.
   ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
-  EXPECT_EQ(terminal.TextAt(8, 54, 11), "Sale Cat #1");
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+     8|           ║  Enter New Name For Sales Category #1:  Sale Cat #1  ║             |
+  )"));
 
   ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Hardware"));  // dashes fill the rest
-  EXPECT_TRUE(terminal.ColoursAt(8, 54, 8, Ansi(kYellow), Ansi(kBlack)));
+  // The name being edited in yellow.
+  EXPECT_TRUE(ColourRowsAre(terminal, R"(
+     8|WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggyyyyyyyyyyywwwWWWWWWWWWWWWW|
+  )"));
   terminal.Type("<ret>");
   ASSERT_TRUE(WaitForCursor(terminal, 9, 65));
 

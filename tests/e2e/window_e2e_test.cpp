@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "support/main_menu_pictures.h"
 
 namespace km::e2e {
 namespace {
@@ -26,7 +28,7 @@ TEST(Window, TooSmallAWindowWaitsForEnlargingThenShowsTheMenu) {
 
   terminal.Resize(25, 80);
   ASSERT_TRUE(WaitForMainMenu(terminal));
-  EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
+  EXPECT_TRUE(TextIs(terminal, testing::kMenuText));
   terminal.Type("<f10>");
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
@@ -45,9 +47,7 @@ TEST(Window, ShrinkingAndRestoringAtTheMenuDrawsItAgainWhole) {
     EXPECT_EQ(terminal.RowText(row).find(kEnlarge), std::string::npos) << "row " << row << "\n"
                                                                        << terminal.ScreenDump();
   }
-  EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
-  EXPECT_EQ(terminal.TextAt(9, 7, 18), "LIST OF SETTINGS -");
-  EXPECT_EQ(terminal.TextAt(24, 1, 80), std::string(80, '_'));
+  EXPECT_TRUE(TextIs(terminal, testing::kMenuText));
 }
 
 // Closing the window ends the run at once: nothing saved, KM not started.
