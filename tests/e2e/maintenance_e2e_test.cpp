@@ -25,6 +25,7 @@
 #include "e2e/screen_steps.h"
 #include "e2e/strace_run.h"
 #include "support/private_system_bus.h"
+#include "support/test_data.h"
 #include "support/timedated_mock.h"
 
 namespace km::e2e {
@@ -50,118 +51,19 @@ std::set<std::string> FolderNames(const PtyTerminal& terminal) {
 
 // --- The settings listing ---------------------------------------------------
 
-// Settings under which a slot printed in the place of another shows: few alike,
-// an empty heading line, and a code page 437 letter (82h, e acute) that has
-// to reach the printer as that one byte.
-const std::map<int, std::string> kDistinctSettings = {
-    {3, "Caf\x82 Items"}, {12, "1000"},       {13, "5000"},        {14, "="},
-    {15, "\\"},           {16, "/"},          {17, "2"},           {27, "NET 60"},
-    {28, "NO"},           {29, "7"},          {30, "12"},          {37, ""},
-    {39, "Thank You"},    {40, "Come Again"}, {41, "Footer Four"}, {42, "Footer Five"},
-    {43, "Footer Six"},   {44, ".0625"},      {46, "NO"},          {49, "NO"},
-    {56, "YES"},          {58, "YES"},
-};
-
-// The 84 lines of the listing for the settings in `file`, as the printer
-// gets them, each ended by CR LF.
-std::string ExpectedListing(const std::string& file, const std::string& date) {
-  std::vector<std::string> slot;
-  if (!SplitCrLfLines(file, &slot) || slot.size() != 60) {
-    ADD_FAILURE() << "not a settings file";
-    return {};
+// A settings file of distinct values (tests/support/test_data.h says why)
+// and its listing as the printer gets it on `date` (MM-DD-YYYY): the golden
+// listing is dated 04-30-1991 in its title line.
+std::string DistinctSettingsFile() { return km::testing::TestDataFile("distinct_settings.cnf"); }
+std::string DistinctListingOn(const std::string& date) {
+  const std::string golden_title_end = "KOVA-MAXI    04-30-1991\r\n";
+  std::string listing = km::testing::TestDataFile("distinct_listing.prn");
+  const size_t at = listing.find(golden_title_end);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "the golden listing has no title line of 04-30-1991";
+    return listing;
   }
-  const std::string rule = std::string(5, ' ') + std::string(70, '-');
-  const std::string columns = "     NAME OF SETTING                         :     CURRENT SETTING";
-  const std::vector<std::string> lines = {
-      "\x12",
-      "",
-      std::string(9, ' ') + "LIST OF CURRENT PROGRAM SETTINGS FOR KOVA-MAXI    " + date,
-      "",
-      rule,
-      columns,
-      rule,
-      "",
-      "     SALE CATEGORY #1 .......................: " + slot[1],
-      "     SALE CATEGORY #2 .......................: " + slot[2],
-      "     SALE CATEGORY #3 .......................: " + slot[3],
-      "     SALE CATEGORY #4 .......................: " + slot[4],
-      "     SALE CATEGORY #5 .......................: " + slot[5],
-      "     SALE CATEGORY #6 .......................: " + slot[6],
-      "     SALE CATEGORY #7 .......................: " + slot[7],
-      "     SALE CATEGORY #8 .......................: " + slot[8],
-      "     SALE CATEGORY #9 .......................: " + slot[9],
-      "     SALE CATEGORY #10 ......................: " + slot[10],
-      "     SALE CATEGORY #11 ......................: " + slot[11],
-      "     SALE CATEGORY #12 ......................: " + slot[57],
-      "",
-      "     STARTING CUSTOMER ID NUMBER ............: " + slot[12],
-      "     STARTING INVOICE ID NUMBER .............: " + slot[13],
-      "     COPIES OF PRINTED INVOICES .............: " + slot[17],
-      "",
-      "     SALES TAX PERCENTAGE RATE ..............: " + slot[44],
-      "     SALES TAX ON SALE CATEGORY #1 ..........: " + slot[45],
-      "     SALES TAX ON SALE CATEGORY #2 ..........: " + slot[46],
-      "     SALES TAX ON SALE CATEGORY #3 ..........: " + slot[47],
-      "     SALES TAX ON SALE CATEGORY #4 ..........: " + slot[48],
-      "     SALES TAX ON SALE CATEGORY #5 ..........: " + slot[49],
-      "     SALES TAX ON SALE CATEGORY #6 ..........: " + slot[50],
-      "     SALES TAX ON SALE CATEGORY #7 ..........: " + slot[51],
-      "     SALES TAX ON SALE CATEGORY #8 ..........: " + slot[52],
-      "     SALES TAX ON SALE CATEGORY #9 ..........: " + slot[53],
-      "     SALES TAX ON SALE CATEGORY #10 .........: " + slot[54],
-      "     SALES TAX ON SALE CATEGORY #11 .........: " + slot[55],
-      "     SALES TAX ON SALE CATEGORY #12 .........: " + slot[56],
-      "",
-      "     HORIZONTAL LINE CHARACTER ..............: " + slot[14],
-      "     LEFT FILLER CHARACTER ..................: " + slot[15],
-      "     RIGHT FILLER CHARACTER .................: " + slot[16],
-      "",
-      "     TERMS & CONDITIONS #1 ..................: " + slot[18],
-      "     TERMS & CONDITIONS #2 ..................: " + slot[19],
-      "     TERMS & CONDITIONS #3 ..................: " + slot[20],
-      "     TERMS & CONDITIONS #4 ..................: " + slot[21],
-      "     TERMS & CONDITIONS #5 ..................: " + slot[22],
-      "     TERMS & CONDITIONS #6 ..................: " + slot[23],
-      "     TERMS & CONDITIONS #7 ..................: " + slot[24],
-      "     TERMS & CONDITIONS #8 ..................: " + slot[25],
-      "     TERMS & CONDITIONS #9 ..................: " + slot[26],
-      "     TERMS & CONDITIONS #10 .................: " + slot[27],
-      "\x0C",
-      "",
-      "",
-      "",
-      rule,
-      columns,
-      rule,
-      "",
-      "     USE KOVA LETTERHEADS (Yes/No)...........: " + slot[28],
-      "     USE DOUBLE WIDE PRINT ON PAGE HEADINGS..: " + slot[58],
-      "     AUTO-CENTER THE 5 INVOICE COMMENT LINES.: " + slot[59],
-      "     STARTING LINE# - FOR PRINTED INVOICE ...: " + slot[29],
-      "     TAB POSITION - FOR WINDOW ENVELOPES ....: " + slot[30],
-      "",
-      std::string(18, ' ') + "*** LAST LINE TO BE PRINTED ON INVOICE ***",
-      slot[31],
-      "",
-      "     HEADING LINE #1 ....: " + slot[32],
-      "     HEADING LINE #2 ....: " + slot[33],
-      "     HEADING LINE #3 ....: " + slot[34],
-      "     HEADING LINE #4 ....: " + slot[35],
-      "     HEADING LINE #5 ....: " + slot[36],
-      "     HEADING LINE #6 ....: " + slot[37],
-      "",
-      "     FOOTER LINE #1 .....: " + slot[38],
-      "     FOOTER LINE #2 .....: " + slot[39],
-      "     FOOTER LINE #3 .....: " + slot[40],
-      "     FOOTER LINE #4 .....: " + slot[41],
-      "     FOOTER LINE #5 .....: " + slot[42],
-      "     FOOTER LINE #6 .....: " + slot[43],
-      "\x0C",
-  };
-  if (lines.size() != 84) ADD_FAILURE() << "the expected listing has " << lines.size() << " lines";
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
+  return listing.replace(at, golden_title_end.size(), "KOVA-MAXI    " + date + "\r\n");
 }
 
 // A stand-in print spooler first on PATH: it keeps its arguments and its
@@ -201,7 +103,7 @@ class StandInSpooler {
 
 TEST(SettingsListing, GoesToTheSpoolerWholeAndRawWithNothingOnTheScreen) {
   PtyTerminal terminal;
-  const std::string file = SettingsFileWith(kDistinctSettings);
+  const std::string file = DistinctSettingsFile();
   terminal.WriteFile("KM.CNF", file);
   const StandInSpooler spooler(terminal, 0);
   const std::string date_before = TodayMonthDayYear();
@@ -215,8 +117,8 @@ TEST(SettingsListing, GoesToTheSpoolerWholeAndRawWithNothingOnTheScreen) {
   const std::string printed = spooler.Input();
   // The listing carries the date it was printed on; around midnight that
   // may be either day.
-  if (date_before == date_after || printed != ExpectedListing(file, date_after)) {
-    EXPECT_EQ(printed, ExpectedListing(file, date_before));
+  if (date_before == date_after || printed != DistinctListingOn(date_after)) {
+    EXPECT_EQ(printed, DistinctListingOn(date_before));
   }
   EXPECT_EQ(terminal.Output().find("SPOOLER STAND-IN"), std::string::npos)
       << "the spooler's output reached the terminal";
@@ -271,8 +173,7 @@ TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
   fs::remove(output, ignored);
 
   PtyTerminal terminal;
-  const std::string file = SettingsFileWith(kDistinctSettings);
-  terminal.WriteFile("KM.CNF", file);
+  terminal.WriteFile("KM.CNF", DistinctSettingsFile());
   const std::string date_before = TodayMonthDayYear();
   ASSERT_TRUE(StartKmconfig(terminal));
   ASSERT_TRUE(PrintTheListing(terminal));
@@ -283,8 +184,8 @@ TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
   ASSERT_TRUE(
       terminal.WaitFor([&] { return fs::exists(output); }, "the job in " + output.string(), 20s));
   const std::string printed = ReadWhole(output);
-  if (date_before == date_after || printed != ExpectedListing(file, date_after)) {
-    EXPECT_EQ(printed, ExpectedListing(file, date_before));
+  if (date_before == date_after || printed != DistinctListingOn(date_after)) {
+    EXPECT_EQ(printed, DistinctListingOn(date_before));
   }
 }
 
