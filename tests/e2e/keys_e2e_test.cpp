@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/emulated_screen.h"
@@ -32,7 +32,7 @@ struct Press {
   std::string bytes;
 };
 
-Press Script(std::string script) { return {script, script, ""}; }
+Press Script(const std::string& script) { return {script, script, ""}; }
 Press Bytes(std::string name, std::string bytes) { return {std::move(name), "", std::move(bytes)}; }
 
 struct Terminal {
