@@ -562,8 +562,8 @@ TEST(EraseDataFiles, DeletesTheChosenFileKeepsAReadOnlyOneAndTouchesNoOther) {
 
   ASSERT_TRUE(choose("C"));
   // The question above the frame and the warning below it, as the erasing's
-  // screen test has them.
-  EXPECT_TRUE(TextRowsAre(terminal, R"(
+  // screen test has them, once the frame is drawn to its end.
+  EXPECT_TRUE(WaitUntilTextRowsAre(terminal, R"(
     18|                   DELETE CUSTOMER.DTA - Are You Sure? (Y/N):                   |
     20|                           Once Erased - Gone Forever                           |
   )"));
@@ -577,7 +577,7 @@ TEST(EraseDataFiles, DeletesTheChosenFileKeepsAReadOnlyOneAndTouchesNoOther) {
 
   // A file nobody may write counts as read-only: refused, without a word.
   ASSERT_TRUE(choose("I"));
-  EXPECT_TRUE(TextRowsAre(terminal, R"(
+  EXPECT_TRUE(WaitUntilTextRowsAre(terminal, R"(
     18|                   DELETE INVOICE.DTA - Are You Sure? (Y/N):                    |
     20|                           Once Erased - Gone Forever                           |
   )"));

@@ -22,7 +22,8 @@ TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   ASSERT_TRUE(terminal.WaitForText(8, 15, "Enter New Name For Sales Category #1:  "));
   // The full 11-character name puts the cursor behind it.
   ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
-  EXPECT_TRUE(TextRowsAre(terminal, R"(
+  // The cursor stands there before the frame is drawn to its right edge.
+  EXPECT_TRUE(WaitUntilTextRowsAre(terminal, R"(
      8|           ║  Enter New Name For Sales Category #1:  Sale Cat #1  ║             |
   )"));
 
