@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "support/screen_picture.h"
 
 namespace km::e2e {
@@ -18,15 +19,9 @@ int DosColour(int palette) {
 
 // The one character of a cell's UTF-8 text; nothing for none or several.
 std::optional<char32_t> OneCharacter(const std::string& text) {
-  const auto lead = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
-  const size_t length = lead < 0x80    ? 1
-                        : lead >= 0xF0 ? 4
-                        : lead >= 0xE0 ? 3
-                        : lead >= 0xC0 ? 2
-                                       : 0;
-  if (length == 0 || text.size() != length) return std::nullopt;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+  size_t at = 0;
+  const std::optional<char32_t> c = NextUtf8Character(text, at);
+  if (!c || at != text.size()) return std::nullopt;
   return c;
 }
 
