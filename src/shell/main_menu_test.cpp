@@ -4,66 +4,12 @@
 
 #include "console/colours.h"
 #include "shell/start_up.h"
+#include "support/main_menu_pictures.h"
 #include "support/screen_script.h"
 #include "support/test_data.h"
 
 namespace km::testing {
 namespace {
-
-constexpr std::string_view kMenuText = R"(
-  |                                                                                |
-  |  ╔═════════════════════════════════════════════════════════════════════════╗   |
-  |  ║             ╔═════════════════════════════════════════════╗             ║   |
-  |  ║             ║    C O N F I G U R E   K O V A   M A X I    ║             ║   |
-  |  ║             ╚═════════════════════════════════════════════╝             ║   |
-  |  ║                                                                         ║   |
-  |  ║     (All Settings Are SAVED To "KM.CNF" During Exit With F-10 Key)      ║   |
-  |  ║                                                                         ║   |
-  |  ║   LIST OF SETTINGS - Print A List Of All Current KOVA-MAXI Settings     ║   |
-  |  ║   RESET DEFAULTS --- Reset Everything To It's Original Default Status   ║   |
-  |  ║   ERASE DATA FILES - Delete Either/Both Customer & Invoice DATA Files   ║   |
-  |  ║   DATE & TIME ------ Reset Your Computer System's Time & Date           ║   |
-  |  ║   CATEGORIES - SALES Rename Sales Categories On Screens & Forms         ║   |
-  |  ║   NUMBERS ---------- Invoice#, Customer#, Num Printed Invoices, etc.    ║   |
-  |  ║   PRINTED OUTPUT---- Select Methods Of Printing Invoices & Statements   ║   |
-  |  ║   SALES TAX -------- Sales Tax Charges - Percentage Rate & Categories   ║   |
-  |  ║   TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices       ║   |
-  |  ║                                                                         ║   |
-  |  ║             ╔══════════════════════════════════════════════╗            ║   |
-  |  ║             ║     Enter '1st LETTER' Of Your Selection:    ║            ║   |
-  |  ║             ╚══════════════════════════════════════════════╝            ║   |
-  |  ║                                                                         ║   |
-  |  ╚═════════════════════════════════════════════════════════════════════════╝   |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kMenuColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRLLwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwLLRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywgggggggggggggggggggggggggggggggggggggggggggggggwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
 
 TEST(MainMenu, ScreenLayoutAndColours) {
   TestSession t;
@@ -93,20 +39,8 @@ TEST(MainMenu, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
   EXPECT_EQ(t.launcher.calls, 1);
   // The saving notice over the menu, as the save began.
   const ScreenImage& s = t.terminal.LastPresented();
-  const std::string saving_text = WithRows(kMenuText, R"(
-     7|  ║     (All Set╔═════════════════════════════════════════════╗10 Key)      ║   |
-     8|  ║             ║                                             ║             ║   |
-     9|  ║   LIST OF SE║    SAVING ALL SETTINGS - STANDBY PLEASE     ║Settings     ║   |
-    10|  ║   RESET DEFA║                                             ║ult Status   ║   |
-    11|  ║   ERASE DATA╚═════════════════════════════════════════════╝DATA Files   ║   |
-  )");
-  const std::string saving_colours = WithRows(kMenuColours, R"(
-     7|WWwwwwwwbbbbbbbbRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRbbbbbbbwwwwwwwWWW|
-     8|WWwwwwwwwwwwwwwwRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRwwwwwwwwwwwwwwWWW|
-     9|WWwwwwyyyyyyyyyyRRFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFRRggggggggwwwwwwWWW|
-    10|WWwwwwyyyyyyyyyyRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRggggggggggwwwwWWW|
-    11|WWwwwwyyyyyyyyyyRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRggggggggggwwwwWWW|
-  )");
+  const std::string saving_text = WithRows(kMenuText, kSavingNoticeTextRows);
+  const std::string saving_colours = WithRows(kMenuColours, kSavingNoticeColourRows);
   EXPECT_TRUE(TextIs(s, saving_text));
   EXPECT_TRUE(ColoursAre(s, saving_colours));
   EXPECT_TRUE(CursorHidden(s));
@@ -122,18 +56,8 @@ TEST(MainMenu, ResetDeletesTheFileAtOnceAndAfterAnyKeyHandsOverWithoutSaving) {
   EXPECT_EQ(t.launcher.calls, 0);
   // The notice over the menu, whose prompt shows the chosen letter.
   const ScreenImage& s = t.terminal.LastPresented();
-  const std::string reset_text = WithRows(kMenuText, R"(
-     6|  ║    ╔════════════════════════════════════════════════════════════════╗   ║   |
-     7|  ║    ║  ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING  ║   ║   |
-     8|  ║    ╚════════════════════════════════════════════════════════════════╝   ║   |
-    20|  ║             ║     Enter '1st LETTER' Of Your Selection: R  ║            ║   |
-  )");
-  const std::string reset_colours = WithRows(kMenuColours, R"(
-     6|WWwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwWWW|
-     7|WWwwwwwRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRwwwwWWW|
-     8|WWwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwWWW|
-    20|WWwwwwwwwwwwwwwwRRGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGRRwwwwwwwwwwwwwWWW|
-  )");
+  const std::string reset_text = WithRows(kMenuText, kResetNoticeTextRows);
+  const std::string reset_colours = WithRows(kMenuColours, kResetNoticeColourRows);
   EXPECT_TRUE(TextIs(s, reset_text));
   EXPECT_TRUE(ColoursAre(s, reset_colours));
   EXPECT_TRUE(CursorIs(s, 7, 72, CursorShape::kNormal));
