@@ -33,6 +33,7 @@
 #include "settings/settings_text.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
+#include "support/fake_settings_lock.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
 
@@ -231,7 +232,8 @@ struct FuzzSession {
   km::testing::FakeClock clock;
   km::testing::RecordingLauncher launcher;
   km::PosixFileSystem files;
-  km::Session session{km::Devices{terminal, printer, clock, launcher, files}};
+  km::testing::FakeSettingsLock lock;
+  km::Session session{km::Devices{terminal, printer, clock, launcher, files, lock}};
 };
 
 // "KM.CNF" as a finished run must leave it: the CR LF lines of the table

@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/printer.h"
 #include "platform/program_launcher.h"
+#include "platform/settings_lock.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "settings/settings_table.h"
@@ -24,6 +25,7 @@ struct Devices {
   SystemClock& clock;
   ProgramLauncher& launcher;
   FileSystem& files;
+  SettingsLock& lock;
 };
 
 class Session {
@@ -33,7 +35,8 @@ class Session {
         printer(devices.printer),
         clock(devices.clock),
         launcher(devices.launcher),
-        files(devices.files) {}
+        files(devices.files),
+        lock(devices.lock) {}
 
   SettingsTable settings;
   std::array<std::string, 12> captions{};  // sales tax screen's category captions
@@ -51,7 +54,8 @@ class Session {
   Printer& printer;
   SystemClock& clock;
   ProgramLauncher& launcher;
-  FileSystem& files;  // the settings file and the main program's data files
+  FileSystem& files;   // the settings file and the main program's data files
+  SettingsLock& lock;  // the settings lock, held by start-up for the whole run
 
   // Set once the run is over (the hand-over failed, or, in tests, the
   // stand-in launcher took over); every loop returns when it is set.

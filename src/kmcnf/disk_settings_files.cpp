@@ -1,7 +1,5 @@
 #include "kmcnf/disk_settings_files.h"
 
-#include <cerrno>
-
 #include "platform/error_text.h"
 #include "settings/settings_text.h"
 
@@ -19,8 +17,8 @@ std::string Reason(const FileError& error) {
              "the owner of the file it leads to";
     case FileRefusal::kNone: break;
   }
-  if (error.number == 0 || error.number == EISDIR) {
-    return error.kind == FileKind::kDirectory || error.number == EISDIR
+  if (error.kind == FileErrorKind::kNotAFile) {
+    return error.found == FileKind::kDirectory
                ? "a folder, not a file"
                : "not a regular file (a FIFO, a device or a socket)";
   }
@@ -53,7 +51,7 @@ SettingsFiles::Reading DiskSettingsFiles::Read(const std::string& path, std::str
   // FIFO or a device in the file's place.
   FileError error;
   if (!files_.ReadHead(path, kSettingsLineCount + 1, kLargestDocument + 1, &bytes, &error)) {
-    if (error.number == ENOENT) return Reading::kMissing;
+    if (error.kind == FileErrorKind::kMissing) return Reading::kMissing;
     reason = Reason(error);
     return Reading::kFailed;
   }
@@ -65,7 +63,7 @@ SettingsFiles::Reading DiskSettingsFiles::ReadDocument(const std::string& path, 
                                                        std::string& reason) {
   FileError error;
   if (!files_.ReadStream(path, kLargestDocument + 1, &bytes, &error)) {
-    if (error.number == ENOENT) return Reading::kMissing;
+    if (error.kind == FileErrorKind::kMissing) return Reading::kMissing;
     reason = Reason(error);
     return Reading::kFailed;
   }

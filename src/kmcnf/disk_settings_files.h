@@ -1,6 +1,6 @@
 #pragma once
-// kmcnf's files through the platform: a file system (the disk's, or a
-// test's) and the settings lock of the file's folder.
+// kmcnf's files through the platform: a file system and a settings lock (the
+// disk's and the folder's, or a test's).
 
 #include "kmcnf/settings_files.h"
 #include "platform/file_system.h"
@@ -10,7 +10,7 @@ namespace km {
 
 class DiskSettingsFiles : public SettingsFiles {
  public:
-  explicit DiskSettingsFiles(FileSystem& files) : files_(files) {}
+  DiskSettingsFiles(FileSystem& files, SettingsLock& lock) : files_(files), lock_(lock) {}
 
   Reading Read(const std::string& path, std::string& bytes, std::string& reason) override;
   Reading ReadDocument(const std::string& path, std::string& bytes, std::string& reason) override;
@@ -21,7 +21,7 @@ class DiskSettingsFiles : public SettingsFiles {
 
  private:
   FileSystem& files_;
-  SettingsLock lock_;
+  SettingsLock& lock_;
 };
 
 }  // namespace km

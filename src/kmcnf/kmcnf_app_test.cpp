@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kmcnf/number_words.h"
-#include "platform/settings_lock.h"
+#include "platform/folder_lock.h"
 #include "settings/settings_text.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
@@ -235,7 +235,7 @@ TEST(Kmcnf, DiffListsTheSettingsThatDiffer) {
 TEST(Kmcnf, ChangesWaitForTheLockOrRefuse) {
   TempFolder folder;
   folder.Write("KM.CNF", DefaultsWith());
-  SettingsLock kmconfig;  // as kmconfig holds it while it runs
+  FolderLock kmconfig;  // as kmconfig holds it while it runs
   ASSERT_EQ(kmconfig.TakeForEditing("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"set", "copies=2"}, {"defaults", "--force"}, {"import", "-"}}) {

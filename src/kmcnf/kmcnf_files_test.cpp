@@ -11,14 +11,18 @@
 #include <filesystem>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "kmcnf/disk_settings_files.h"
 #include "kmcnf/kmcnf_app.h"
 #include "kmcnf/number_words.h"
-#include "platform/settings_lock.h"
+#include "platform/folder_lock.h"
 #include "settings/settings_text.h"
+#include "support/fake_file_system.h"
+#include "support/fake_settings_lock.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
 
@@ -52,7 +56,7 @@ TEST(KmcnfFiles, AChangeWaitsForAnotherChangeButNotForKmconfig) {
   folder.Write("KM.CNF", DefaultsWith());
   // Another change holds the lock for a while: no --wait is needed.
   {
-    SettingsLock other_change;
+    FolderLock other_change;
     ASSERT_EQ(other_change.Take("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
     std::thread letting_go([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -64,7 +68,7 @@ TEST(KmcnfFiles, AChangeWaitsForAnotherChangeButNotForKmconfig) {
     EXPECT_EQ(waited.out, "copies: 1 -> 2\n");
   }
   // kmconfig's run: refused at once, nothing written.
-  SettingsLock kmconfig;
+  FolderLock kmconfig;
   ASSERT_EQ(kmconfig.TakeForEditing("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
   const auto started = std::chrono::steady_clock::now();
   const KmcnfOutcome refused = Kmcnf({"set", "copies=3"});
@@ -80,12 +84,39 @@ TEST(KmcnfFiles, AChangeWaitsForAnotherChangeButNotForKmconfig) {
   EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{17, "2"}}));
 }
 
+// What a change asks of the lock: to wait for another change 10 s, or as
+// long as --wait says when that is longer, and for kmconfig's run as long
+// as --wait says. A reading takes no lock.
+TEST(KmcnfFiles, AChangeAsksTheLockForItsWaits) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> calls;
+  } kCases[] = {
+      {{"set", "copies=2"}, {"Take KM.CNF 10000 0"}},
+      {{"set", "--wait", "3", "copies=2"}, {"Take KM.CNF 10000 3000"}},
+      {{"defaults", "--force", "--wait", "30"}, {"Take KM.CNF 30000 30000"}},
+      {{"get", "copies"}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    testing::FakeFileSystem file_system;
+    file_system.PutFile("KM.CNF", DefaultsWith());
+    testing::FakeSettingsLock lock;
+    DiskSettingsFiles files(file_system, lock);
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunKmcnf(c.args, in, out, err, files), kKmcnfDone) << err.str();
+    EXPECT_EQ(lock.calls, c.calls);
+  }
+}
+
 // kmconfig runs in a folder whose KM.CNF was deleted; `defaults` starts and
 // waits; kmconfig saves at F10 and ends. Whether a file is there is decided
 // once the lock is kmcnf's: it is, so nothing is replaced.
 TEST(KmcnfFiles, DefaultsDecideWhetherAFileIsThereUnderTheLock) {
   TempFolder folder;
-  SettingsLock kmconfig;
+  FolderLock kmconfig;
   ASSERT_EQ(kmconfig.TakeForEditing("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
   std::future<KmcnfOutcome> defaults = std::async(std::launch::async, [] {
     return Kmcnf({"defaults", "--wait", "30"});
@@ -111,7 +142,7 @@ TEST(KmcnfFiles, AChangeRemovesItsOwnFilesLeftoversUnderTheLock) {
   EXPECT_TRUE(folder.Exists("shop/.other.cnf.save-a1B2c3"));
   // Nor does a change that another holds off.
   {
-    SettingsLock kmconfig;
+    FolderLock kmconfig;
     ASSERT_EQ(kmconfig.TakeForEditing("shop/other.cnf", 0, nullptr), SettingsLock::Result::kHeld);
     ASSERT_EQ(Kmcnf({"-f", "shop/other.cnf", "set", "copies=2"}).status, 1);
     EXPECT_TRUE(folder.Exists("shop/.other.cnf.save-a1B2c3"));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kmcnf/kmcnf_app.h"
-#include "platform/settings_lock.h"
+#include "platform/folder_lock.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
 
@@ -135,7 +135,7 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     if (c.file) folder.Write("KM.CNF", *c.file);
-    SettingsLock kmconfig;
+    FolderLock kmconfig;
     if (c.locked) {
       ASSERT_EQ(kmconfig.TakeForEditing("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
     }

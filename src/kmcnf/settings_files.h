@@ -51,7 +51,7 @@ class SettingsFiles {
   virtual void RemoveLeftovers(const std::string& path) = 0;
 
   // Takes the settings lock for the file, waiting up to `waits`; it is held
-  // until the object goes.
+  // until the lock is let go, at the latest when the process ends.
   virtual SettingsLock::Result Lock(const std::string& path, SettingsLock::Waits waits,
                                     std::string& reason) = 0;
 };

@@ -559,7 +559,7 @@ TEST(SetDateAndTime, EachAnswerOfTheClockGivesItsNotice) {
     parts.rtc_error = c.rtc == kNoDevice ? 0 : c.rtc;
     if (c.rtc == kNoDevice) std::filesystem::remove(parts.device);
     TestSession t;
-    Session session{Devices{t.terminal, t.printer, parts.clock, t.launcher, t.files}};
+    Session session{Devices{t.terminal, t.printer, parts.clock, t.launcher, t.files, t.lock}};
     session.console.SetColour(colour::kBrightWhite, colour::kBlack);
     t.terminal.Press(std::string("122530<ret>") + c.time + "<ret>");
     const std::vector<int> before = LocalFields(std::time(nullptr));

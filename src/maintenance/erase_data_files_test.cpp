@@ -1,15 +1,12 @@
 #include "maintenance/erase_data_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
 #include "console/colours.h"
 #include "support/screen_script.h"
-#include "support/temp_folder.h"
 
 namespace km::testing {
 namespace {
@@ -17,23 +14,16 @@ namespace {
 // A working folder holding both data files and a settings file that must
 // never be touched.
 struct EraseFixture {
-  TempFolder folder;
   TestSession t;
   EraseFixture() {
-    folder.Write("CUSTOMER.DTA", "customers");
-    folder.Write("INVOICE.DTA", "invoices");
-    folder.Write("KM.CNF", "settings");
+    t.files.PutFile("CUSTOMER.DTA", "customers");
+    t.files.PutFile("INVOICE.DTA", "invoices");
+    t.files.PutFile("KM.CNF", "settings");
   }
   // Runs the function; false when it was still waiting for a key when the
   // script ran out.
   bool Run() { return RunScreen(t, EraseDataFiles); }
-  std::set<std::string> Files() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> Files() const { return t.files.Paths(); }
   const ScreenImage& Screen() const { return t.terminal.LastPresented(); }
 };
 
@@ -269,18 +259,18 @@ TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {
   EXPECT_EQ(f.t.terminal.KeysLeft(), 0u);
   EXPECT_EQ(TextAt(f.Screen(), 20, 26, 30), " INVOICE.DTA HAS BEEN DELETED ");
   EXPECT_EQ(f.Files(), (std::set<std::string>{"KM.CNF"}));
-  EXPECT_EQ(f.folder.Read("KM.CNF"), "settings");
+  EXPECT_EQ(f.t.files.Bytes("KM.CNF"), "settings");
 }
 
 TEST(EraseDataFiles, AReadOnlyFileIsKeptWithoutAMessage) {
   EraseFixture f;
-  ASSERT_EQ(chmod("INVOICE.DTA", 0444), 0);
+  f.t.files.PutFile("INVOICE.DTA", "invoices", 0444);
   f.t.terminal.Press("ciy");
   EXPECT_TRUE(f.Run());  // back to the menu at once, no key awaited
   EXPECT_EQ(f.t.terminal.bells(), 0);
   EXPECT_EQ(RowText(f.t.session.console.Image(), 20).find_first_not_of(' '), std::string::npos);
   EXPECT_EQ(f.Files(), kAllFiles);
-  EXPECT_EQ(f.folder.Read("INVOICE.DTA"), "invoices");
+  EXPECT_EQ(f.t.files.Bytes("INVOICE.DTA"), "invoices");
 }
 
 }  // namespace

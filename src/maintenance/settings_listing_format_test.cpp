@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_text.h"
+#include "support/test_data.h"
+
 namespace km {
 namespace {
+
+using testing::TestDataFile;
 
 // The listing's printed lines, each CR LF removed; a missing final CR LF
 // shows as a last line "<unterminated>".
@@ -25,108 +30,16 @@ std::vector<std::string> PrintedLines(const std::string& bytes) {
   return lines;
 }
 
+// The day the golden listings were printed.
 const DateTime kLastDayOfApril{1991, 4, 30, 9, 5, 0};
 
 TEST(SettingsListing, FactoryDefaultsPrintExactlyTheTwoPages) {
-  const std::string rule = "     " + std::string(70, '-');
-  const std::string heads = "     NAME OF SETTING                         :     CURRENT SETTING";
-  const std::string last_line = "Sales Rep.: " + std::string(20, '_') + std::string(12, ' ') +
-                                "Customer Rep.: " + std::string(20, '_');
-  const std::vector<std::string> expected = {
-      "\x12",
-      "",
-      "         LIST OF CURRENT PROGRAM SETTINGS FOR KOVA-MAXI    04-30-1991",
-      "",
-      rule,
-      heads,
-      rule,
-      "",
-      "     SALE CATEGORY #1 .......................: Sale Cat #1",
-      "     SALE CATEGORY #2 .......................: Sale Cat #2",
-      "     SALE CATEGORY #3 .......................: Sale Cat #3",
-      "     SALE CATEGORY #4 .......................: Sale Cat #4",
-      "     SALE CATEGORY #5 .......................: Sale Cat #5",
-      "     SALE CATEGORY #6 .......................: Sale Cat #6",
-      "     SALE CATEGORY #7 .......................: Sale Cat #7",
-      "     SALE CATEGORY #8 .......................: Sale Cat #8",
-      "     SALE CATEGORY #9 .......................: Sale Cat #9",
-      "     SALE CATEGORY #10 ......................: Sale Cat 10",
-      "     SALE CATEGORY #11 ......................: LABOR CHRGS",
-      "     SALE CATEGORY #12 ......................: SHIPPING",
-      "",
-      "     STARTING CUSTOMER ID NUMBER ............: 1",
-      "     STARTING INVOICE ID NUMBER .............: 9999",
-      "     COPIES OF PRINTED INVOICES .............: 1",
-      "",
-      "     SALES TAX PERCENTAGE RATE ..............: .05",
-      "     SALES TAX ON SALE CATEGORY #1 ..........: YES",
-      "     SALES TAX ON SALE CATEGORY #2 ..........: YES",
-      "     SALES TAX ON SALE CATEGORY #3 ..........: YES",
-      "     SALES TAX ON SALE CATEGORY #4 ..........: YES",
-      "     SALES TAX ON SALE CATEGORY #5 ..........: YES",
-      "     SALES TAX ON SALE CATEGORY #6 ..........: YES",
-      "     SALES TAX ON SALE CATEGORY #7 ..........: YES",
-      "     SALES TAX ON SALE CATEGORY #8 ..........: YES",
-      "     SALES TAX ON SALE CATEGORY #9 ..........: YES",
-      "     SALES TAX ON SALE CATEGORY #10 .........: YES",
-      "     SALES TAX ON SALE CATEGORY #11 .........: YES",
-      "     SALES TAX ON SALE CATEGORY #12 .........: NO",
-      "",
-      "     HORIZONTAL LINE CHARACTER ..............: -",
-      "     LEFT FILLER CHARACTER ..................: |",
-      "     RIGHT FILLER CHARACTER .................: |",
-      "",
-      "     TERMS & CONDITIONS #1 ..................: PAID - CASH",
-      "     TERMS & CONDITIONS #2 ..................: PAID - CHECK",
-      "     TERMS & CONDITIONS #3 ..................: PAID - CREDIT CARD",
-      "     TERMS & CONDITIONS #4 ..................: PREPAID ORDER",
-      "     TERMS & CONDITIONS #5 ..................: COLLECT ON DELIVERY",
-      "     TERMS & CONDITIONS #6 ..................: NET CASH - 10 DAYS",
-      "     TERMS & CONDITIONS #7 ..................: NET CASH - 15 DAYS",
-      "     TERMS & CONDITIONS #8 ..................: NET CASH - 30 DAYS",
-      "     TERMS & CONDITIONS #9 ..................: DUE ON RECEIPT",
-      "     TERMS & CONDITIONS #10 .................: SPECIAL PRE-ARRANGEMENT",
-      "\x0C",
-      "",
-      "",
-      "",
-      rule,
-      heads,
-      rule,
-      "",
-      "     USE KOVA LETTERHEADS (Yes/No)...........: YES",
-      "     USE DOUBLE WIDE PRINT ON PAGE HEADINGS..: NO",
-      "     AUTO-CENTER THE 5 INVOICE COMMENT LINES.: NO",
-      "     STARTING LINE# - FOR PRINTED INVOICE ...: 0",
-      "     TAB POSITION - FOR WINDOW ENVELOPES ....: 1",
-      "",
-      "                  *** LAST LINE TO BE PRINTED ON INVOICE ***",
-      last_line,
-      "",
-      "     HEADING LINE #1 ....: YOUR COMPANY'S NAME & ADDRESS GOES HERE",
-      "     HEADING LINE #2 ....: To Insert Your Own Personal Data",
-      "     HEADING LINE #3 ....: In These Six Lines Of Text,",
-      "     HEADING LINE #4 ....: Use The 'RECONFIGURE' Selection",
-      "     HEADING LINE #5 ....: On The Main Menu. Then, After The Next",
-      "     HEADING LINE #6 ....: Menu Appears, Choose Menu Selection 'P'.",
-      "",
-      "     FOOTER LINE #1 .....: WE APPRECIATE YOUR BUSINESS",
-      "     FOOTER LINE #2 .....: To Insert Your Own Personal Data",
-      "     FOOTER LINE #3 .....: In These Six Lines Of Text,",
-      "     FOOTER LINE #4 .....: Use The 'RECONFIGURE' Selection",
-      "     FOOTER LINE #5 .....: On The Main Menu. Then, After The Next",
-      "     FOOTER LINE #6 .....: Menu Appears, Choose Menu Selection 'P'.",
-      "\x0C",
-  };
-  ASSERT_EQ(expected.size(), 84u);
-  std::string expected_bytes;
-  for (const std::string& line : expected) expected_bytes += line + "\r\n";
-
+  const std::string golden = TestDataFile("factory_listing.prn");
   SettingsTable table;
   ApplyFactoryDefaults(table);
   const std::string bytes = FormatSettingsListing(table, kLastDayOfApril);
-  EXPECT_EQ(PrintedLines(bytes), expected);
-  EXPECT_EQ(bytes, expected_bytes);
+  EXPECT_EQ(PrintedLines(bytes), PrintedLines(golden));  // line by line, for the reader
+  EXPECT_EQ(bytes, golden);
   // The layout the reader relies on: values from column 48 (28 for the
   // heading and footer lines), the date from column 60, the caption from 19.
   const std::vector<std::string> lines = PrintedLines(bytes);
@@ -137,6 +50,19 @@ TEST(SettingsListing, FactoryDefaultsPrintExactlyTheTwoPages) {
   EXPECT_EQ(lines[61].substr(47), "YES");
   EXPECT_EQ(lines[70].substr(27, 4), "YOUR");
   EXPECT_EQ(lines[67].find('*'), 18u);
+}
+
+// Few values alike: a slot printed in another's place, or a byte changed on
+// the way, shows.
+TEST(SettingsListing, DistinctValuesEachPrintInTheirOwnPlace) {
+  SettingsTable table;
+  int missing_values = 0;
+  ASSERT_TRUE(ParseSettings(TestDataFile("distinct_settings.cnf"), table, missing_values));
+  ASSERT_EQ(missing_values, 0);
+  const std::string golden = TestDataFile("distinct_listing.prn");
+  const std::string bytes = FormatSettingsListing(table, kLastDayOfApril);
+  EXPECT_EQ(PrintedLines(bytes), PrintedLines(golden));
+  EXPECT_EQ(bytes, golden);
 }
 
 TEST(SettingsListing, DateIsTwoDigitMonthAndDayAndFourDigitYear) {

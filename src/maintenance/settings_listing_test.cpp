@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "console/colours.h"
-#include "maintenance/settings_listing_format.h"
 #include "support/fake_file_system.h"
+#include "support/fake_settings_lock.h"
 #include "support/screen_script.h"
+#include "support/test_data.h"
 
 namespace km::testing {
 namespace {
@@ -41,7 +42,8 @@ struct ListingSession {
   FakeClock clock;
   RecordingLauncher launcher;
   FakeFileSystem files;
-  Session session{Devices{terminal, printer, clock, launcher, files}};
+  FakeSettingsLock lock;
+  Session session{Devices{terminal, printer, clock, launcher, files, lock}};
   ListingSession() { ApplyFactoryDefaults(session.settings); }
 };
 
@@ -135,7 +137,8 @@ TEST(PrintSettingsList, EnterEscF1AndF10AllPrintTheListingUnderThePrintingNotice
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);
     EXPECT_EQ(t.terminal.bells(), 3);
     ASSERT_EQ(t.printer.jobs.size(), 1u);
-    EXPECT_EQ(t.printer.jobs[0], FormatSettingsListing(t.session.settings, t.clock.now));
+    // The factory defaults, printed on the golden listing's day.
+    EXPECT_EQ(t.printer.jobs[0], TestDataFile("factory_listing.prn"));
     EXPECT_NE(t.printer.jobs[0].find("KOVA-MAXI    04-30-1991\r\n"), std::string::npos);
     EXPECT_EQ(Slots(t.session.settings), before);
 

@@ -37,20 +37,38 @@ enum class FileRefusal {
   kLinkNotTrusted,
 };
 
-// Why a call failed: the error number of the system call that failed, or,
-// with number 0, that the path names something other than a regular file.
+// What a failed call met, for its callers to decide on. The error number
+// stays beside it for the texts that give the system's own reason.
+enum class FileErrorKind {
+  kMissing,       // nothing bears the name (ENOENT)
+  kPathNotFound,  // a part of the path is not a folder (ENOTDIR)
+  kNoPermission,  // the user may not (EACCES, EPERM)
+  kNotAFile,      // a folder, a FIFO, a device or a socket bears the name
+  kDiskFull,      // no room or no quota left (ENOSPC, EDQUOT)
+  kOther,         // anything else: a read-only file system, a disk error, ...
+};
+
+// Why a call failed: its kind, and the error number of the system call that
+// failed, or 0 when the path was found to name something other than a
+// regular file.
 struct FileError {
+  FileErrorKind kind = FileErrorKind::kOther;
   int number = 0;
-  FileKind kind = FileKind::kRegular;  // what the path names when number is 0
+  FileKind found = FileKind::kRegular;  // kNotAFile: what the path names
   FileRefusal refusal = FileRefusal::kNone;
   // Replace only: the new file is in place, but putting its folder on disk
   // failed, so that a power cut could still bring the old file back.
   bool in_place = false;
 
-  static FileError System(int number) { return {number, FileKind::kRegular}; }
-  static FileError NotAFile(FileKind kind) { return {0, kind}; }
+  // A system call's failure with the error number `number`, of the kind
+  // that number tells (EISDIR: not a file, a folder).
+  static FileError System(int number);
+  // Something other than a regular file where one was wanted.
+  static FileError NotAFile(FileKind found) { return {FileErrorKind::kNotAFile, 0, found}; }
   static FileError Refused(FileRefusal refusal, int number) {
-    return {number, FileKind::kRegular, refusal};
+    FileError error = System(number);
+    error.refusal = refusal;
+    return error;
   }
 };
 

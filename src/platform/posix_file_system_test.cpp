@@ -165,7 +165,7 @@ TEST_F(PosixFileSystemTest, ReadStreamTakesPipesAndDevicesButNoFolder) {
   fs::create_directory("folder");
   EXPECT_FALSE(files_.ReadStream("folder", 1000, &contents, &error_));
   EXPECT_EQ(error_.number, 0);
-  EXPECT_EQ(error_.kind, FileKind::kDirectory);
+  EXPECT_EQ(error_.found, FileKind::kDirectory);
   EXPECT_FALSE(files_.ReadStream("missing", 1000, &contents, &error_));
   EXPECT_EQ(error_.number, ENOENT);
 }
@@ -189,10 +189,61 @@ TEST_F(PosixFileSystemTest, ReadHeadRefusesWhatIsNoRegularFileAndNeverWaitsOnAFi
       FileError error;
       EXPECT_FALSE(files_.ReadHead(c.path, line_ends, kNoByteLimit, &head, &error)) << c.path;
       EXPECT_EQ(error.number, c.expected.number) << c.path;
-      EXPECT_EQ(error.kind, c.expected.kind) << c.path;
+      EXPECT_EQ(error.found, c.expected.found) << c.path;
       EXPECT_EQ(head, "") << c.path;
     }
   }
+}
+
+// What a failure is, as the callers decide on it, from the errors the disk
+// itself gives.
+TEST_F(PosixFileSystemTest, EachFailureTellsItsKind) {
+  WriteBytes("plain", "text");
+  fs::create_directory("folder");
+  std::string head;
+  const struct {
+    const char* name;
+    std::function<bool(FileError*)> call;
+    FileErrorKind kind;
+    FileKind found;
+  } kCases[] = {
+      {"a missing file read",
+       [&](FileError* error) { return files_.ReadHead("missing", 0, kNoByteLimit, &head, error); },
+       FileErrorKind::kMissing, FileKind::kRegular},
+      {"a path through a file",
+       [&](FileError* error) {
+         return files_.ReadHead("plain/inner", 0, kNoByteLimit, &head, error);
+       },
+       FileErrorKind::kPathNotFound, FileKind::kRegular},
+      {"a folder read",
+       [&](FileError* error) { return files_.ReadHead("folder", 0, kNoByteLimit, &head, error); },
+       FileErrorKind::kNotAFile, FileKind::kDirectory},
+      {"a folder removed", [&](FileError* error) { return files_.Remove("folder", error); },
+       FileErrorKind::kNotAFile, FileKind::kDirectory},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FileError error;
+    EXPECT_FALSE(c.call(&error));
+    EXPECT_EQ(error.kind, c.kind);
+    EXPECT_EQ(error.found, c.found);
+  }
+
+  // Root may read anything: then another user tries.
+  WriteBytes("secret", "text");
+  ASSERT_EQ(chmod("secret", 0), 0);
+  const auto read_kind = [] {
+    PosixFileSystem files;
+    FileError error;
+    std::string bytes;
+    if (files.ReadHead("secret", 0, kNoByteLimit, &bytes, &error)) return -2;
+    return static_cast<int>(error.kind);
+  };
+  const std::optional<Others> others = FindOthers();
+  if (geteuid() == 0 && !others) GTEST_SKIP() << "no user nobody to read as";
+  EXPECT_EQ(geteuid() == 0 ? RunAs(others->nobody.user, others->nobody.group, {}, read_kind)
+                           : read_kind(),
+            static_cast<int>(FileErrorKind::kNoPermission));
 }
 
 TEST_F(PosixFileSystemTest, ReplaceGivesANewFileTheModeTheUmaskAllows) {
@@ -239,12 +290,12 @@ TEST_F(PosixFileSystemTest, ReplaceRefusesWhatIsNoRegularFileAndLeavesIt) {
   ASSERT_EQ(mkfifo("pipe", 0644), 0);
   EXPECT_FALSE(files_.Replace("folder", "new", &error_));
   EXPECT_EQ(error_.number, 0);
-  EXPECT_EQ(error_.kind, FileKind::kDirectory);
+  EXPECT_EQ(error_.found, FileKind::kDirectory);
   EXPECT_EQ(ReadBytes("folder/inside"), "keep");
 
   EXPECT_FALSE(files_.Replace("pipe", "new", &error_));
   EXPECT_EQ(error_.number, 0);
-  EXPECT_EQ(error_.kind, FileKind::kOther);
+  EXPECT_EQ(error_.found, FileKind::kOther);
   EXPECT_TRUE(fs::is_fifo("pipe"));
   EXPECT_TRUE(LeftoverSaves(".", "folder").empty());
   EXPECT_TRUE(LeftoverSaves(".", "pipe").empty());

@@ -1,15 +1,13 @@
 #pragma once
-// An advisory lock on the settings of a folder, so that kmconfig and kmcnf
-// never change them at the same time and overwrite each other's changes.
-// It is held on the folder that holds the settings file: no lock file is left
-// behind, the lock goes when the process that holds it ends however it ends,
-// and it is not passed on to a program started in its place (KM).
+// The settings lock of a folder, so that kmconfig and kmcnf never change the
+// settings at the same time and overwrite each other's changes. It is one of
+// the devices: the real one is held on the folder itself (FolderLock), tests
+// use one in memory.
 //
 // kmconfig holds it for a whole run, kmcnf only for one change. kmconfig's
-// hold bears a mark the others can see (a shared record lock on the same
-// folder, which nothing else takes), so that a change waiting for the lock
-// knows whether it waits for a person at the screens or for a change that
-// takes milliseconds.
+// hold bears a mark the others can see, so that a change waiting for the
+// lock knows whether it waits for a person at the screens or for a change
+// that takes milliseconds.
 
 #include <string>
 
@@ -30,28 +28,23 @@ class SettingsLock {
     int for_editing_milliseconds = 0;
   };
 
-  SettingsLock() = default;
-  ~SettingsLock();
-  SettingsLock(const SettingsLock&) = delete;
-  SettingsLock& operator=(const SettingsLock&) = delete;
+  virtual ~SettingsLock() = default;
 
-  // Takes the lock for one change of the settings file at `path` (the folder
-  // of its target when it is a symbolic link). While another process holds
-  // it, waits up to `waits` for it to let go (0: not at all).
-  Result Take(const std::string& path, Waits waits, std::string* error);
+  // Takes the lock for one change of the settings file at `path`. While
+  // another process holds it, waits up to `waits` for it to let go (0: not
+  // at all).
+  virtual Result Take(const std::string& path, Waits waits, std::string* error) = 0;
   // The same with one wait, whoever holds it.
-  Result Take(const std::string& path, int wait_milliseconds, std::string* error);
+  Result Take(const std::string& path, int wait_milliseconds, std::string* error) {
+    return Take(path, Waits{wait_milliseconds, wait_milliseconds}, error);
+  }
 
   // Takes the lock for kmconfig's whole run, with the mark that says so.
-  Result TakeForEditing(const std::string& path, int wait_milliseconds, std::string* error);
+  virtual Result TakeForEditing(const std::string& path, int wait_milliseconds,
+                                std::string* error) = 0;
 
-  // Lets go (also done on destruction).
-  void Release();
-
-  bool Held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
+  // Lets go, when held.
+  virtual void Release() = 0;
 };
 
 }  // namespace km

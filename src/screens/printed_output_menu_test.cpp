@@ -8,6 +8,7 @@
 
 #include "console/colours.h"
 #include "support/fake_file_system.h"
+#include "support/fake_settings_lock.h"
 #include "support/screen_script.h"
 
 namespace km::testing {
@@ -164,7 +165,8 @@ TEST(PrintedOutputMenu, AnsweringAYesNoQuestionRewritesOnlyThePromptRow) {
   FakeClock clock;
   RecordingLauncher launcher;
   FakeFileSystem files;
-  Session session{Devices{terminal, printer, clock, launcher, files}};
+  FakeSettingsLock lock;
+  Session session{Devices{terminal, printer, clock, launcher, files, lock}};
   terminal.Press("dy");
   terminal.mark_at_read = 2;  // while the question waits
   terminal.mark = [&] {

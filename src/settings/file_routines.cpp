@@ -1,7 +1,6 @@
 #include "settings/file_routines.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
 namespace km {
@@ -21,11 +20,12 @@ std::string CopyName(std::string_view name) {
 }
 
 // The DOS error code for a failed delete.
-std::int16_t DosErrorFor(int error) {
-  switch (error) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
-    default: return kAccessDenied;  // EACCES, EPERM, EROFS, EISDIR, EBUSY and the rest
+std::int16_t DosErrorFor(const FileError& error) {
+  switch (error.kind) {
+    case FileErrorKind::kMissing: return kFileNotFound;
+    case FileErrorKind::kPathNotFound: return kPathNotFound;
+    // No permission, a folder, a read-only file system, a busy file, ...
+    default: return kAccessDenied;
   }
 }
 
@@ -49,7 +49,7 @@ void DeleteFile(FileSystem& files, std::string_view name, std::int16_t& result) 
   FileInfo info;
   FileError error;
   if (!files.Lookup(copy, false, &info, &error)) {
-    result = DosErrorFor(error.number);
+    result = DosErrorFor(error);
     return;
   }
   // A file nobody may write is DOS's read-only file: refused even for root,
@@ -58,7 +58,7 @@ void DeleteFile(FileSystem& files, std::string_view name, std::int16_t& result) 
     result = kAccessDenied;
     return;
   }
-  result = files.Remove(copy, &error) ? 0 : DosErrorFor(error.number);
+  result = files.Remove(copy, &error) ? 0 : DosErrorFor(error);
 }
 
 }  // namespace km

@@ -10,23 +10,19 @@ namespace km {
 
 namespace {
 
-// What the operator is told of the errors a load or a save meets; the rest
-// in the system's words.
+// The operator's words for the errors of a load or a save that have no kind
+// of their own (ReasonFor words the kinds); the rest in the system's words.
+// clang-format off
 constexpr ErrorWording kReasons[] = {
-    {ENOSPC, "DISK FULL"},
-    {EDQUOT, "DISK FULL"},
-    {EACCES, "PERMISSION DENIED"},
-    {EPERM, "PERMISSION DENIED"},
-    {EROFS, "READ-ONLY FILE SYSTEM"},
-    {EIO, "DISK ERROR"},
-    {ENOENT, "FOLDER NOT FOUND"},
-    {ENOTDIR, "FOLDER NOT FOUND"},
-    {EFBIG, "FILE TOO LARGE"},
+    {EROFS,  "READ-ONLY FILE SYSTEM"},
+    {EIO,    "DISK ERROR"},
+    {EFBIG,  "FILE TOO LARGE"},
     {EMFILE, "TOO MANY OPEN FILES"},
     {ENFILE, "TOO MANY OPEN FILES"},
-    {ELOOP, "TOO MANY LINKS"},
-    {EBUSY, "FILE IN USE"},
+    {ELOOP,  "TOO MANY LINKS"},
+    {EBUSY,  "FILE IN USE"},
 };
+// clang-format on
 
 // The reason something other than a regular file that bears the name cannot
 // serve as the settings file.
@@ -59,8 +55,15 @@ std::string ReasonFor(const FileError& error, const std::string& path) {
     case FileRefusal::kLinkNotTrusted: return "LINK NOT FOLLOWED";
     case FileRefusal::kNone: break;
   }
-  if (error.number == 0) return NotAFileReason(error.kind, path);
-  if (error.number == EISDIR) return NotAFileReason(FileKind::kDirectory, path);
+  switch (error.kind) {
+    case FileErrorKind::kNotAFile: return NotAFileReason(error.found, path);
+    case FileErrorKind::kDiskFull: return "DISK FULL";
+    case FileErrorKind::kNoPermission: return "PERMISSION DENIED";
+    // A save makes the file where there is none: what is missing is its folder.
+    case FileErrorKind::kMissing:
+    case FileErrorKind::kPathNotFound: return "FOLDER NOT FOUND";
+    case FileErrorKind::kOther: break;
+  }
   return ErrorText(error.number, kReasons);
 }
 
@@ -72,7 +75,7 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   if (!files.ReadHead(path, 0, kNoByteLimit, &bytes, &error)) {
     FileInfo info;
     if (!files.Lookup(path, true, &info, &error)) {
-      if (error.number == ENOENT) return {SettingsFileState::kMissing, 0, {}};
+      if (error.kind == FileErrorKind::kMissing) return {SettingsFileState::kMissing, 0, {}};
     } else if (info.kind != FileKind::kRegular) {
       return Unusable(NotAFileReason(info.kind, path) + " - CANNOT BE USED");
     }
@@ -125,7 +128,7 @@ bool SaveSettings(FileSystem& files, const SettingsTable& table, std::string* er
 bool DeleteSettingsFile(FileSystem& files, std::string* error, const std::string& path) {
   FileError failure;
   // No file means nothing to reset: the next start creates the defaults anyway.
-  if (files.Remove(path, &failure) || failure.number == ENOENT) return true;
+  if (files.Remove(path, &failure) || failure.kind == FileErrorKind::kMissing) return true;
   if (error != nullptr) *error = ReasonFor(failure, path);
   return false;
 }

@@ -1,9 +1,6 @@
 // kmconfig: the configuration utility of the KOVA-MAXI invoicing package.
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -11,9 +8,11 @@
 #include "platform/control_characters.h"
 #include "platform/curses_terminal.h"
 #include "platform/exec_launcher.h"
+#include "platform/folder_lock.h"
 #include "platform/hardware_clock.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
+#include "platform/process_environment.h"
 #include "platform/spooler_printer.h"
 #include "platform/timedated_client.h"
 #include "shell/start_up.h"
@@ -63,11 +62,11 @@ int main(int argc, char** argv) {
                        km::EscapeControlCharacters(argv[1]).c_str(), kUsage);
     return 2;
   }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  if (!km::StandardStreamsAreTerminals()) {
     (void)std::fputs("kmconfig: needs a terminal on standard input and output\n", stderr);
     return 2;
   }
-  (void)std::setlocale(LC_ALL, "");
+  km::UseTheEnvironmentsLocale();
 
   km::CursesTerminal terminal;
   std::string error;
@@ -81,7 +80,8 @@ int main(int argc, char** argv) {
   km::PosixClock clock(time_service, hardware_clock);
   km::ExecLauncher launcher;
   km::PosixFileSystem files;
-  km::Session session(km::Devices{terminal, printer, clock, launcher, files});
+  km::FolderLock lock;
+  km::Session session(km::Devices{terminal, printer, clock, launcher, files, lock});
   const int status = km::RunConfigure(session);
   terminal.Release();
   return status;

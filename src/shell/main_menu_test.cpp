@@ -4,70 +4,14 @@
 
 #include "console/colours.h"
 #include "shell/start_up.h"
+#include "support/main_menu_pictures.h"
 #include "support/screen_script.h"
-#include "support/temp_folder.h"
 #include "support/test_data.h"
 
 namespace km::testing {
 namespace {
 
-constexpr std::string_view kMenuText = R"(
-  |                                                                                |
-  |  ╔═════════════════════════════════════════════════════════════════════════╗   |
-  |  ║             ╔═════════════════════════════════════════════╗             ║   |
-  |  ║             ║    C O N F I G U R E   K O V A   M A X I    ║             ║   |
-  |  ║             ╚═════════════════════════════════════════════╝             ║   |
-  |  ║                                                                         ║   |
-  |  ║     (All Settings Are SAVED To "KM.CNF" During Exit With F-10 Key)      ║   |
-  |  ║                                                                         ║   |
-  |  ║   LIST OF SETTINGS - Print A List Of All Current KOVA-MAXI Settings     ║   |
-  |  ║   RESET DEFAULTS --- Reset Everything To It's Original Default Status   ║   |
-  |  ║   ERASE DATA FILES - Delete Either/Both Customer & Invoice DATA Files   ║   |
-  |  ║   DATE & TIME ------ Reset Your Computer System's Time & Date           ║   |
-  |  ║   CATEGORIES - SALES Rename Sales Categories On Screens & Forms         ║   |
-  |  ║   NUMBERS ---------- Invoice#, Customer#, Num Printed Invoices, etc.    ║   |
-  |  ║   PRINTED OUTPUT---- Select Methods Of Printing Invoices & Statements   ║   |
-  |  ║   SALES TAX -------- Sales Tax Charges - Percentage Rate & Categories   ║   |
-  |  ║   TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices       ║   |
-  |  ║                                                                         ║   |
-  |  ║             ╔══════════════════════════════════════════════╗            ║   |
-  |  ║             ║     Enter '1st LETTER' Of Your Selection:    ║            ║   |
-  |  ║             ╚══════════════════════════════════════════════╝            ║   |
-  |  ║                                                                         ║   |
-  |  ╚═════════════════════════════════════════════════════════════════════════╝   |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
-)";
-constexpr std::string_view kMenuColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRLLwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwLLRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggwwwwwwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywgggggggggggggggggggggggggggggggggggggggggggggggwwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggggggwwwwWWW|
-  |WWwwwwyyyyyyyyyyyyyyyyyywggggggggggggggggggggggggggggggggggggggggggggwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |WWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
-)";
-
 TEST(MainMenu, ScreenLayoutAndColours) {
-  TempFolder folder;
   TestSession t;
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   const ScreenImage& s = t.terminal.LastPresented();
@@ -78,7 +22,6 @@ TEST(MainMenu, ScreenLayoutAndColours) {
 }
 
 TEST(MainMenu, InvalidKeysBeepAndEchoNothingWhileLettersReturnToTheMenu) {
-  TempFolder folder;
   TestSession t;
   t.terminal.Press("x7<up><ret><esc><f1>");
   EXPECT_FALSE(RunScreen(t, RunConfigure));
@@ -108,7 +51,6 @@ TEST(MainMenu, EachLetterOpensItsOwnFunctionAndNoOtherLetterIsTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    TempFolder folder;
     TestSession t;
     t.terminal.Press(c.keys);
     EXPECT_FALSE(RunScreen(t, RunConfigure));
@@ -122,7 +64,6 @@ TEST(MainMenu, EachLetterOpensItsOwnFunctionAndNoOtherLetterIsTaken) {
     for (const Case& c : cases) taken = taken || c.keys[0] == letter;
     if (!taken) other_letters += letter;
   }
-  TempFolder folder;
   TestSession t;
   t.terminal.Press(other_letters);
   EXPECT_FALSE(RunScreen(t, RunConfigure));
@@ -131,7 +72,6 @@ TEST(MainMenu, EachLetterOpensItsOwnFunctionAndNoOtherLetterIsTaken) {
 }
 
 TEST(MainMenu, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
-  TempFolder folder;
   TestSession t;
   t.terminal.Press("<f10>");
   ASSERT_TRUE(RunScreen(t, RunConfigure));
@@ -139,48 +79,25 @@ TEST(MainMenu, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
   EXPECT_EQ(t.launcher.calls, 1);
   // The saving notice over the menu, as the save began.
   const ScreenImage& s = t.terminal.LastPresented();
-  const std::string saving_text = WithRows(kMenuText, R"(
-     7|  ║     (All Set╔═════════════════════════════════════════════╗10 Key)      ║   |
-     8|  ║             ║                                             ║             ║   |
-     9|  ║   LIST OF SE║    SAVING ALL SETTINGS - STANDBY PLEASE     ║Settings     ║   |
-    10|  ║   RESET DEFA║                                             ║ult Status   ║   |
-    11|  ║   ERASE DATA╚═════════════════════════════════════════════╝DATA Files   ║   |
-  )");
-  const std::string saving_colours = WithRows(kMenuColours, R"(
-     7|WWwwwwwwbbbbbbbbRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRbbbbbbbwwwwwwwWWW|
-     8|WWwwwwwwwwwwwwwwRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRwwwwwwwwwwwwwwWWW|
-     9|WWwwwwyyyyyyyyyyRRFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFRRggggggggwwwwwwWWW|
-    10|WWwwwwyyyyyyyyyyRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRggggggggggwwwwWWW|
-    11|WWwwwwyyyyyyyyyyRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRggggggggggwwwwWWW|
-  )");
+  const std::string saving_text = WithRows(kMenuText, kSavingNoticeTextRows);
+  const std::string saving_colours = WithRows(kMenuColours, kSavingNoticeColourRows);
   EXPECT_TRUE(TextIs(s, saving_text));
   EXPECT_TRUE(ColoursAre(s, saving_colours));
   EXPECT_TRUE(CursorHidden(s));
-  EXPECT_EQ(folder.Read("KM.CNF"), TestDataFile("factory_defaults.cnf"));
+  EXPECT_EQ(t.files.Bytes("KM.CNF"), TestDataFile("factory_defaults.cnf"));
 }
 
 TEST(MainMenu, ResetDeletesTheFileAtOnceAndAfterAnyKeyHandsOverWithoutSaving) {
-  TempFolder folder;
   TestSession t;
   t.terminal.Press("r");
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   // Waiting for the key: the file is gone already, KM not yet started.
-  EXPECT_FALSE(folder.Exists("KM.CNF"));
+  EXPECT_EQ(t.files.Find("KM.CNF"), nullptr);
   EXPECT_EQ(t.launcher.calls, 0);
   // The notice over the menu, whose prompt shows the chosen letter.
   const ScreenImage& s = t.terminal.LastPresented();
-  const std::string reset_text = WithRows(kMenuText, R"(
-     6|  ║    ╔════════════════════════════════════════════════════════════════╗   ║   |
-     7|  ║    ║  ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING  ║   ║   |
-     8|  ║    ╚════════════════════════════════════════════════════════════════╝   ║   |
-    20|  ║             ║     Enter '1st LETTER' Of Your Selection: R  ║            ║   |
-  )");
-  const std::string reset_colours = WithRows(kMenuColours, R"(
-     6|WWwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwWWW|
-     7|WWwwwwwRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRwwwwWWW|
-     8|WWwwwwwRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRwwwwWWW|
-    20|WWwwwwwwwwwwwwwwRRGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGRRwwwwwwwwwwwwwWWW|
-  )");
+  const std::string reset_text = WithRows(kMenuText, kResetNoticeTextRows);
+  const std::string reset_colours = WithRows(kMenuColours, kResetNoticeColourRows);
   EXPECT_TRUE(TextIs(s, reset_text));
   EXPECT_TRUE(ColoursAre(s, reset_colours));
   EXPECT_TRUE(CursorIs(s, 7, 72, CursorShape::kNormal));
@@ -188,17 +105,15 @@ TEST(MainMenu, ResetDeletesTheFileAtOnceAndAfterAnyKeyHandsOverWithoutSaving) {
   TestSession after_key;
   after_key.terminal.Press("r<down>");  // any key, extended too
   ASSERT_TRUE(RunScreen(after_key, RunConfigure));
-  EXPECT_FALSE(folder.Exists("KM.CNF"));
+  EXPECT_EQ(after_key.files.Find("KM.CNF"), nullptr);
   EXPECT_EQ(after_key.launcher.calls, 1);
 }
 
 TEST(MainMenu, AFailedSaveKeepsTheRunAndDoesNotHandOver) {
-  TempFolder folder;
   TestSession t;
-  t.terminal.Press("<f1>");  // let the menu appear, then break the folder
+  t.terminal.Press("<f1>");  // let the menu appear, then put a folder in the file's place
   EXPECT_FALSE(RunScreen(t, RunConfigure));
-  std::filesystem::remove(folder.path() / "KM.CNF");
-  std::filesystem::create_directory(folder.path() / "KM.CNF");
+  t.files.PutFolder("KM.CNF");
   t.terminal.Press("<f10><ret>");
   EXPECT_FALSE(RunScreen(t, MainMenu));
   EXPECT_EQ(t.launcher.calls, 0);
@@ -209,7 +124,6 @@ TEST(MainMenu, AFailedSaveKeepsTheRunAndDoesNotHandOver) {
 }
 
 TEST(MainMenu, AFailedHandOverIsToldAndEndsWithStatusOne) {
-  TempFolder folder;
   TestSession t;
   t.launcher.fail_with = "NOT FOUND";
   t.terminal.Press("<f10><ret>");
@@ -217,13 +131,12 @@ TEST(MainMenu, AFailedHandOverIsToldAndEndsWithStatusOne) {
   EXPECT_EQ(t.session.exit_status, 1);
   EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 19, 44),
             std::string(7, ' ') + " CANNOT START KM - NOT FOUND " + std::string(8, ' '));
-  EXPECT_TRUE(folder.Exists("KM.CNF"));
+  EXPECT_NE(t.files.Find("KM.CNF"), nullptr);
 }
 
 TEST(StartUp, AFileWithTooFewValuesIsToldOnceThenTheMenuHasTheDefaults) {
-  TempFolder folder;
-  folder.Write("KM.CNF", "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
   TestSession t;
+  t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
   t.terminal.Press("<ret>");  // answers the notice
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   EXPECT_EQ(t.terminal.bells(), 1);
@@ -234,13 +147,12 @@ TEST(StartUp, AFileWithTooFewValuesIsToldOnceThenTheMenuHasTheDefaults) {
   EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 39),
             " Enter '1st LETTER' Of Your Selection: ");
   // Until the operator saves, the file stays as it was.
-  EXPECT_EQ(folder.Read("KM.CNF"), "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
+  EXPECT_EQ(t.files.Bytes("KM.CNF"), "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
 }
 
 TEST(StartUp, TheNoticeOfAShortFileNamesHowManyValuesWereMissing) {
-  TempFolder folder;
-  folder.Write("KM.CNF", "KOVA-MAXI 2.8\n");  // written on Linux: LF alone
   TestSession t;
+  t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\n");  // written on Linux: LF alone
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   const ScreenImage& s = t.terminal.LastPresented();
   EXPECT_EQ(TextAt(s, 20, 19, 44),

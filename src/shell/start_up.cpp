@@ -4,7 +4,6 @@
 
 #include "console/colours.h"
 #include "console/operator_notice.h"
-#include "platform/settings_lock.h"
 #include "settings/settings_file.h"
 #include "shell/hand_over.h"
 #include "shell/main_menu.h"
@@ -28,11 +27,10 @@ constexpr int kWaitForAnotherChangeMilliseconds = 2000;
 }  // namespace
 
 int RunConfigure(Session& session) {
-  // Held for the whole run, so that kmcnf changes nothing meanwhile; closed
-  // on exec, so KM holds nothing after the hand-over.
-  SettingsLock lock;
+  // Held for the whole run, so that kmcnf changes nothing meanwhile; it does
+  // not outlive the hand-over, so KM holds nothing.
   std::string reason;
-  const SettingsLock::Result locked = lock.TakeForEditing(
+  const SettingsLock::Result locked = session.lock.TakeForEditing(
       std::string(kSettingsFileName), kWaitForAnotherChangeMilliseconds, &reason);
   if (locked == SettingsLock::Result::kBusy || locked == SettingsLock::Result::kEditing) {
     // Another kmconfig, or kmcnf, edits these settings: touch nothing.
@@ -48,6 +46,7 @@ int RunConfigure(Session& session) {
                                  " SETTINGS - DEFAULTS USED");
   }
   MainMenu(session);
+  session.lock.Release();
   return session.exit_status.value_or(0);
 }
 

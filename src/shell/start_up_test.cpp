@@ -2,48 +2,58 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/settings_lock.h"
-#include "support/scripted_terminal.h"
-#include "support/temp_folder.h"
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/screen_script.h"
 
 namespace km {
 namespace {
 
+using testing::RunScreen;
 using testing::ScriptExhausted;
-using testing::TempFolder;
 using testing::TestSession;
 using testing::TextAt;
 
 TEST(StartUp, SettingsEditedElsewhereAreToldAndLeftAlone) {
-  TempFolder folder;
-  folder.Write(".KM.CNF.save-123456", "another program's save under way");
-  SettingsLock elsewhere;  // another kmconfig, or kmcnf in the middle of a change
-  ASSERT_EQ(elsewhere.Take("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
-
-  TestSession t;
-  t.terminal.Press(ExtendedKey(scan::kF10));
-  int status = -1;
-  try {
-    status = RunConfigure(t.session);
-  } catch (const ScriptExhausted&) {
-    FAIL() << "waited for more than one key";
+  // Another kmconfig, or kmcnf in the middle of a change.
+  for (const SettingsLock::Result elsewhere :
+       {SettingsLock::Result::kEditing, SettingsLock::Result::kBusy}) {
+    SCOPED_TRACE(static_cast<int>(elsewhere));
+    TestSession t;
+    t.files.PutFile(".KM.CNF.save-123456", "another program's save under way");
+    t.lock.answer = elsewhere;
+    t.terminal.Press(ExtendedKey(scan::kF10));
+    int status = -1;
+    try {
+      status = RunConfigure(t.session);
+    } catch (const ScriptExhausted&) {
+      FAIL() << "waited for more than one key";
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 37),
+              " SETTINGS ARE BEING EDITED ELSEWHERE ");
+    EXPECT_EQ(t.terminal.bells(), 1);
+    EXPECT_EQ(t.launcher.calls, 0);
+    // Waited for as long as a change of kmcnf may take.
+    EXPECT_EQ(t.lock.calls, std::vector<std::string>{"TakeForEditing KM.CNF 2000"});
+    // Not even looked at: not created, nor another's save taken for a leftover.
+    EXPECT_EQ(t.files.calls, std::vector<std::string>{});
+    EXPECT_EQ(t.files.Paths(), std::set<std::string>{".KM.CNF.save-123456"});
   }
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 37),
-            " SETTINGS ARE BEING EDITED ELSEWHERE ");
-  EXPECT_EQ(t.terminal.bells(), 1);
-  EXPECT_EQ(t.launcher.calls, 0);
-  EXPECT_FALSE(folder.Exists("KM.CNF"));              // not even created
-  EXPECT_TRUE(folder.Exists(".KM.CNF.save-123456"));  // nor its save disturbed
 }
 
 TEST(StartUp, TheLockIsHeldForTheRunAndGoneAfter) {
-  TempFolder folder;
+  TestSession waiting;
+  EXPECT_FALSE(RunScreen(waiting, RunConfigure));  // the menu waits for a key
+  EXPECT_TRUE(waiting.lock.Held());
+
   TestSession t;
   t.terminal.Press(ExtendedKey(scan::kF10));
   ASSERT_EQ(RunConfigure(t.session), 0);  // the stand-in launcher took over
-  SettingsLock after;
-  EXPECT_EQ(after.Take("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
+  EXPECT_FALSE(t.lock.Held());
+  EXPECT_EQ(t.lock.calls, (std::vector<std::string>{"TakeForEditing KM.CNF 2000", "Release"}));
 }
 
 }  // namespace

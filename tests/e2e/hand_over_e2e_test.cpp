@@ -7,20 +7,18 @@
 
 #include <string>
 
-#include "console/colours.h"
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "support/main_menu_pictures.h"
+#include "support/screen_picture.h"
 
 namespace km::e2e {
 namespace {
 
-using namespace km::colour;
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using testing::kMenuColours;
+using testing::kMenuText;
+using testing::WithRows;
 
 // KM ran in kmconfig's place (same process), in the same folder, and found
 // the terminal in the modes the run started with.
@@ -47,7 +45,7 @@ TEST(HandOver, F10SavesStartsKmAndLeavesTheSavingNoticeOnScreen) {
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", SettingsFileWith({{1, "  Own Cat  "}, {44, ".07"}}));
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
   EXPECT_TRUE(status->exited) << Describe(*status);
@@ -59,20 +57,10 @@ TEST(HandOver, F10SavesStartsKmAndLeavesTheSavingNoticeOnScreen) {
   ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Own Cat"}, {44, ".07"}}));
 
-  // The last screen stays: the red box with the blinking notice over the menu.
-  EXPECT_EQ(terminal.TextAt(7, 17, 47), "\u2554" + Repeat("\u2550", 45) + "\u2557");
-  EXPECT_TRUE(terminal.ColoursAt(7, 17, 47, Ansi(kBrightWhite), Ansi(kRed)));
-  EXPECT_EQ(terminal.TextAt(9, 19, 43), kSavingNotice);
-  EXPECT_TRUE(terminal.ColoursAt(9, 19, 43, Ansi(kBrightWhite), Ansi(kBlack)));
-  for (int col = 19; col < 19 + 43; ++col) {
-    EXPECT_TRUE(terminal.CellAt(9, col).blink) << "column " << col;
-    EXPECT_FALSE(terminal.CellAt(8, col).blink) << "column " << col;
-  }
-  EXPECT_EQ(terminal.TextAt(8, 19, 43), std::string(43, ' '));
-  EXPECT_TRUE(terminal.ColoursAt(8, 19, 43, kAnyColour, Ansi(kBlack)));
-  EXPECT_TRUE(terminal.ColoursAt(10, 19, 43, kAnyColour, Ansi(kBlack)));
-  EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
-  EXPECT_EQ(terminal.TextAt(kPromptRow, kPromptCol, 39), kMenuPrompt);
+  // The last screen stays: the red box with the blinking notice over the
+  // menu, as the menu's screen test has it.
+  EXPECT_TRUE(TextIs(terminal, WithRows(kMenuText, testing::kSavingNoticeTextRows)));
+  EXPECT_TRUE(ColoursAre(terminal, WithRows(kMenuColours, testing::kSavingNoticeColourRows)));
   ExpectTerminalGivenBack(terminal);
 }
 
@@ -81,24 +69,22 @@ TEST(HandOver, ResetDeletesTheSettingsAndStartsKmWithoutSaving) {
   const std::string own = SettingsFileWith({{13, "123"}});
   terminal.WriteFile("KM.CNF", own);
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("r");
-  ASSERT_TRUE(terminal.WaitForText(
-      7, 10, " ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING "));
-  EXPECT_TRUE(terminal.ColoursAt(7, 10, 62, Ansi(kBrightWhite), Ansi(kBlack)));
-  EXPECT_EQ(terminal.TextAt(6, 8, 66), "\u2554" + Repeat("\u2550", 64) + "\u2557");
-  EXPECT_TRUE(terminal.ColoursAt(6, 8, 66, Ansi(kBrightWhite), Ansi(kRed)));
+  terminal.Type("r");
+  // The notice over the menu, whose prompt shows the letter.
+  const std::string reset_text = WithRows(kMenuText, testing::kResetNoticeTextRows);
+  ASSERT_TRUE(WaitUntilTextIs(terminal, reset_text));
+  EXPECT_TRUE(ColoursAre(terminal, WithRows(kMenuColours, testing::kResetNoticeColourRows)));
   // Deleted at once, before the key that lets KM start.
   EXPECT_FALSE(terminal.FileExists("KM.CNF"));
   EXPECT_EQ(terminal.StandInRecord(), "");
 
-  terminal.Press(Key::kDown);  // any key, extended ones too
+  terminal.Type("<down>");  // any key, extended ones too
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
   EXPECT_EQ(status->code, 0) << Describe(*status);
   ExpectKmTookOver(terminal, "missing");
   EXPECT_FALSE(terminal.FileExists("KM.CNF"));
-  EXPECT_EQ(terminal.TextAt(7, 10, 62),
-            " ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING ");
+  EXPECT_TRUE(TextIs(terminal, reset_text));
   ExpectTerminalGivenBack(terminal);
 }
 
@@ -134,14 +120,14 @@ TEST(HandOver, TellsTheOperatorWhenKmCannotBeStarted) {
   ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY));
   ASSERT_TRUE(WaitForMainMenu(terminal));
   terminal.WriteStandInKm(0, /*on_path=*/true);
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForScreenText("CANNOT START KM"));
   std::string file;
   ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
   EXPECT_EQ(file, FactoryDefaultFile());
   EXPECT_TRUE(terminal.Running());
 
-  terminal.SendKeys("x");
+  terminal.Type("x");
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
   EXPECT_TRUE(status->exited) << Describe(*status);

@@ -13,16 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "console/colours.h"
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
 #include "e2e/shell_job.h"
+#include "support/main_menu_pictures.h"
+#include "support/screen_picture.h"
 
 namespace km::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::kMenuText;
+using testing::WithRows;
 
 // --- Date and time texts with shell characters ----------------------------
 
@@ -69,14 +73,12 @@ TEST(HostileInput, DateAndTimeWithShellCharactersAreRefusedAndRunNothing) {
     WriteTripwire(terminal);
     ASSERT_TRUE(StartKmconfig(terminal));
     const std::vector<std::string> before = FolderListing(terminal);
-    terminal.SendKeys("d");
+    terminal.Type("d");
     ASSERT_TRUE(WaitForCursor(terminal, 10, 46));
-    terminal.SendKeys(c.date);
-    terminal.Press(Key::kEnter);
+    terminal.Type(std::string(c.date) + "<ret>");
     if (*c.time != '\0') {
       ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
-      terminal.SendKeys(c.time);
-      terminal.Press(Key::kEnter);
+      terminal.Type(std::string(c.time) + "<ret>");
     }
     EXPECT_TRUE(terminal.WaitForScreenText(c.answer));
     terminal.Pause(100ms);
@@ -116,9 +118,9 @@ TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
 
   // Sales tax first, while the category names are still long: the captions
   // take their first 18 characters.
-  terminal.SendKeys("s");
+  terminal.Type("s");
   ASSERT_TRUE(terminal.WaitForScreenText("CONTUNUE? (Y/N): "));
-  terminal.SendKeys("y");
+  terminal.Type("y");
   ASSERT_TRUE(WaitForScreen(terminal, 23, 6, "(eg: 5% =.05", 8, 66));
   EXPECT_EQ(terminal.TextAt(8, 16, 51),
             "Enter Sales Tax Percentage Rate.......:   " + Cut(slots[44], 8) + " ");
@@ -129,11 +131,11 @@ TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
         << terminal.ScreenDump();
     expected[44 + k] = Cut(slots[44 + k], 3);
   }
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   expected[44] = Cut(slots[44], 8);
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
-  terminal.SendKeys("n");
+  terminal.Type("n");
   ASSERT_TRUE(WaitForScreen(terminal, 18, 22, "(To Start With '1000', Enter '999')", 8, 66));
   EXPECT_EQ(terminal.TextAt(8, 60, 7), Cut(slots[12], 6) + " ") << terminal.ScreenDump();
   EXPECT_EQ(terminal.TextAt(10, 60, 7), Cut(slots[13], 6) + " ");
@@ -143,57 +145,57 @@ TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
   for (int row : {9, 11, 13}) {
     EXPECT_EQ(terminal.RowText(row), terminal.RowText(7)) << terminal.ScreenDump();
   }
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   expected[12] = "12";  // the value of its leading digits
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
-  terminal.SendKeys("t");
+  terminal.Type("t");
   ASSERT_TRUE(WaitForScreen(terminal, 17, 12, "Enter New Terms For Selection 10: ", 8, 71));
   for (int j = 1; j <= 10; ++j) {
     EXPECT_EQ(terminal.TextAt(7 + j, 46, 26), Cut(slots[17 + j], 25) + " ")
         << terminal.ScreenDump();
     expected[17 + j] = Cut(slots[17 + j], 25);
   }
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
-  terminal.SendKeys("p");
+  terminal.Type("p");
   ASSERT_TRUE(terminal.WaitForText(15, 20, "Enter The 1st 'LETTER' Of Your Selection: "));
-  terminal.SendKeys("l");
+  terminal.Type("l");
   ASSERT_TRUE(
       WaitForScreen(terminal, 15, 12, "line on the invoice in place of the entry.", 20, 80));
   EXPECT_EQ(terminal.TextAt(20, 1, 79), Cut(slots[31], 79)) << terminal.ScreenDump();
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   expected[31] = Cut(slots[31], 79);
   ASSERT_TRUE(terminal.WaitForText(15, 20, "Enter The 1st 'LETTER' Of Your Selection: "));
   for (const auto& [key, first_slot] : {std::pair{"h", 32}, std::pair{"f", 38}}) {
-    terminal.SendKeys(key);
+    terminal.Type(key);
     ASSERT_TRUE(WaitForScreen(terminal, 20, 12, "   CHANGE or DELETE ABOVE TEXT", 8, 70));
     for (int n = 1; n <= 6; ++n) {
       EXPECT_EQ(terminal.TextAt(7 + n, 20, 51), Cut(slots[first_slot + n - 1], 50) + " ")
           << terminal.ScreenDump();
     }
-    terminal.Press(Key::kF1);
+    terminal.Type("<f1>");
     expected[first_slot] = Cut(slots[first_slot], 50);
     ASSERT_TRUE(terminal.WaitForText(15, 20, "Enter The 1st 'LETTER' Of Your Selection: "));
   }
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
-  terminal.SendKeys("c");
+  terminal.Type("c");
   ASSERT_TRUE(WaitForScreen(terminal, 19, 15, "Enter New Name For Sales Category 12:  ", 8, 65));
   for (int k = 1; k <= 12; ++k) {
     const int slot = k <= 11 ? k : 57;
     EXPECT_EQ(terminal.TextAt(7 + k, 54, 12), Cut(slots[slot], 11) + " ") << terminal.ScreenDump();
     expected[slot] = Cut(slots[slot], 11);
   }
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   // The listing breaks lines at the printer's 80 columns and loses nothing.
-  terminal.SendKeys("l");
+  terminal.Type("l");
   ASSERT_TRUE(terminal.WaitForScreenText(" HIT 'ENTER' WHEN PRINTER IS READY... "));
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   ASSERT_TRUE(WaitForMainMenu(terminal));
   std::ifstream in(printed, std::ios::binary);
   const std::string listing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -258,12 +260,11 @@ TEST(HostileInput, BytesThatAreNotUtf8AreRefusedAtAField) {
   };
   PtyTerminal terminal;
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("c");
+  terminal.Type("c");
   ASSERT_TRUE(WaitForScreen(terminal, 19, 15, "Enter New Name For Sales Category 12:  ", 8, 65));
   for (const Bytes& b : cases) {
     SCOPED_TRACE(b.name);
-    terminal.Press(Key::kHome);
-    terminal.Press(Key::kCtrlEnd);
+    terminal.Type("<home><c-end>");
     ASSERT_TRUE(WaitForScreen(terminal, 8, 54, "-----------", 8, 54));
     const int bells = terminal.Bells();
     terminal.SendKeys(b.bytes);
@@ -274,13 +275,12 @@ TEST(HostileInput, BytesThatAreNotUtf8AreRefusedAtAField) {
     EXPECT_EQ(terminal.TextAt(8, 54, 11), b.field_after) << terminal.ScreenDump();
     EXPECT_TRUE(terminal.Running());
   }
-  terminal.Press(Key::kHome);
-  terminal.Press(Key::kCtrlEnd);
-  // A character code page 437 has arrives as its byte.
-  terminal.SendKeys("Caf\xc3\xa9");
+  // A character code page 437 has arrives as its byte: é, typed as UTF-8
+  // (C3 A9), is 82h.
+  terminal.Type("<home><c-end>Caf<x82>");
   ASSERT_TRUE(terminal.WaitForText(8, 54, "Caf\u00e9-------"));
   std::string file;
-  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF10, &file));
+  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, "<f10>", &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Caf\x82"}}));
 }
 // --- Keys faster than the screen --------------------------------------------
@@ -289,10 +289,9 @@ TEST(HostileInput, BytesThatAreNotUtf8AreRefusedAtAField) {
 // every one is taken in order, none misread, and the run ends where the
 // keys lead.
 TEST(HostileInput, AKeyBurstEndsInTheExpectedStateAndFile) {
-  std::string burst;
-  for (int i = 0; i < 200; ++i) burst += "c" + KeyBytes(Key::kF1);  // in and out of a screen
-  burst += "c" + KeyBytes(Key::kHome) + KeyBytes(Key::kCtrlEnd) + "Burst";
-  burst += KeyBytes(Key::kF10) + KeyBytes(Key::kF10);  // back to the menu, then save and leave
+  const std::string burst =
+      ScriptBytes(testing::Repeat("c<f1>", 200) +         // in and out of a screen
+                  "c<home><c-end>Burst" + "<f10><f10>");  // back to the menu, then save and leave
   PtyTerminal terminal;
   ASSERT_TRUE(StartKmconfig(terminal));
   terminal.SendKeys(burst);
@@ -304,7 +303,7 @@ TEST(HostileInput, AKeyBurstEndsInTheExpectedStateAndFile) {
   std::string file;
   ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Burst"}}));
-  EXPECT_EQ(terminal.TextAt(9, 19, 43), kSavingNotice);
+  EXPECT_TRUE(TextIs(terminal, WithRows(kMenuText, testing::kSavingNoticeTextRows)));
 }
 
 // --- Terminals with few colours, none, or no screen at all -------------------
@@ -317,16 +316,13 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
     SCOPED_TRACE(term);
     PtyTerminal terminal;
     ASSERT_TRUE(StartKmconfig(terminal, UnderTerm(term)));
-    EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
-    EXPECT_EQ(terminal.TextAt(9, 7, 18), "LIST OF SETTINGS -");
-    EXPECT_EQ(terminal.TextAt(25, 2, 18), "F1 = Previous Menu");
+    EXPECT_TRUE(TextIs(terminal, kMenuText));
     if (std::string(term) == "xterm") {
-      EXPECT_TRUE(terminal.ColoursAt(4, 21, 39, Ansi(colour::kBrightWhite), Ansi(colour::kBlack),
-                                     /*bright_by_bold=*/true));
+      EXPECT_TRUE(ColoursAre(terminal, testing::kMenuColours, BrightInk::kBold));
     } else {
-      // No colour is ever asked for; the grey band in the title box (light
-      // blue on light grey) is reverse, the title (bright white on black)
-      // bold and not reverse.
+      // No colour is ever asked for, which the colour pictures cannot show:
+      // the grey band in the title box (light blue on light grey) is
+      // reverse, the title (bright white on black) bold and not reverse.
       EXPECT_TRUE(terminal.ColoursAt(1, 1, 80, kDefaultColour, kDefaultColour));
       EXPECT_TRUE(terminal.ColoursAt(4, 1, 80, kDefaultColour, kDefaultColour));
       EXPECT_TRUE(terminal.ColoursAt(25, 1, 80, kDefaultColour, kDefaultColour));
@@ -334,11 +330,11 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
       EXPECT_TRUE(terminal.CellAt(4, 21).bold);
       EXPECT_FALSE(terminal.CellAt(4, 21).reverse);
     }
-    terminal.SendKeys("c");
+    terminal.Type("c");
     ASSERT_TRUE(WaitForScreen(terminal, 19, 15, "Enter New Name For Sales Category 12:  ", 8, 65));
     ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Plain"));
     std::string file;
-    ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF10, &file));
+    ASSERT_TRUE(LeaveSaveAndReadFile(terminal, "<f10>", &file));
     EXPECT_EQ(terminal.Bells(), 0);
     EXPECT_EQ(file, SettingsFileWith({{1, "Plain"}}));
     EXPECT_EQ(terminal.StandInValue("modes"), DescribeModes(terminal.StartModes()));

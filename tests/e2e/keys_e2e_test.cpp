@@ -4,27 +4,36 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
+#include "support/main_menu_pictures.h"
+#include "support/screen_picture.h"
 
 namespace km::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::kMenuText;
+using testing::WithRows;
 constexpr size_t npos = std::string::npos;
 
-// A key to press: a named key (sent in the terminal's style) or raw bytes.
+// A key to press: a key script, sent as the terminal of the case sends it,
+// or the bytes of a form that no key script names.
 struct Press {
   std::string name;
-  std::optional<Key> key;
+  std::string script;
   std::string bytes;
 };
+
+Press Script(const std::string& script) { return {script, script, ""}; }
+Press Bytes(std::string name, std::string bytes) { return {std::move(name), "", std::move(bytes)}; }
 
 struct Terminal {
   const char* term;
@@ -45,66 +54,71 @@ struct Terminal {
 void PrintTo(const Terminal& terminal, std::ostream* out) { *out << terminal.term; }
 
 // Terminals that claim to be xterm send Home/End the tmux way, Ctrl-arrows
-// and Home/End the rxvt way, F2-F4 the PuTTY way.
+// and Home/End the rxvt way, F2-F4 the PuTTY way: bytes, since a key script
+// sends each key in the form of the run's own style.
 const std::vector<Press> kOtherXtermForms = {
-    {"tmux Home", std::nullopt, "\033[1~"},     {"tmux End", std::nullopt, "\033[4~"},
-    {"rxvt Ctrl-Left", std::nullopt, "\033Od"}, {"rxvt Ctrl-Right", std::nullopt, "\033Oc"},
-    {"rxvt Home", std::nullopt, "\033[7~"},     {"rxvt End", std::nullopt, "\033[8~"},
-    {"PuTTY F2", std::nullopt, "\033[12~"},     {"PuTTY F4", std::nullopt, "\033[14~"},
+    Bytes("tmux Home", "\033[1~"),     Bytes("tmux End", "\033[4~"),
+    Bytes("rxvt Ctrl-Left", "\033Od"), Bytes("rxvt Ctrl-Right", "\033Oc"),
+    Bytes("rxvt Home", "\033[7~"),     Bytes("rxvt End", "\033[8~"),
+    Bytes("PuTTY F2", "\033[12~"),     Bytes("PuTTY F4", "\033[14~"),
 };
 
 std::vector<Press> RefusedKeys() {
   std::vector<Press> keys = {
-      {"Up", Key::kUp, ""},
-      {"Down", Key::kDown, ""},
-      {"Left", Key::kLeft, ""},
-      {"Right", Key::kRight, ""},
-      {"Home", Key::kHome, ""},
-      {"End", Key::kEnd, ""},
-      {"PgUp", Key::kPageUp, ""},
-      {"PgDn", Key::kPageDown, ""},
-      {"Ins", Key::kInsert, ""},
-      {"Del", Key::kDelete, ""},
-      {"F2", Key::kF2, ""},
-      {"F3", Key::kF3, ""},
-      {"F4", Key::kF4, ""},
-      {"F5", Key::kF5, ""},
-      {"F6", Key::kF6, ""},
-      {"F7", Key::kF7, ""},
-      {"F8", Key::kF8, ""},
-      {"F9", Key::kF9, ""},
-      {"Ctrl-Left", Key::kCtrlLeft, ""},
-      {"Ctrl-Right", Key::kCtrlRight, ""},
-      {"Ctrl-End", Key::kCtrlEnd, ""},
-      {"Enter", Key::kEnter, ""},
-      {"Backspace", Key::kBackspace, ""},
-      {"Tab", Key::kTab, ""},
-      {"Ctrl-Backspace", std::nullopt, "\b"},
-      {"digit", std::nullopt, "7"},
-      {"other letter", std::nullopt, "z"},
-      {"blank", std::nullopt, " "},
+      Script("<up>"),
+      Script("<down>"),
+      Script("<left>"),
+      Script("<right>"),
+      Script("<home>"),
+      Script("<end>"),
+      Script("<pgup>"),
+      Script("<pgdn>"),
+      Script("<ins>"),
+      Script("<del>"),
+      Script("<f2>"),
+      Script("<f3>"),
+      Script("<f4>"),
+      Script("<f5>"),
+      Script("<f6>"),
+      Script("<f7>"),
+      Script("<f8>"),
+      Script("<f9>"),
+      Script("<c-left>"),
+      Script("<c-right>"),
+      Script("<c-end>"),
+      Script("<ret>"),
+      Script("<bs>"),
+      Script("<tab>"),
+      // Ctrl-Backspace sends BS (08h), which <bs> is not: a terminal's
+      // Backspace key sends DEL.
+      Bytes("Ctrl-Backspace", "\b"),
+      Script("7"),
+      Script("z"),
+      Script(" "),
       // Raw mode: these are keys, not signals or flow control.
-      {"Ctrl-C", std::nullopt, Ctrl('c')},
-      {"Ctrl-Z", std::nullopt, Ctrl('z')},
-      {"Ctrl-S", std::nullopt, Ctrl('s')},
-      {"Ctrl-Q", std::nullopt, Ctrl('q')},
-      {"Ctrl-\\", std::nullopt, "\x1c"},
-      {"Ctrl-J", std::nullopt, "\n"},
+      Script("<c-c>"),
+      Script("<c-z>"),
+      Script("<c-s>"),
+      Script("<c-q>"),
+      Bytes("Ctrl-\\", "\x1c"),  // no key script names it
+      Script("<c-j>"),
       // Alt with a key as ESC and the key in one write: one extended key,
       // refused. Alt-R must not reset and Alt-C must not open a screen.
-      {"Alt-R", std::nullopt, "\033r"},
-      {"Alt-C", std::nullopt, "\033c"},
-      {"Alt-Shift-D", std::nullopt, "\033D"},
-      {"Alt-1", std::nullopt, "\0331"},
-      {"Alt-F1 as ESC and F1", std::nullopt, "\033\033OP"},
-      {"Alt-F10 as ESC and F10", std::nullopt, "\033\033[21~"},
-      {"Alt-F1 xterm", std::nullopt, "\033[1;3P"},
-      {"Alt-F10 xterm", std::nullopt, "\033[21;3~"},
-      // Sequences with no key here: one bell, nothing typed or run.
-      {"Ctrl-Alt-Up", std::nullopt, "\033[1;7A"},
-      {"Alt-Up as ESC and Up", std::nullopt, "\033\033[A"},
-      {"Ctrl-Shift-Home rxvt", std::nullopt, "\033[7@"},
-      {"F13", std::nullopt, "\033[25;2~"},
+      Script("<a-r>"),
+      Script("<a-c>"),
+      Bytes("Alt-Shift-D", "\033D"),  // a key script's Alt keys have no Shift
+      Script("<a-1>"),
+      // Forms of keys the program does not know, which no key script names:
+      // Alt with a function key, then sequences with no key here. Each must
+      // be one bell, nothing typed or run.
+      Bytes("Alt-F1 as ESC and F1", "\033\033OP"),
+      Bytes("Alt-F10 as ESC and F10", "\033\033[21~"),
+      Bytes("Alt-F1 xterm", "\033[1;3P"),
+      Bytes("Alt-F10 xterm", "\033[21;3~"),
+      Bytes("Ctrl-Alt-Up", "\033[1;7A"),
+      Bytes("Alt-Up as ESC and Up", "\033\033[A"),
+      Bytes("Ctrl-Shift-Home rxvt", "\033[7@"),
+      Bytes("F13", "\033[25;2~"),
   };
   return keys;
 }
@@ -136,8 +150,8 @@ TEST_P(KeysUnderTerm, MenuRefusesEachOtherKeyOnceAndF10HandsOver) {
 
   int bells = 0;
   auto press = [&](const Press& p) {
-    if (p.key) {
-      terminal.Press(*p.key);
+    if (!p.script.empty()) {
+      terminal.Type(p.script);
     } else {
       terminal.SendKeys(p.bytes);
     }
@@ -149,12 +163,9 @@ TEST_P(KeysUnderTerm, MenuRefusesEachOtherKeyOnceAndF10HandsOver) {
   };
 
   // F1 and Esc make no sound: the refused key behind each is the only beep.
-  terminal.Press(Key::kF1);
-  terminal.SendKeys("z");
+  terminal.Type("<f1>z");
   expect_one_more_bell("F1 then z");
-  terminal.Press(Key::kEscape);
-  terminal.Pause(150ms);
-  terminal.SendKeys("z");
+  terminal.Type("<esc>z");  // a typist's pause between them
   expect_one_more_bell("Esc then z");
   std::vector<Press> refused = RefusedKeys();
   refused.insert(refused.end(), GetParam().also_refused.begin(), GetParam().also_refused.end());
@@ -162,15 +173,13 @@ TEST_P(KeysUnderTerm, MenuRefusesEachOtherKeyOnceAndF10HandsOver) {
     press(p);
     expect_one_more_bell(p.name);
   }
-  EXPECT_EQ(terminal.TextAt(kPromptRow, kPromptCol, 40), std::string(kMenuPrompt) + " ")
-      << "something was echoed\n"
-      << terminal.ScreenDump();
+  EXPECT_TRUE(TextIs(terminal, kMenuText)) << "something was echoed";
 
   std::string file;
   ASSERT_TRUE(SaveAndReadFile(terminal, &file));
   EXPECT_EQ(terminal.Bells(), bells) << "a key beeped more than once";
   EXPECT_EQ(file, FactoryDefaultFile());
-  EXPECT_EQ(terminal.TextAt(9, 19, 43), kSavingNotice);
+  EXPECT_TRUE(TextIs(terminal, WithRows(kMenuText, testing::kSavingNoticeTextRows)));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonTerminals, KeysUnderTerm, ::testing::ValuesIn(kTerminals), CaseName);
@@ -183,38 +192,40 @@ class FieldKeysUnderTerm : public ::testing::TestWithParam<Terminal> {};
 TEST_P(FieldKeysUnderTerm, AltEndsTheFieldUnknownKeysRingAndCtrlEndDeletes) {
   PtyTerminal terminal;
   ASSERT_TRUE(StartKmconfig(terminal, UnderTerm(GetParam().term, GetParam().keys)));
-  terminal.SendKeys("T");
+  terminal.Type("T");
   // The cursor waits behind "PAID - CASH".
   ASSERT_TRUE(WaitForScreen(terminal, 3, 26, " CUSTOMIZE TERMS & CONDITIONS ", 8, 57));
 
-  terminal.SendKeys("\033q");  // Alt-Q: on to selection 2, no "q" anywhere
+  terminal.Type("<a-q>");  // on to selection 2, no "q" anywhere
   ASSERT_TRUE(WaitForCursor(terminal, 9, 58));
-  terminal.SendKeys("\033[1;7A");  // Ctrl-Alt-Up
+  terminal.SendKeys("\033[1;7A");  // Ctrl-Alt-Up, a key no key script names
   ASSERT_TRUE(WaitForBells(terminal, 1));
-  terminal.SendKeys("\n");  // Ctrl-J
+  terminal.Type("<c-j>");
   ASSERT_TRUE(WaitForBells(terminal, 2));
-  terminal.SendKeys("\033\033[A");  // Alt-Up as rxvt sends it
+  terminal.SendKeys("\033\033[A");  // Alt-Up as rxvt sends it, likewise
   ASSERT_TRUE(WaitForBells(terminal, 3));
-  EXPECT_EQ(terminal.TextAt(8, 46, 25), "PAID - CASH--------------");
-  EXPECT_EQ(terminal.TextAt(9, 46, 25), "PAID - CHECK-------------");
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+     8|        ║  Enter New Terms For Selection #1: PAID - CASH-------------- ║        |
+     9|        ║  Enter New Terms For Selection #2: PAID - CHECK------------- ║        |
+  )"));
   ASSERT_TRUE(WaitForCursor(terminal, 9, 58));
 
-  terminal.Press(Key::kHome);
+  terminal.Type("<home>");
   ASSERT_TRUE(WaitForCursor(terminal, 9, 46));
-  for (int i = 0; i < 6; ++i) terminal.Press(Key::kRight);
+  terminal.Type(testing::Repeat("<right>", 6));
   ASSERT_TRUE(WaitForCursor(terminal, 9, 52));
-  terminal.Press(Key::kCtrlEnd);
+  terminal.Type("<c-end>");
   ASSERT_TRUE(terminal.WaitForText(9, 46, "PAID ---"));
 
   // Insert mode shows, whether or not the terminal can change the shape.
   const size_t before_insert = terminal.Output().size();
-  terminal.Press(Key::kInsert);
+  terminal.Type("<ins>");
   ASSERT_TRUE(terminal.WaitFor(
       [&] { return terminal.Output().find(GetParam().insert_cursor, before_insert) != npos; },
       "the insert cursor"));
 
   std::vector<std::string> lines;
-  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, "<f1>", &lines));
   EXPECT_EQ(lines[18], "PAID - CASH");
   EXPECT_EQ(lines[19], "PAID -");
   EXPECT_EQ(terminal.Bells(), 3);

@@ -36,7 +36,7 @@ TEST(KmcnfBesideKmconfig, RefusedWhileKmconfigRunsFreeOnceItHandsOverToKm) {
             "SECONDS waits for it)\n");
   EXPECT_EQ(Kmcnf(terminal, {"get", "copies"}).out, "1\n");  // reading is free
 
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
   std::string file;
@@ -61,7 +61,7 @@ TEST(KmcnfBesideKmconfig, AWaitingChangeGoesAheadOnceKmconfigLeaves) {
   terminal.Pause(std::chrono::milliseconds(300));
   std::string out;
   EXPECT_FALSE(terminal.ReadFile("later.out", &out) && !out.empty()) << out;
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForExit().has_value());
   // kmconfig has ended: wait for the file itself.
   for (int tries = 0; tries < 200 && !(terminal.ReadFile("later.out", &out) && !out.empty());
@@ -98,7 +98,7 @@ TEST(KmcnfBesideKmconfig, DefaultsWaitingForKmconfigLeaveItsSaveAlone) {
       0);
   terminal.Pause(std::chrono::milliseconds(300));
   EXPECT_FALSE(terminal.FileExists("later.status")) << "kmcnf did not wait for kmconfig";
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForExit().has_value()) << terminal.ScreenDump();
   EXPECT_EQ(WaitForFile(terminal, "later.status"), "1\n");
   std::string out;
@@ -148,7 +148,7 @@ TEST(KmcnfBesideKmconfig, ASecondKmconfigInTheFolderIsToldAndTouchesNothing) {
   PtyTerminal second;
   ASSERT_TRUE(second.Run("/usr/bin/env", {"-C", first.folder().string(), KMCONFIG_BINARY}));
   ASSERT_TRUE(second.WaitForScreenText("SETTINGS ARE BEING EDITED ELSEWHERE"));
-  second.SendKeys("x");
+  second.Type("x");
   const auto status = second.WaitForExit();
   ASSERT_TRUE(status.has_value()) << second.ScreenDump();
   EXPECT_EQ(status->code, 1) << Describe(*status);
@@ -166,9 +166,9 @@ TEST(KmcnfBesideKmconfig, AValueSetFromAScriptIsShownAndKeptBySavingOnTheScreens
   ASSERT_EQ(set.status.code, 0) << set.err;
 
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("C");
+  terminal.Type("C");
   ASSERT_TRUE(terminal.WaitForText(8, 54, "Caf\u00e9 Items"));
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   ASSERT_TRUE(WaitForMainMenu(terminal));
   std::vector<std::string> lines;
   ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));

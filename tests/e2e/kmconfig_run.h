@@ -16,16 +16,11 @@ inline constexpr const char* kMenuPrompt = " Enter '1st LETTER' Of Your Selectio
 inline constexpr int kPromptRow = 20;
 inline constexpr int kPromptCol = 22;
 inline constexpr const char* kMenuTitle = " C O N F I G U R E   K O V A   M A X I ";
-inline constexpr const char* kSavingNotice = "   SAVING ALL SETTINGS - STANDBY PLEASE    ";
 
 // Debian's nobody:nogroup, standing for a shop's user where a case runs as
 // root and the files are to belong to someone else.
 inline constexpr uid_t kShopUser = 65534;
 inline constexpr gid_t kShopGroup = 65534;
-
-// The palette index a terminal shows a DOS colour number with: DOS counts
-// blue as 1 and red as 4, the terminal the other way round.
-constexpr int Ansi(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2) | (dos & 8); }
 
 // The run options for a terminal of type `term` sending its keys as `keys`.
 RunOptions UnderTerm(const std::string& term, KeyStyle keys = KeyStyle::kXterm);

@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
 #include "e2e/strace_run.h"
 #include "support/private_system_bus.h"
+#include "support/test_data.h"
 #include "support/timedated_mock.h"
 
 namespace km::e2e {
@@ -49,118 +51,19 @@ std::set<std::string> FolderNames(const PtyTerminal& terminal) {
 
 // --- The settings listing ---------------------------------------------------
 
-// Settings under which a slot printed in the place of another shows: few alike,
-// an empty heading line, and a code page 437 letter (82h, e acute) that has
-// to reach the printer as that one byte.
-const std::map<int, std::string> kDistinctSettings = {
-    {3, "Caf\x82 Items"}, {12, "1000"},       {13, "5000"},        {14, "="},
-    {15, "\\"},           {16, "/"},          {17, "2"},           {27, "NET 60"},
-    {28, "NO"},           {29, "7"},          {30, "12"},          {37, ""},
-    {39, "Thank You"},    {40, "Come Again"}, {41, "Footer Four"}, {42, "Footer Five"},
-    {43, "Footer Six"},   {44, ".0625"},      {46, "NO"},          {49, "NO"},
-    {56, "YES"},          {58, "YES"},
-};
-
-// The 84 lines of the listing for the settings in `file`, as the printer
-// gets them, each ended by CR LF.
-std::string ExpectedListing(const std::string& file, const std::string& date) {
-  std::vector<std::string> slot;
-  if (!SplitCrLfLines(file, &slot) || static_cast<int>(slot.size()) != 1 + SlotCount()) {
-    ADD_FAILURE() << "not a settings file";
-    return {};
+// A settings file of distinct values (tests/support/test_data.h says why)
+// and its listing as the printer gets it on `date` (MM-DD-YYYY): the golden
+// listing is dated 04-30-1991 in its title line.
+std::string DistinctSettingsFile() { return km::testing::TestDataFile("distinct_settings.cnf"); }
+std::string DistinctListingOn(const std::string& date) {
+  const std::string golden_title_end = "KOVA-MAXI    04-30-1991\r\n";
+  std::string listing = km::testing::TestDataFile("distinct_listing.prn");
+  const size_t at = listing.find(golden_title_end);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "the golden listing has no title line of 04-30-1991";
+    return listing;
   }
-  const std::string rule = std::string(5, ' ') + std::string(70, '-');
-  const std::string columns = "     NAME OF SETTING                         :     CURRENT SETTING";
-  const std::vector<std::string> lines = {
-      "\x12",
-      "",
-      std::string(9, ' ') + "LIST OF CURRENT PROGRAM SETTINGS FOR KOVA-MAXI    " + date,
-      "",
-      rule,
-      columns,
-      rule,
-      "",
-      "     SALE CATEGORY #1 .......................: " + slot[1],
-      "     SALE CATEGORY #2 .......................: " + slot[2],
-      "     SALE CATEGORY #3 .......................: " + slot[3],
-      "     SALE CATEGORY #4 .......................: " + slot[4],
-      "     SALE CATEGORY #5 .......................: " + slot[5],
-      "     SALE CATEGORY #6 .......................: " + slot[6],
-      "     SALE CATEGORY #7 .......................: " + slot[7],
-      "     SALE CATEGORY #8 .......................: " + slot[8],
-      "     SALE CATEGORY #9 .......................: " + slot[9],
-      "     SALE CATEGORY #10 ......................: " + slot[10],
-      "     SALE CATEGORY #11 ......................: " + slot[11],
-      "     SALE CATEGORY #12 ......................: " + slot[57],
-      "",
-      "     STARTING CUSTOMER ID NUMBER ............: " + slot[12],
-      "     STARTING INVOICE ID NUMBER .............: " + slot[13],
-      "     COPIES OF PRINTED INVOICES .............: " + slot[17],
-      "",
-      "     SALES TAX PERCENTAGE RATE ..............: " + slot[44],
-      "     SALES TAX ON SALE CATEGORY #1 ..........: " + slot[45],
-      "     SALES TAX ON SALE CATEGORY #2 ..........: " + slot[46],
-      "     SALES TAX ON SALE CATEGORY #3 ..........: " + slot[47],
-      "     SALES TAX ON SALE CATEGORY #4 ..........: " + slot[48],
-      "     SALES TAX ON SALE CATEGORY #5 ..........: " + slot[49],
-      "     SALES TAX ON SALE CATEGORY #6 ..........: " + slot[50],
-      "     SALES TAX ON SALE CATEGORY #7 ..........: " + slot[51],
-      "     SALES TAX ON SALE CATEGORY #8 ..........: " + slot[52],
-      "     SALES TAX ON SALE CATEGORY #9 ..........: " + slot[53],
-      "     SALES TAX ON SALE CATEGORY #10 .........: " + slot[54],
-      "     SALES TAX ON SALE CATEGORY #11 .........: " + slot[55],
-      "     SALES TAX ON SALE CATEGORY #12 .........: " + slot[56],
-      "",
-      "     HORIZONTAL LINE CHARACTER ..............: " + slot[14],
-      "     LEFT FILLER CHARACTER ..................: " + slot[15],
-      "     RIGHT FILLER CHARACTER .................: " + slot[16],
-      "",
-      "     TERMS & CONDITIONS #1 ..................: " + slot[18],
-      "     TERMS & CONDITIONS #2 ..................: " + slot[19],
-      "     TERMS & CONDITIONS #3 ..................: " + slot[20],
-      "     TERMS & CONDITIONS #4 ..................: " + slot[21],
-      "     TERMS & CONDITIONS #5 ..................: " + slot[22],
-      "     TERMS & CONDITIONS #6 ..................: " + slot[23],
-      "     TERMS & CONDITIONS #7 ..................: " + slot[24],
-      "     TERMS & CONDITIONS #8 ..................: " + slot[25],
-      "     TERMS & CONDITIONS #9 ..................: " + slot[26],
-      "     TERMS & CONDITIONS #10 .................: " + slot[27],
-      "\x0C",
-      "",
-      "",
-      "",
-      rule,
-      columns,
-      rule,
-      "",
-      "     USE KOVA LETTERHEADS (Yes/No)...........: " + slot[28],
-      "     USE DOUBLE WIDE PRINT ON PAGE HEADINGS..: " + slot[58],
-      "     AUTO-CENTER THE 5 INVOICE COMMENT LINES.: " + slot[59],
-      "     STARTING LINE# - FOR PRINTED INVOICE ...: " + slot[29],
-      "     TAB POSITION - FOR WINDOW ENVELOPES ....: " + slot[30],
-      "",
-      std::string(18, ' ') + "*** LAST LINE TO BE PRINTED ON INVOICE ***",
-      slot[31],
-      "",
-      "     HEADING LINE #1 ....: " + slot[32],
-      "     HEADING LINE #2 ....: " + slot[33],
-      "     HEADING LINE #3 ....: " + slot[34],
-      "     HEADING LINE #4 ....: " + slot[35],
-      "     HEADING LINE #5 ....: " + slot[36],
-      "     HEADING LINE #6 ....: " + slot[37],
-      "",
-      "     FOOTER LINE #1 .....: " + slot[38],
-      "     FOOTER LINE #2 .....: " + slot[39],
-      "     FOOTER LINE #3 .....: " + slot[40],
-      "     FOOTER LINE #4 .....: " + slot[41],
-      "     FOOTER LINE #5 .....: " + slot[42],
-      "     FOOTER LINE #6 .....: " + slot[43],
-      "\x0C",
-  };
-  if (lines.size() != 84) ADD_FAILURE() << "the expected listing has " << lines.size() << " lines";
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
+  return listing.replace(at, golden_title_end.size(), "KOVA-MAXI    " + date + "\r\n");
 }
 
 // A stand-in print spooler first on PATH: it keeps its arguments and its
@@ -191,16 +94,16 @@ class StandInSpooler {
 
 // L, then Enter at the printer-ready notice.
 ::testing::AssertionResult PrintTheListing(PtyTerminal& terminal) {
-  terminal.SendKeys("L");
+  terminal.Type("L");
   const auto ready = terminal.WaitForText(20, 22, " HIT 'ENTER' WHEN PRINTER IS READY... ");
   if (!ready) return ready;
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   return ::testing::AssertionSuccess();
 }
 
 TEST(SettingsListing, GoesToTheSpoolerWholeAndRawWithNothingOnTheScreen) {
   PtyTerminal terminal;
-  const std::string file = SettingsFileWith(kDistinctSettings);
+  const std::string file = DistinctSettingsFile();
   terminal.WriteFile("KM.CNF", file);
   const StandInSpooler spooler(terminal, 0);
   const std::string date_before = TodayMonthDayYear();
@@ -214,8 +117,8 @@ TEST(SettingsListing, GoesToTheSpoolerWholeAndRawWithNothingOnTheScreen) {
   const std::string printed = spooler.Input();
   // The listing carries the date it was printed on; around midnight that
   // may be either day.
-  if (date_before == date_after || printed != ExpectedListing(file, date_after)) {
-    EXPECT_EQ(printed, ExpectedListing(file, date_before));
+  if (date_before == date_after || printed != DistinctListingOn(date_after)) {
+    EXPECT_EQ(printed, DistinctListingOn(date_before));
   }
   EXPECT_EQ(terminal.Output().find("SPOOLER STAND-IN"), std::string::npos)
       << "the spooler's output reached the terminal";
@@ -230,17 +133,17 @@ TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
   PtyTerminal terminal;
   const StandInSpooler spooler(terminal, 3);
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("C");
+  terminal.Type("C");
   ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
   ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Bolts"));
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   ASSERT_TRUE(PrintTheListing(terminal));
   ASSERT_TRUE(terminal.WaitForScreenText("NOT PRINTED - SPOOLER FAILED (STATUS 3)"));
   EXPECT_TRUE(spooler.Ran());
   EXPECT_TRUE(terminal.Running());
-  terminal.SendKeys("x");
+  terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   std::string saved;
@@ -270,8 +173,7 @@ TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
   fs::remove(output, ignored);
 
   PtyTerminal terminal;
-  const std::string file = SettingsFileWith(kDistinctSettings);
-  terminal.WriteFile("KM.CNF", file);
+  terminal.WriteFile("KM.CNF", DistinctSettingsFile());
   const std::string date_before = TodayMonthDayYear();
   ASSERT_TRUE(StartKmconfig(terminal));
   ASSERT_TRUE(PrintTheListing(terminal));
@@ -282,8 +184,8 @@ TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
   ASSERT_TRUE(
       terminal.WaitFor([&] { return fs::exists(output); }, "the job in " + output.string(), 20s));
   const std::string printed = ReadWhole(output);
-  if (date_before == date_after || printed != ExpectedListing(file, date_after)) {
-    EXPECT_EQ(printed, ExpectedListing(file, date_before));
+  if (date_before == date_after || printed != DistinctListingOn(date_after)) {
+    EXPECT_EQ(printed, DistinctListingOn(date_before));
   }
 }
 
@@ -317,8 +219,27 @@ std::string TypedToday() {
   return today.substr(0, 2) + today.substr(3, 2) + today.substr(8, 2);
 }
 
+// Rows of the box that shows the values being set, as the date and time
+// screen test pictures it: the title, and the date (MM/DD/YY) and the time
+// (eight cells, as typed) it shows.
+constexpr std::string_view kConfirmationTitleRow = R"(
+     4|                   ║   RESETTING THE SYSTEM DATE & TIME      ║                  |
+)";
+std::string ConfirmationDateRow(const std::string& date) {
+  return R"(
+     8|                   ║            DATE: )" +
+         date + R"(               ║                  |
+)";
+}
+std::string ConfirmationTimeRow(const std::string& time) {
+  return R"(
+     9|                   ║            TIME: )" +
+         time + R"(               ║                  |
+)";
+}
+
 ::testing::AssertionResult OpenDateEntry(PtyTerminal& terminal) {
-  terminal.SendKeys("D");
+  terminal.Type("D");
   const auto prompt = terminal.WaitForText(10, 26, "Enter Today's Date: --------");
   if (!prompt) return prompt;
   return WaitForCursor(terminal, 10, 46);
@@ -331,8 +252,7 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   const std::set<std::string> files = FolderNames(terminal);
   ASSERT_TRUE(OpenDateEntry(terminal));
   const std::string typed = TypedToday();
-  terminal.SendKeys(typed);
-  terminal.Press(Key::kEnter);
+  terminal.Type(typed + "<ret>");
   const std::string date = typed.substr(0, 2) + "/" + typed.substr(2, 2) + "/" + typed.substr(4);
   ASSERT_TRUE(terminal.WaitForText(10, 46, date));
   ASSERT_TRUE(WaitForScreen(terminal, 11, 26, "Enter Current Time: --------", 11, 46));
@@ -340,12 +260,13 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   // Today's date and, on an empty field, the time it is now: even if the
   // clock could be set, it would not move.
   ASSERT_FALSE(MaySetTheClock(terminal.pid())) << "kmconfig runs with CAP_SYS_TIME";
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
-  EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
-  EXPECT_EQ(terminal.TextAt(8, 33, 14), "DATE: " + date);
+  EXPECT_TRUE(
+      TextRowsAre(terminal, std::string(kConfirmationTitleRow) + ConfirmationDateRow(date)));
+  // The time of day it was, which the test cannot know to the second.
   EXPECT_EQ(terminal.TextAt(9, 33, 6), "TIME: ");
-  terminal.SendKeys("x");
+  terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   EXPECT_EQ(FolderNames(terminal), files);
@@ -360,15 +281,15 @@ TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
   ASSERT_TRUE(StartKmconfig(terminal));
   const std::set<std::string> files = FolderNames(terminal);
   ASSERT_TRUE(OpenDateEntry(terminal));
-  terminal.Press(Key::kEnter);  // today
+  terminal.Type("<ret>");  // today
   ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
-  terminal.SendKeys("12:00>99");
+  terminal.Type("12:00>99");
   ASSERT_TRUE(terminal.WaitForText(11, 46, "12:00>99"));
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   // Today's date is tried all the same, which the test run may not set.
   ASSERT_TRUE(terminal.WaitForScreenText("DATE: NO PERMISSION - NO SUCH TIME"));
-  EXPECT_EQ(terminal.TextAt(9, 33, 14), "TIME: 12:00>99");
-  terminal.SendKeys("x");
+  EXPECT_TRUE(TextRowsAre(terminal, ConfirmationTimeRow("12:00>99")));
+  terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   EXPECT_EQ(FolderNames(terminal), files);
@@ -419,14 +340,12 @@ TEST(DateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
                                        "trace=clock_settime,settimeofday", KMCONFIG_BINARY}));
     ASSERT_TRUE(WaitForMainMenu(terminal));
     ASSERT_TRUE(OpenDateEntry(terminal));
-    terminal.SendKeys(c.date);
-    terminal.Press(Key::kEnter);
+    terminal.Type(c.date + "<ret>");
     ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
-    terminal.SendKeys(c.time);
-    terminal.Press(Key::kEnter);
+    terminal.Type(std::string(c.time) + "<ret>");
     ASSERT_TRUE(terminal.WaitForScreenText(c.notice));
-    EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
-    terminal.SendKeys("x");
+    EXPECT_TRUE(TextRowsAre(terminal, kConfirmationTitleRow));
+    terminal.Type("x");
     ASSERT_TRUE(WaitForMainMenu(terminal));
 
     std::vector<std::string> results;
@@ -487,12 +406,10 @@ std::string Shown(const std::vector<int>& f) {
                                             const std::string& time) {
   const auto opened = OpenDateEntry(terminal);
   if (!opened) return opened;
-  terminal.SendKeys(date);
-  terminal.Press(Key::kEnter);
+  terminal.Type(date + "<ret>");
   const auto asked = WaitForScreen(terminal, 11, 26, "Enter Current Time: --------", 11, 46);
   if (!asked) return asked;
-  terminal.SendKeys(time);
-  terminal.Press(Key::kEnter);
+  terminal.Type(time + "<ret>");
   return ::testing::AssertionSuccess();
 }
 
@@ -586,10 +503,10 @@ TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
     ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
     ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
     ASSERT_TRUE(terminal.WaitForScreenText(c.notice));
-    EXPECT_EQ(terminal.TextAt(4, 24, 32), "RESETTING THE SYSTEM DATE & TIME");
-    EXPECT_EQ(terminal.TextAt(8, 33, 14), "DATE: 12/25/30");
-    EXPECT_EQ(terminal.TextAt(9, 33, 14), "TIME: 14:30:00");
-    terminal.SendKeys("x");
+    EXPECT_TRUE(TextRowsAre(terminal, std::string(kConfirmationTitleRow) +
+                                          ConfirmationDateRow("12/25/30") +
+                                          ConfirmationTimeRow("14:30:00")));
+    terminal.Type("x");
     ASSERT_TRUE(WaitForMainMenu(terminal));
     // Both steps were tried, and both refused.
     EXPECT_EQ(timedated.SetTimeCalls().size(), 2u) << timedated.Log();
@@ -608,7 +525,7 @@ TEST(DateAndTime, ABusWithoutTheTimeServiceSetsTheClockDirectly) {
   ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
   ASSERT_TRUE(EnterDateAndTime(terminal, "", ""));  // today, now
   ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
-  terminal.SendKeys("x");
+  terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
   const std::vector<std::string> calls = DirectClockCalls(trace);
   ASSERT_EQ(calls.size(), 2u);
@@ -633,31 +550,39 @@ TEST(EraseDataFiles, DeletesTheChosenFileKeepsAReadOnlyOneAndTouchesNoOther) {
   ASSERT_TRUE(StartKmconfig(terminal));
 
   auto choose = [&](const char* file_key) -> ::testing::AssertionResult {
-    terminal.SendKeys("E");
+    terminal.Type("E");
     auto shown = terminal.WaitForText(18, 28, "Continue Or Quit? (C/Q): ");
     if (!shown) return shown;
-    terminal.SendKeys("C");
+    terminal.Type("C");
     shown = terminal.WaitForText(14, 27, "Delete Which File? (C/I/Q): ");
     if (!shown) return shown;
-    terminal.SendKeys(file_key);
+    terminal.Type(file_key);
     return terminal.WaitForText(20, 27, " Once Erased - Gone Forever ");
   };
 
   ASSERT_TRUE(choose("C"));
-  EXPECT_EQ(terminal.TextAt(18, 20, 43), "DELETE CUSTOMER.DTA - Are You Sure? (Y/N): ");
+  // The question above the frame and the warning below it, as the erasing's
+  // screen test has them, once the frame is drawn to its end.
+  EXPECT_TRUE(WaitUntilTextRowsAre(terminal, R"(
+    18|                   DELETE CUSTOMER.DTA - Are You Sure? (Y/N):                   |
+    20|                           Once Erased - Gone Forever                           |
+  )"));
   EXPECT_TRUE(terminal.FileExists("CUSTOMER.DTA"));
-  terminal.SendKeys("Y");
+  terminal.Type("Y");
   ASSERT_TRUE(terminal.WaitForText(20, 26, " CUSTOMER.DTA HAS BEEN DELETED "));
   EXPECT_FALSE(terminal.FileExists("CUSTOMER.DTA"));
   EXPECT_TRUE(WaitForBells(terminal, 1));
-  terminal.SendKeys("x");
+  terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   // A file nobody may write counts as read-only: refused, without a word.
   ASSERT_TRUE(choose("I"));
-  EXPECT_EQ(terminal.TextAt(18, 20, 42), "DELETE INVOICE.DTA - Are You Sure? (Y/N): ");
+  EXPECT_TRUE(WaitUntilTextRowsAre(terminal, R"(
+    18|                   DELETE INVOICE.DTA - Are You Sure? (Y/N):                    |
+    20|                           Once Erased - Gone Forever                           |
+  )"));
   const size_t before_yes = terminal.Output().size();
-  terminal.SendKeys("Y");
+  terminal.Type("Y");
   ASSERT_TRUE(WaitForMainMenu(terminal));
   EXPECT_EQ(terminal.Output().find("HAS BEEN DELETED", before_yes), std::string::npos);
   EXPECT_EQ(terminal.Bells(), 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
@@ -28,32 +29,29 @@ constexpr const char* kSubMenuPrompt = "Enter The 1st 'LETTER' Of Your Selection
 ::testing::AssertionResult OpenSubMenu(PtyTerminal& terminal) {
   const auto started = StartKmconfig(terminal);
   if (!started) return started;
-  terminal.SendKeys("P");
+  terminal.Type("P");
   return WaitForSubMenu(terminal);
 }
 
 TEST(PrintedOutput, PrintStyleAStoresLineAndShadeCharacters) {
   PtyTerminal terminal;
   ASSERT_TRUE(OpenSubMenu(terminal));
-  terminal.SendKeys("G");
+  terminal.Type("G");
   ASSERT_TRUE(terminal.WaitForText(20, 28, " CONTINUE OR QUIT (C/Q): "));
-  terminal.SendKeys("C");
+  terminal.Type("C");
   ASSERT_TRUE(WaitForScreen(terminal, 6, 24, "MAKE YOUR SELECTION (A/B/C/D/E/F): ", 6, 59));
-  // The sample of style A: its label and shade, its single lines above and below.
-  std::string shade;
-  std::string line;
-  for (int i = 0; i < 28; ++i) {
-    shade += "\u2592";
-    line += "\u2500";
-  }
-  EXPECT_EQ(terminal.TextAt(13, 4, 32), "A - " + shade);
-  EXPECT_EQ(terminal.TextAt(12, 4, 32), "    " + line);
-  EXPECT_EQ(terminal.TextAt(14, 4, 32), "    " + line);
+  // The samples of styles A and D: labels and shades, their lines above
+  // and below, as the selection's screen test has them.
+  EXPECT_TRUE(WaitUntilTextRowsAre(terminal, R"(
+    12|║      ────────────────────────────              ============================ ║ |
+    13|║  A - ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒          D - \\\\\\\\\\\\\\////////////// ║ |
+    14|║      ────────────────────────────              ============================ ║ |
+  )"));
 
-  terminal.SendKeys("A");
+  terminal.Type("A");
   ASSERT_TRUE(WaitForSubMenu(terminal));
   std::vector<std::string> lines;
-  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, "<f1>", &lines));
   EXPECT_EQ(lines[14], "\xC4");
   EXPECT_EQ(lines[15], "\xB1");
   EXPECT_EQ(lines[16], "\xB1");
@@ -63,17 +61,17 @@ TEST(PrintedOutput, PrintStyleAStoresLineAndShadeCharacters) {
 TEST(PrintedOutput, HeadingLineKeepsTheBlanksTypedAtItsEnd) {
   PtyTerminal terminal;
   ASSERT_TRUE(OpenSubMenu(terminal));
-  terminal.SendKeys("H");
+  terminal.Type("H");
   // The cursor waits behind the 39-character default.
   ASSERT_TRUE(
       WaitForScreen(terminal, 3, 19, "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 8, 59));
 
   ASSERT_TRUE(RetypeField(terminal, 8, 20, 50, "ACME TOOLS   "));
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   ASSERT_TRUE(WaitForSubMenu(terminal));
 
   std::vector<std::string> lines;
-  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, "<f1>", &lines));
   EXPECT_EQ(lines[32], "ACME TOOLS   ");
   EXPECT_EQ(lines[33], "To Insert Your Own Personal Data");
 }
@@ -81,23 +79,23 @@ TEST(PrintedOutput, HeadingLineKeepsTheBlanksTypedAtItsEnd) {
 TEST(PrintedOutput, PaperStartingLineAbove15IsRefusedThen15IsTaken) {
   PtyTerminal terminal;
   ASSERT_TRUE(OpenSubMenu(terminal));
-  terminal.SendKeys("P");
+  terminal.Type("P");
   ASSERT_TRUE(terminal.WaitForText(18, 26, "MAKE YOUR SELECTION - (A/B): "));
-  terminal.SendKeys("B");
+  terminal.Type("B");
   ASSERT_TRUE(WaitForScreen(terminal, 21, 26, "Make Your Selection (0 to 15): ", 21, 57));
 
-  terminal.SendKeys("16");
+  terminal.Type("16");
   ASSERT_TRUE(terminal.WaitForText(21, 57, "16"));
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   ASSERT_TRUE(WaitForBells(terminal, 1));
   ASSERT_TRUE(WaitForScreen(terminal, 21, 57, "--", 21, 57));  // asked again, empty
 
-  terminal.SendKeys("15");
+  terminal.Type("15");
   ASSERT_TRUE(terminal.WaitForText(21, 57, "15"));
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   ASSERT_TRUE(WaitForSubMenu(terminal));
   std::vector<std::string> lines;
-  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, "<f1>", &lines));
   EXPECT_EQ(lines[28], "NO");
   EXPECT_EQ(lines[29], "15");
   EXPECT_EQ(terminal.Bells(), 1);
@@ -106,17 +104,17 @@ TEST(PrintedOutput, PaperStartingLineAbove15IsRefusedThen15IsTaken) {
 TEST(PrintedOutput, WindowEnvelopeGoesStraightBackToTheMainMenu) {
   PtyTerminal terminal;
   ASSERT_TRUE(OpenSubMenu(terminal));
-  terminal.SendKeys("E");
+  terminal.Type("E");
   ASSERT_TRUE(terminal.WaitForText(20, 26, "MAKE YOUR SELECTION - (A/B): "));
-  terminal.SendKeys("A");
+  terminal.Type("A");
   ASSERT_TRUE(
       WaitForScreen(terminal, 21, 19, "Enter TAB Position For Address - (1 to 45): ", 21, 63));
-  terminal.SendKeys("12");
+  terminal.Type("12");
   ASSERT_TRUE(terminal.WaitForText(21, 63, "12"));
   // The sub-menu's title went out as one run of text when it was drawn.
   ASSERT_NE(terminal.Output().find("SET UP FOR VARIED TYPES"), std::string::npos);
   const size_t before_enter = terminal.Output().size();
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   ASSERT_TRUE(terminal.WaitForText(4, 21, kMenuTitle));
   ASSERT_TRUE(WaitForMainMenu(terminal));
   EXPECT_EQ(terminal.Output().find("SET UP FOR VARIED TYPES", before_enter), std::string::npos)

@@ -128,7 +128,6 @@ int PaletteIndex(VTermState* state, const VTermColor& colour, bool foreground) {
 
 std::string ColourName(int colour) {
   if (colour == kDefaultColour) return "default";
-  if (colour == kAnyColour) return "any";
   if (colour == kUnmatchedColour) return "rgb";
   return std::to_string(colour);
 }
@@ -202,47 +201,6 @@ std::string Describe(const ExitStatus& status) {
   }
   return "unknown end";
 }
-
-std::string KeyBytes(Key key, KeyStyle style, bool application_cursor) {
-  const bool linux_console = style == KeyStyle::kLinuxConsole;
-  const bool rxvt = style == KeyStyle::kRxvt;
-  const bool vt_home_end = style == KeyStyle::kMultiplexer || linux_console;
-  const std::string cursor_lead = application_cursor ? "\033O" : "\033[";
-  switch (key) {
-    case Key::kF1: return linux_console ? "\033[[A" : rxvt ? "\033[11~" : "\033OP";
-    case Key::kF2: return linux_console ? "\033[[B" : rxvt ? "\033[12~" : "\033OQ";
-    case Key::kF3: return linux_console ? "\033[[C" : rxvt ? "\033[13~" : "\033OR";
-    case Key::kF4: return linux_console ? "\033[[D" : rxvt ? "\033[14~" : "\033OS";
-    case Key::kF5: return linux_console ? "\033[[E" : "\033[15~";
-    case Key::kF6: return "\033[17~";
-    case Key::kF7: return "\033[18~";
-    case Key::kF8: return "\033[19~";
-    case Key::kF9: return "\033[20~";
-    case Key::kF10: return "\033[21~";
-    case Key::kUp: return cursor_lead + "A";
-    case Key::kDown: return cursor_lead + "B";
-    case Key::kRight: return cursor_lead + "C";
-    case Key::kLeft: return cursor_lead + "D";
-    case Key::kHome: return rxvt ? "\033[7~" : vt_home_end ? "\033[1~" : cursor_lead + "H";
-    case Key::kEnd: return rxvt ? "\033[8~" : vt_home_end ? "\033[4~" : cursor_lead + "F";
-    case Key::kPageUp: return "\033[5~";
-    case Key::kPageDown: return "\033[6~";
-    case Key::kInsert: return "\033[2~";
-    case Key::kDelete: return "\033[3~";
-    // The Linux console sends no modifiers with the arrows; these are the
-    // xterm forms for it too.
-    case Key::kCtrlLeft: return rxvt ? "\033Od" : "\033[1;5D";
-    case Key::kCtrlRight: return rxvt ? "\033Oc" : "\033[1;5C";
-    case Key::kCtrlEnd: return rxvt ? "\033[8^" : "\033[1;5F";
-    case Key::kEnter: return "\r";
-    case Key::kEscape: return "\033";
-    case Key::kBackspace: return "\x7f";
-    case Key::kTab: return "\t";
-  }
-  return {};
-}
-
-std::string Ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
 
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -550,9 +508,13 @@ void PtyTerminal::SendKeys(std::string_view bytes) {
   if (master_ >= 0) WriteAll(master_, bytes);
 }
 
-void PtyTerminal::Press(Key key) {
-  Pump(milliseconds(0));  // the cursor mode the program has set so far
-  SendKeys(KeyBytes(key, key_style_, ApplicationCursorKeys()));
+void PtyTerminal::Type(std::string_view script) {
+  const std::vector<km::Key> keys = km::testing::ParseKeyScript(script);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    Pump(milliseconds(0));  // the cursor mode the program has set so far
+    SendKeys(KeyBytes(keys[i], key_style_, ApplicationCursorKeys()));
+    if (keys[i] == km::kEscKey && i + 1 < keys.size()) Pause(kEscPause);
+  }
 }
 
 void PtyTerminal::Pause(milliseconds duration) {
@@ -628,16 +590,13 @@ std::string PtyTerminal::ScreenDump() const {
 }
 
 ::testing::AssertionResult PtyTerminal::ColoursAt(int row, int col, int length, int foreground,
-                                                  int background, bool bright_by_bold) const {
+                                                  int background) const {
   for (int c = col; c < col + length; ++c) {
     const Cell cell = CellAt(row, c);
-    const int shown = bright_by_bold ? cell.ShownForeground() : cell.foreground;
-    const bool foreground_ok = foreground == kAnyColour || shown == foreground;
-    const bool background_ok = background == kAnyColour || cell.background == background;
-    if (!foreground_ok || !background_ok) {
+    if (cell.foreground != foreground || cell.background != background) {
       return ::testing::AssertionFailure()
              << "row " << row << " column " << c << " (\"" << cell.text << "\") is "
-             << ColourName(shown) << " on " << ColourName(cell.background)
+             << ColourName(cell.foreground) << " on " << ColourName(cell.background)
              << (cell.bold ? " bold" : "") << ", expected " << ColourName(foreground) << " on "
              << ColourName(background) << "\n"
              << ScreenDump();

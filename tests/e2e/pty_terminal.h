@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/terminal_keys.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -28,10 +30,12 @@ using std::chrono::milliseconds;
 // as soon as its condition holds.
 inline constexpr milliseconds kDefaultTimeout{10000};
 
+// Longer than the program's Esc delay (25 ms) even on a busy machine: what
+// follows a pause this long is a key of its own.
+inline constexpr milliseconds kEscPause{150};
+
 // A colour that no SGR request has set: the terminal's own default.
 inline constexpr int kDefaultColour = -1;
-// For checks: any colour will do (the foreground of blanks, say).
-inline constexpr int kAnyColour = -3;
 
 // One character cell as the terminal shows it.
 struct Cell {
@@ -55,51 +59,6 @@ struct ExitStatus {
   int signal = 0;  // the signal that ended it, 0 when it exited
 };
 std::string Describe(const ExitStatus& status);
-
-// Which keyboard the keys are sent as.
-enum class KeyStyle {
-  kXterm,         // xterm and terminals that follow it (tmux, screen)
-  kMultiplexer,   // tmux and GNU screen: as xterm, but Home/End as ESC [ 1 ~ / ESC [ 4 ~
-  kLinuxConsole,  // the Linux text console: F1-F5 as ESC [ [ A..E, Home/End as tmux
-  kRxvt,          // rxvt-unicode: F1-F4 as ESC [ 11 ~.., Home/End as ESC [ 7 ~ / 8 ~,
-                  // Ctrl-Left/Right as ESC O d / c, Ctrl-End as ESC [ 8 ^
-};
-
-enum class Key {
-  kF1,
-  kF2,
-  kF3,
-  kF4,
-  kF5,
-  kF6,
-  kF7,
-  kF8,
-  kF9,
-  kF10,
-  kUp,
-  kDown,
-  kLeft,
-  kRight,
-  kHome,
-  kEnd,
-  kPageUp,
-  kPageDown,
-  kInsert,
-  kDelete,
-  kCtrlLeft,
-  kCtrlRight,
-  kCtrlEnd,
-  kEnter,
-  kEscape,
-  kBackspace,
-  kTab,
-};
-
-// The bytes a terminal sends for the key; arrows and Home/End follow the
-// application cursor mode (ESC [ ? 1 h) as a real terminal does.
-std::string KeyBytes(Key key, KeyStyle style = KeyStyle::kXterm, bool application_cursor = false);
-// Ctrl with a letter, 'a' to 'z' or 'A' to 'Z': one control byte.
-std::string Ctrl(char letter);
 
 // How the terminal answers the program's questions. libvterm itself answers
 // DA1 at once and DECRQSS for the cursor style with its own; the harness
@@ -199,9 +158,15 @@ class PtyTerminal {
   std::optional<ExitStatus> WaitForExit(milliseconds timeout = kDefaultTimeout);
 
   // --- Input -------------------------------------------------------------
+  // Types the keys of a key script (tests/support/key_script.h) as the run's
+  // keyboard style and the current cursor mode send them, each key in a
+  // write of its own. An Esc with keys behind it is followed by kEscPause,
+  // as a typist's is, so that it cannot be taken for Alt with the next key.
+  // Throws testing::KeyScriptError.
+  void Type(std::string_view script);
+  // Sends bytes as they are: for a form that no key script names, such as
+  // another terminal's sequence for a key, or bytes that are no key at all.
   void SendKeys(std::string_view bytes);
-  // Sends the key as the run's keyboard style and the current cursor mode.
-  void Press(Key key);
   void Signal(int signal_number);
   // Changes the window size as a terminal window does: the pty's size, and
   // with it SIGWINCH to the program; the screen keeps what fits.
@@ -224,10 +189,10 @@ class PtyTerminal {
   // The screen as text, one numbered line a row, for failure messages.
   std::string ScreenDump() const;
   // Checks `length` cells from row, column against palette colours
-  // (kDefaultColour and kAnyColour allowed); `bright_by_bold` compares
-  // ShownForeground().
-  ::testing::AssertionResult ColoursAt(int row, int col, int length, int foreground, int background,
-                                       bool bright_by_bold = false) const;
+  // (kDefaultColour allowed). A screen's colours are checked with the
+  // pictures of emulated_screen.h; this is for what they cannot show.
+  ::testing::AssertionResult ColoursAt(int row, int col, int length, int foreground,
+                                       int background) const;
 
   int CursorRow() const;  // 1-based
   int CursorCol() const;

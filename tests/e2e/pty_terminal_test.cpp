@@ -91,41 +91,55 @@ TEST(PtyTerminal, TellsAnExitCodeFromASignal) {
   EXPECT_EQ(status->signal, SIGTERM);
 }
 
-// The keys arrive as bytes; the arrows follow the cursor mode the program set.
+// The keys of a key script arrive as bytes, each terminal's own; the arrows
+// follow the cursor mode the program set, and an Esc with keys behind it
+// comes alone.
 TEST(PtyTerminal, SendsKeysAsTheTerminalWould) {
   struct Case {
     const char* mode;  // what the program writes first
-    Key key;
+    const char* script;
     KeyStyle style;
     const char* bytes;  // what it must then read, as od prints it
   };
   const Case cases[] = {
-      {"", Key::kUp, KeyStyle::kXterm, " 1b 5b 41"},
-      {"\\033[?1h\\033=", Key::kUp, KeyStyle::kXterm, " 1b 4f 41"},
-      {"\\033[?1;1049h\\033[?1049l", Key::kHome, KeyStyle::kXterm, " 1b 4f 48"},
-      {"\\033[?1h\\033[?1l", Key::kEnd, KeyStyle::kXterm, " 1b 5b 46"},
-      {"", Key::kF1, KeyStyle::kXterm, " 1b 4f 50"},
-      {"", Key::kF1, KeyStyle::kLinuxConsole, " 1b 5b 5b 41"},
-      {"", Key::kF10, KeyStyle::kLinuxConsole, " 1b 5b 32 31 7e"},
-      {"", Key::kCtrlLeft, KeyStyle::kXterm, " 1b 5b 31 3b 35 44"},
+      {"", "<up>", KeyStyle::kXterm, " 1b 5b 41"},
+      {"\\033[?1h\\033=", "<up>", KeyStyle::kXterm, " 1b 4f 41"},
+      {"\\033[?1;1049h\\033[?1049l", "<home>", KeyStyle::kXterm, " 1b 4f 48"},
+      {"\\033[?1h\\033[?1l", "<end>", KeyStyle::kXterm, " 1b 5b 46"},
+      {"", "<f1>", KeyStyle::kXterm, " 1b 4f 50"},
+      {"", "<f1>", KeyStyle::kLinuxConsole, " 1b 5b 5b 41"},
+      {"", "<f10>", KeyStyle::kLinuxConsole, " 1b 5b 32 31 7e"},
+      {"", "<c-left>", KeyStyle::kXterm, " 1b 5b 31 3b 35 44"},
+      {"", "<c-c><c-q>", KeyStyle::kXterm, " 03 11"},
+      {"", "<a-q><bs><ret><tab>", KeyStyle::kXterm, " 1b 71 7f 0d 09"},
+      {"", "Caf<x82><lt>", KeyStyle::kXterm, " 43 61 66 c3 a9 3c"},
+      {"", "<esc>q", KeyStyle::kXterm, " 1b 71"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes);
+    SCOPED_TRACE(c.script);
     PtyTerminal terminal;
     RunOptions options;
     options.keys = c.style;
-    const int length = static_cast<int>(KeyBytes(c.key, c.style, true).size());
+    const int length = static_cast<int>(ScriptBytes(c.script, c.style, true).size());
     ASSERT_TRUE(terminal.Run(
         "/bin/sh",
         {"-c", std::string("stty raw -echo; printf '") + c.mode + "go'; v=$(head -c " +
                    std::to_string(length) + " | od -An -tx1); printf '\\r\\n[%s]' \"$v\""},
         options));
     ASSERT_TRUE(terminal.WaitForText(1, 1, "go"));
-    terminal.Press(c.key);
+    const auto before = std::chrono::steady_clock::now();
+    terminal.Type(c.script);
+    if (std::string_view(c.script).starts_with("<esc>")) {
+      EXPECT_GE(std::chrono::steady_clock::now() - before, kEscPause) << "no pause behind Esc";
+    }
     EXPECT_TRUE(terminal.WaitForText(2, 1, std::string("[") + c.bytes + "]"));
   }
-  EXPECT_EQ(Ctrl('c'), "\x03");
-  EXPECT_EQ(Ctrl('Q'), "\x11");
+  // Each key in its style, and a key no terminal sends refused.
+  EXPECT_EQ(ScriptBytes("<home><c-end>", KeyStyle::kRxvt), "\033[7~\033[8^");
+  EXPECT_EQ(ScriptBytes("<home><c-end>", KeyStyle::kMultiplexer), "\033[1~\033[1;5F");
+  EXPECT_EQ(ScriptBytes("<f5>", KeyStyle::kLinuxConsole), "\033[[E");
+  EXPECT_THROW(ScriptBytes("<s54>"), testing::KeyScriptError);
+  EXPECT_THROW(ScriptBytes("<c-h>"), testing::KeyScriptError);
 }
 
 TEST(PtyTerminal, KeepsThePtyModesFromBeforeAndAfterTheRun) {
@@ -192,7 +206,7 @@ TEST(PtyTerminal, ResizesAndHangsUpAsAWindowDoes) {
   ASSERT_TRUE(terminal.Run("/bin/sh", {"-c", "printf ready; read line; stty size; exec sleep 30"}));
   ASSERT_TRUE(terminal.WaitForText(1, 1, "ready"));
   terminal.Resize(30, 100);
-  terminal.SendKeys("\r");
+  terminal.Type("<ret>");
   EXPECT_TRUE(terminal.WaitForText(2, 1, "30 100"));
   EXPECT_EQ(terminal.rows(), 30);
   EXPECT_EQ(terminal.RowText(30).size(), 100u);

@@ -96,19 +96,19 @@ std::string DescribePoint(const Point& point) {
 // and strace's count of writes reaches the save at the same number.
 ::testing::AssertionResult ChangeCategoryOne(PtyTerminal& terminal) {
   auto step = Step(
-      terminal, [&] { terminal.SendKeys("c"); },
+      terminal, [&] { terminal.Type("c"); },
       [&] { return WaitForCategoryOne(terminal, "Sale Cat #1"); });
   if (!step) return step;
   step = Step(
-      terminal, [&] { terminal.Press(Key::kBackspace); },
+      terminal, [&] { terminal.Type("<bs>"); },
       [&] { return terminal.WaitForText(8, 54, "Sale Cat #-"); });
   if (!step) return step;
   step = Step(
-      terminal, [&] { terminal.SendKeys("X"); },
+      terminal, [&] { terminal.Type("X"); },
       [&] { return WaitForCategoryOne(terminal, "Sale Cat #X"); });
   if (!step) return step;
   return Step(
-      terminal, [&] { terminal.Press(Key::kF1); }, [&] { return WaitForMainMenu(terminal); });
+      terminal, [&] { terminal.Type("<f1>"); }, [&] { return WaitForMainMenu(terminal); });
 }
 
 // Starts kmconfig under strace (logging to `log`, tampering as `inject`
@@ -128,7 +128,7 @@ std::string DescribePoint(const Point& point) {
   if (!step) return step;
   step = ChangeCategoryOne(terminal);
   if (!step) return step;
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   return ::testing::AssertionSuccess();
 }
 
@@ -166,13 +166,13 @@ bool CheckFailedSave(PtyTerminal& terminal, const Point& point, const fs::path& 
   EXPECT_EQ(terminal.StandInRecord(), "") << "KM started after a failed save";
   const bool whole = read && (file == OldFile() || file == NewFile()) && leftovers.empty();
 
-  terminal.SendKeys(" ");
+  terminal.Type(" ");
   EXPECT_TRUE(WaitForMainMenu(terminal));
-  terminal.SendKeys("c");
+  terminal.Type("c");
   EXPECT_TRUE(WaitForCategoryOne(terminal, "Sale Cat #X")) << "the change was lost";
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   EXPECT_TRUE(WaitForMainMenu(terminal));
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   const auto status = terminal.WaitForExit();
   EXPECT_TRUE(status.has_value()) << terminal.ScreenDump();
   EXPECT_EQ(terminal.StandInValue("started"), "yes") << terminal.ScreenDump();

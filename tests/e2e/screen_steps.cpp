@@ -31,9 +31,7 @@ namespace km::e2e {
 
 ::testing::AssertionResult RetypeField(PtyTerminal& terminal, int row, int col, int length,
                                        const std::string& text) {
-  terminal.Press(Key::kHome);
-  terminal.Press(Key::kCtrlEnd);
-  terminal.SendKeys(text);
+  terminal.Type("<home><c-end>" + text);
   const int typed = static_cast<int>(text.size());
   const std::string field =
       text + std::string(static_cast<size_t>(std::max(length - typed, 0)), '-');
@@ -42,7 +40,7 @@ namespace km::e2e {
 }
 
 ::testing::AssertionResult SaveAndReadFile(PtyTerminal& terminal, std::string* file) {
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   const auto status = terminal.WaitForExit();
   if (!status) return ::testing::AssertionFailure() << "still running\n" << terminal.ScreenDump();
   if (!status->exited || status->code != 0) {
@@ -68,15 +66,17 @@ namespace km::e2e {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult LeaveSaveAndReadFile(PtyTerminal& terminal, Key key, std::string* file) {
-  terminal.Press(key);
+::testing::AssertionResult LeaveSaveAndReadFile(PtyTerminal& terminal, std::string_view leave_key,
+                                                std::string* file) {
+  terminal.Type(leave_key);
   if (auto menu = WaitForMainMenu(terminal); !menu) return menu;
   return SaveAndReadFile(terminal, file);
 }
 
-::testing::AssertionResult LeaveSaveAndReadSettings(PtyTerminal& terminal, Key key,
+::testing::AssertionResult LeaveSaveAndReadSettings(PtyTerminal& terminal,
+                                                    std::string_view leave_key,
                                                     std::vector<std::string>* lines) {
-  terminal.Press(key);
+  terminal.Type(leave_key);
   if (auto menu = WaitForMainMenu(terminal); !menu) return menu;
   return SaveAndReadSettings(terminal, lines);
 }

@@ -4,6 +4,7 @@
 // reached "KM.CNF".
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/pty_terminal.h"
@@ -22,8 +23,9 @@ namespace km::e2e {
 ::testing::AssertionResult WaitForBells(PtyTerminal& terminal, int count);
 
 // In the text field being edited on row, col (its first cell), of `length`
-// cells: Home, Ctrl-End and `text` typed; waits until the field shows the
-// text over its fill characters with the cursor right behind it.
+// cells: Home, Ctrl-End and `text` (plain characters, as a key script
+// writes them) typed; waits until the field shows the text over its fill
+// characters with the cursor right behind it.
 ::testing::AssertionResult RetypeField(PtyTerminal& terminal, int row, int col, int length,
                                        const std::string& text);
 
@@ -32,15 +34,17 @@ namespace km::e2e {
 // settings file whole.
 ::testing::AssertionResult SaveAndReadFile(PtyTerminal& terminal, std::string* file);
 
-// The same, with the settings file as its 60 lines (signature first, so
+// The same, with the settings file as its lines (signature first, so
 // that line n + 1 is slot n).
 ::testing::AssertionResult SaveAndReadSettings(PtyTerminal& terminal,
                                                std::vector<std::string>* lines);
 
-// Leaves a screen with `key` (F1 or F10) for the main menu, then saves and
-// reads the file as above.
-::testing::AssertionResult LeaveSaveAndReadFile(PtyTerminal& terminal, Key key, std::string* file);
-::testing::AssertionResult LeaveSaveAndReadSettings(PtyTerminal& terminal, Key key,
+// Leaves a screen with `leave_key`, a key script ("<f1>" or "<f10>"), for
+// the main menu, then saves and reads the file as above.
+::testing::AssertionResult LeaveSaveAndReadFile(PtyTerminal& terminal, std::string_view leave_key,
+                                                std::string* file);
+::testing::AssertionResult LeaveSaveAndReadSettings(PtyTerminal& terminal,
+                                                    std::string_view leave_key,
                                                     std::vector<std::string>* lines);
 
 // Today's date from the system clock as MM-DD-YYYY.

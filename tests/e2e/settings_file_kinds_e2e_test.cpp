@@ -28,7 +28,7 @@ std::string OldFile() { return SettingsFileWith({{1, "  Own Cat  "}}); }
 std::string SavedFile() { return SettingsFileWith({{1, "Own Cat"}}); }
 
 ::testing::AssertionResult SaveWithF10(PtyTerminal& terminal) {
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   const auto status = terminal.WaitForExit();
   if (!status) return ::testing::AssertionFailure() << "still running\n" << terminal.ScreenDump();
   if (terminal.StandInValue("started") != "yes") {
@@ -103,7 +103,7 @@ TEST(SettingsFileKinds, RootSavesNotThroughALinkAnotherUserMadeToRootsFile) {
   fs::create_symlink(secret, terminal.folder() / "KM.CNF");
   ASSERT_EQ(lchown((terminal.folder() / "KM.CNF").c_str(), kShopUser, kShopGroup), 0);
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForScreenText("SETTINGS NOT SAVED - LINK NOT FOLLOWED"));
   EXPECT_EQ(terminal.StandInRecord(), "") << "KM started without a saved file";
   std::string file;
@@ -128,7 +128,7 @@ TEST(SettingsFileKinds, ASymbolicLinkIsSavedThroughToItsTarget) {
   // The save is the program's only fchmod: killed there, its file is written.
   ASSERT_TRUE(terminal.Run(kStrace, StraceArguments(log.string(), "fchmod:signal=SIGKILL:when=1")));
   ASSERT_TRUE(WaitForMainMenu(terminal));
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForExit().has_value()) << terminal.ScreenDump();
   ASSERT_TRUE(TraceEndsKilled(log));
   const auto trace = ReadTrace(log);
@@ -145,7 +145,7 @@ TEST(SettingsFileKinds, ASymbolicLinkIsSavedThroughToItsTarget) {
   ASSERT_TRUE(WaitForMainMenu(again));
   EXPECT_TRUE(LeftoverSaves(real).empty()) << "a killed save's file outlived the next start";
   // The hand-over starts the first folder's stand-in KM, which records there.
-  again.Press(Key::kF10);
+  again.Type("<f10>");
   ASSERT_TRUE(again.WaitForExit().has_value()) << again.ScreenDump();
   EXPECT_EQ(terminal.StandInValue("started"), "yes") << again.ScreenDump();
 
@@ -186,19 +186,19 @@ TEST(SettingsFileKinds, AFifoOrAFolderIsToldUnusableAndNeverBlocksOrIsReplaced) 
     terminal.WriteStandInKm();
     ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY));
     ASSERT_TRUE(terminal.WaitForScreenText(c.load_notice));
-    terminal.SendKeys(" ");
+    terminal.Type(" ");
     ASSERT_TRUE(WaitForMainMenu(terminal));
 
     // The run goes on with the factory defaults in memory.
-    terminal.SendKeys("c");
+    terminal.Type("c");
     ASSERT_TRUE(terminal.WaitForText(8, 54, "Sale Cat #1"));
-    terminal.Press(Key::kF1);
+    terminal.Type("<f1>");
     ASSERT_TRUE(WaitForMainMenu(terminal));
 
-    terminal.Press(Key::kF10);
+    terminal.Type("<f10>");
     ASSERT_TRUE(terminal.WaitForScreenText(c.save_notice));
     EXPECT_EQ(terminal.StandInRecord(), "") << "KM started without a saved file";
-    terminal.SendKeys(" ");
+    terminal.Type(" ");
     EXPECT_TRUE(WaitForMainMenu(terminal));
     EXPECT_TRUE(c.still_there(path));
     EXPECT_TRUE(LeftoverSaves(terminal.folder()).empty());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
@@ -19,7 +20,7 @@ namespace {
 TEST(SettingsScreens, ControlKeysEditTheCategoryField) {
   PtyTerminal terminal;
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("C");
+  terminal.Type("C");
   // The cursor waits behind "Sale Cat #1".
   ASSERT_TRUE(WaitForScreen(terminal, 3, 25, " RENAME ALL SALES CATEGORIES ", 8, 65));
 
@@ -30,32 +31,34 @@ TEST(SettingsScreens, ControlKeysEditTheCategoryField) {
     const char* text;  // and what the field shows
   };
   const Step steps[] = {
-      {"Ctrl-Q Ctrl-S (Home)", Ctrl('q') + Ctrl('s'), 54, "Sale Cat #1"},
-      {"Ctrl-D (Right)", Ctrl('d'), 55, "Sale Cat #1"},
-      {"Ctrl-Q Ctrl-D (End)", Ctrl('q') + Ctrl('d'), 65, "Sale Cat #1"},
-      {"Ctrl-S twice (Left)", Ctrl('s') + Ctrl('s'), 63, "Sale Cat #1"},
-      {"Ctrl-Q Ctrl-Y (clear to the end)", Ctrl('q') + Ctrl('y'), 63, "Sale Cat --"},
-      {"Z", "Z", 64, "Sale Cat Z-"},
+      {"Home", "<c-q><c-s>", 54, "Sale Cat #1"},
+      {"Right", "<c-d>", 55, "Sale Cat #1"},
+      {"End", "<c-q><c-d>", 65, "Sale Cat #1"},
+      {"Left twice", "<c-s><c-s>", 63, "Sale Cat #1"},
+      {"clear to the end", "<c-q><c-y>", 63, "Sale Cat --"},
+      {"typed", "Z", 64, "Sale Cat Z-"},
   };
   // Each step changes the text or moves the cursor, so the waits below
   // cannot be met by the screen of the step before.
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    terminal.SendKeys(step.keys);
+    SCOPED_TRACE(std::string(step.name) + ": " + step.keys);
+    terminal.Type(step.keys);
     ASSERT_TRUE(WaitForScreen(terminal, 8, 54, step.text, 8, step.col));
   }
   EXPECT_EQ(terminal.Bells(), 0);
 
   // Ctrl-Y without the prefix is no editing key: the bell, nothing else.
-  terminal.SendKeys(Ctrl('y'));
+  terminal.Type("<c-y>");
   ASSERT_TRUE(WaitForBells(terminal, 1));
-  terminal.SendKeys(Ctrl('c'));  // PgDn: on to category 2
+  terminal.Type("<c-c>");  // PgDn: on to category 2
   ASSERT_TRUE(WaitForCursor(terminal, 9, 65));
   EXPECT_TRUE(terminal.Running());
-  EXPECT_EQ(terminal.TextAt(8, 54, 11), "Sale Cat Z-");
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+     8|           ║  Enter New Name For Sales Category #1:  Sale Cat Z-  ║             |
+  )"));
 
   std::vector<std::string> lines;
-  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, "<f1>", &lines));
   EXPECT_EQ(lines[1], "Sale Cat Z");
   EXPECT_EQ(lines[2], "Sale Cat #2");
   EXPECT_EQ(terminal.Bells(), 1);
@@ -64,22 +67,24 @@ TEST(SettingsScreens, ControlKeysEditTheCategoryField) {
 TEST(SettingsScreens, StartingNumberFieldRefusesALetterAndABlank) {
   PtyTerminal terminal;
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("N");
+  terminal.Type("N");
   // The cursor waits behind the customer number "1".
   ASSERT_TRUE(WaitForScreen(terminal, 3, 25, "SET STARTING NUMBERS & COPIES", 8, 61));
 
-  terminal.SendKeys("a");
+  terminal.Type("a");
   ASSERT_TRUE(WaitForBells(terminal, 1));
-  terminal.SendKeys(" ");
+  terminal.Type(" ");
   ASSERT_TRUE(WaitForBells(terminal, 2));
-  EXPECT_EQ(terminal.TextAt(8, 60, 6), "1-----");
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+     8|      ║        Enter 'STARTING' Customer ID Number.....:   1-----        ║      |
+  )"));
   // A digit behind them is taken, so neither refused key is still on its way.
-  terminal.SendKeys("5");
+  terminal.Type("5");
   ASSERT_TRUE(terminal.WaitForText(8, 60, "15----"));
   EXPECT_TRUE(WaitForCursor(terminal, 8, 62));
 
   std::vector<std::string> lines;
-  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, "<f1>", &lines));
   EXPECT_EQ(lines[12], "15");
   EXPECT_EQ(terminal.Bells(), 2);
 }
@@ -89,29 +94,29 @@ TEST(SettingsScreens, TaxFlagHoldingYRefusesF1UntilItReadsYes) {
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", SettingsFileWith({{45, "NO"}}));
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("S");
+  terminal.Type("S");
   ASSERT_TRUE(WaitForScreen(terminal, 14, 32, "CONTUNUE? (Y/N): ", 14, 49));
-  terminal.SendKeys("Y");
+  terminal.Type("Y");
   // The cursor waits behind the rate ".05".
   ASSERT_TRUE(WaitForScreen(terminal, 3, 25, " RESET SALES TAX PARAMETERS ", 8, 61));
-  terminal.Press(Key::kEnter);
+  terminal.Type("<ret>");
   ASSERT_TRUE(WaitForCursor(terminal, 9, 60));  // behind category 1's "NO"
 
-  terminal.Press(Key::kBackspace);
-  terminal.Press(Key::kBackspace);
-  terminal.SendKeys("Y");
+  terminal.Type("<bs><bs>Y");
   ASSERT_TRUE(WaitForScreen(terminal, 9, 58, "Y--", 9, 59));
   EXPECT_EQ(terminal.Bells(), 0);
 
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   ASSERT_TRUE(WaitForBells(terminal, 1));
   // Still in the same field: the letters typed next complete it.
-  terminal.SendKeys("ES");
+  terminal.Type("ES");
   ASSERT_TRUE(WaitForScreen(terminal, 9, 58, "YES", 9, 61));
-  EXPECT_EQ(terminal.TextAt(3, 25, 28), " RESET SALES TAX PARAMETERS ");
+  EXPECT_TRUE(TextRowsAre(terminal, R"(
+     3|                       ║ RESET SALES TAX PARAMETERS   ║                         |
+  )"));
 
   std::vector<std::string> lines;
-  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, Key::kF1, &lines));
+  ASSERT_TRUE(LeaveSaveAndReadSettings(terminal, "<f1>", &lines));
   EXPECT_EQ(lines[45], "YES");
   EXPECT_EQ(lines[46], "YES");
   EXPECT_EQ(terminal.Bells(), 1);

@@ -62,7 +62,7 @@ std::string FinishedFile(Where where) {
 // Opens category 1 from the main menu and replaces its name by `text`, the
 // cursor left behind it.
 ::testing::AssertionResult RetypeFirstCategory(PtyTerminal& terminal, const std::string& text) {
-  terminal.SendKeys("c");
+  terminal.Type("c");
   if (auto shown = WaitForCursor(terminal, 8, 65); !shown) return shown;
   return RetypeField(terminal, 8, 54, 11, text);
 }
@@ -81,9 +81,9 @@ std::string FinishedFile(Where where) {
     case Where::kMainMenu: return ::testing::AssertionSuccess();
     case Where::kTextField: return RetypeFirstCategory(terminal, "Sig");
     case Where::kYesNoQuestion: {
-      terminal.SendKeys("p");
+      terminal.Type("p");
       if (auto shown = WaitForSubMenuPrompt(terminal); !shown) return shown;
-      terminal.SendKeys("c");
+      terminal.Type("c");
       if (auto asked = terminal.WaitForText(
               15, 12, "Auto-Center Each Of The Five Invoice Comment Lines? (Y/N):");
           !asked) {
@@ -93,9 +93,9 @@ std::string FinishedFile(Where where) {
     }
     case Where::kSaving: {
       if (auto typed = RetypeFirstCategory(terminal, "Saved"); !typed) return typed;
-      terminal.Press(Key::kF10);  // back to the menu
+      terminal.Type("<f10>");  // back to the menu
       if (auto menu = WaitForMainMenu(terminal); !menu) return menu;
-      terminal.Press(Key::kF10);
+      terminal.Type("<f10>");
       // The temporary file exists from the start of the save until the
       // rename, well inside the signal guard.
       return terminal.WaitFor([&] { return !FilesStartingWith(terminal, kSavePrefix).empty(); },
@@ -113,18 +113,18 @@ std::string FinishedFile(Where where) {
       if (auto typed = RetypeFirstCategory(terminal, "Cont"); !typed) return typed;
       break;
     case Where::kTextField:
-      terminal.SendKeys("Cont");
+      terminal.Type("Cont");
       if (auto typed = terminal.WaitForText(8, 54, "SigCont----"); !typed) return typed;
       break;
     case Where::kYesNoQuestion:
-      terminal.SendKeys("y");
+      terminal.Type("y");
       if (auto back = WaitForSubMenuPrompt(terminal); !back) return back;
       break;
     case Where::kSaving: return ::testing::AssertionSuccess();  // the save goes on by itself
   }
-  terminal.Press(where == Where::kYesNoQuestion ? Key::kF1 : Key::kF10);
+  terminal.Type(where == Where::kYesNoQuestion ? "<f1>" : "<f10>");
   if (auto menu = WaitForMainMenu(terminal); !menu) return menu;
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   return ::testing::AssertionSuccess();
 }
 
@@ -315,7 +315,7 @@ TEST(StopSignal, WithoutJobControlTheRunGoesOn) {
   EXPECT_TRUE(terminal.Running());
   ASSERT_TRUE(RetypeFirstCategory(terminal, "Cont"));
   std::string file;
-  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF10, &file));
+  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, "<f10>", &file));
   EXPECT_EQ(terminal.StandInValue("modes"), DescribeModes(terminal.StartModes()));
   EXPECT_EQ(file, FinishedFile(Where::kMainMenu));
 }
@@ -351,7 +351,7 @@ TEST_P(WindowResize, RedrawsAtEachSizeAndKeepsWorking) {
     ASSERT_TRUE(job.Resize(20, 60));
     ASSERT_TRUE(terminal.WaitForScreenText("kmconfig needs a terminal of at least 80 x 25"));
     const int bells = terminal.Bells();
-    terminal.SendKeys("Z");
+    terminal.Type("Z");
     EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Bells() > bells; },
                                  "a beep for a key typed at the notice"));
 

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
 #include "e2e/shell_job.h"
+#include "support/main_menu_pictures.h"
 
 namespace km::e2e {
 namespace {
@@ -67,7 +69,7 @@ RunOptions Answering(const std::string& term, std::optional<int> cursor_style) {
 // Opens the first sales category's field from the main menu and waits for
 // the cursor's style of overwrite mode there.
 ::testing::AssertionResult OpenFirstCategory(PtyTerminal& terminal) {
-  terminal.SendKeys("c");
+  terminal.Type("c");
   if (auto placed = WaitForCursor(terminal, 8, 65); !placed) return placed;
   return terminal.WaitFor([&] { return LastCursorStyle(terminal.Output()) == kOverwriteStyle; },
                           "the overwrite cursor in the field");
@@ -149,9 +151,9 @@ TEST_P(AltModeUnderTerm, IsSetAtTheStartAndGivenBackOnTheWayOut) {
   // With the mode, Alt-Q comes as ESC q and ends the field, as in xterm's
   // other settings; the character with the eighth bit set is a real key.
   ASSERT_TRUE(OpenFirstCategory(terminal));
-  terminal.SendKeys("\033q");
+  terminal.Type("<a-q>");  // ESC q
   ASSERT_TRUE(WaitForCursor(terminal, 9, 65));
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   switch (c.way_out) {
@@ -165,10 +167,10 @@ TEST_P(AltModeUnderTerm, IsSetAtTheStartAndGivenBackOnTheWayOut) {
     case WayOut::kKmMissing: {
       // Given back for the hand-over, taken again to tell the operator,
       // given back once more at the exit.
-      terminal.Press(Key::kF10);
+      terminal.Type("<f10>");
       ASSERT_TRUE(terminal.WaitForScreenText("CANNOT START KM"));
       EXPECT_EQ(AltModeRequests(terminal.Output()), "shrsh");
-      terminal.SendKeys("x");
+      terminal.Type("x");
       const auto status = terminal.WaitForExit();
       ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
       EXPECT_EQ(status->code, 1) << Describe(*status);
@@ -192,7 +194,7 @@ TEST_P(AltModeUnderTerm, IsSetAtTheStartAndGivenBackOnTheWayOut) {
       ASSERT_TRUE(terminal.WaitFor([&] { return AltModeRequests(terminal.Output()) == "shrsh"; },
                                    "the mode saved and set again on resume"));
       ASSERT_TRUE(WaitForMainMenu(terminal));
-      terminal.Press(Key::kF10);
+      terminal.Type("<f10>");
       EXPECT_EQ(job.WaitForShellStatus(), 0);
       EXPECT_EQ(terminal.StandInValue("started"), "yes");
       EXPECT_EQ(AltModeRequests(terminal.Output()), "shrshr");
@@ -228,13 +230,14 @@ TEST(TerminalDefaults, ARealEnyeKeyStillTypesEnye) {
   PtyTerminal terminal;
   ASSERT_TRUE(StartKmconfig(terminal, UnderTerm("xterm")));
   ASSERT_TRUE(OpenFirstCategory(terminal));
-  terminal.Press(Key::kHome);
-  terminal.Press(Key::kCtrlEnd);
+  terminal.Type("<home><c-end>");
+  // The bytes are the case: C3 B1 is also what xterm sends for Alt-Q when it
+  // sets the eighth bit instead of sending ESC.
   terminal.SendKeys("Ni\xc3\xb1o");
   ASSERT_TRUE(terminal.WaitForText(8, 54, "Niño-------"));
   ASSERT_TRUE(WaitForCursor(terminal, 8, 58));
   std::string file;
-  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF1, &file));
+  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, "<f1>", &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Ni\xa4o"}}));
   EXPECT_EQ(terminal.Bells(), 0);
 }
@@ -279,7 +282,7 @@ TEST_P(CursorStyleGivenBack, AtTheMenusAndAtTheHandOver) {
   EXPECT_EQ(terminal.Bells(), 0) << "an answer was taken for keys";
   // The field shows the mode; back at the menu the terminal's own style.
   ASSERT_TRUE(OpenFirstCategory(terminal));
-  terminal.Press(Key::kF1);
+  terminal.Type("<f1>");
   ASSERT_TRUE(WaitForMainMenu(terminal));
   // The style follows the frame it belongs to.
   EXPECT_TRUE(terminal.WaitFor([&] { return LastCursorStyle(terminal.Output()) == c.given_back; },
@@ -332,9 +335,9 @@ TEST(TerminalDefaults, TheReportedCursorStyleIsGivenBackBySignalsAndBeforeAStop)
         },
         "the field's cursor style set again"));
     ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
-    terminal.Press(Key::kF10);
+    terminal.Type("<f10>");
     ASSERT_TRUE(WaitForMainMenu(terminal));
-    terminal.Press(Key::kF10);
+    terminal.Type("<f10>");
     EXPECT_EQ(job.WaitForShellStatus(), 0);
     EXPECT_EQ(Show(LastCursorStyle(terminal.Output())), Show(4));
     EXPECT_EQ(SettingsLeftOn(terminal.Output(), 4), std::vector<std::string>{});
@@ -363,7 +366,7 @@ TEST(TerminalDefaults, AStartThatNothingAnswersWaitsNoLongerThan100Milliseconds)
   ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
   ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Output().find(kStyleQuestion) != npos; },
                                "the question"));
-  terminal.SendKeys("c");  // typed while the start waits: kept for the menu
+  terminal.Type("c");  // typed while the start waits: kept for the menu
   ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
   const auto waited = TimeAfterTheQuestion(terminal);
   ASSERT_TRUE(waited.has_value());
@@ -373,7 +376,7 @@ TEST(TerminalDefaults, AStartThatNothingAnswersWaitsNoLongerThan100Milliseconds)
   EXPECT_GE(*waited, 90ms);
   EXPECT_LT(*waited, 100ms + 400ms);
   std::string file;
-  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF1, &file));
+  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, "<f1>", &file));
   EXPECT_EQ(terminal.Bells(), 0);
 }
 
@@ -398,10 +401,10 @@ TEST(TerminalDefaults, LateAnswersAreNoKeysAndTheirStyleCounts) {
   EXPECT_LT(*waited, 300ms) << "the start waited for the late answers";
   terminal.Pause(400ms);  // the answers arrive at the menu
   EXPECT_EQ(terminal.Bells(), 0);
-  EXPECT_EQ(terminal.TextAt(kPromptRow, kPromptCol, 40), std::string(kMenuPrompt) + " ");
+  EXPECT_TRUE(TextIs(terminal, testing::kMenuText)) << "an answer was typed";
   ASSERT_TRUE(OpenFirstCategory(terminal));
   std::string file;
-  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, Key::kF1, &file));
+  ASSERT_TRUE(LeaveSaveAndReadFile(terminal, "<f1>", &file));
   EXPECT_EQ(file, FactoryDefaultFile()) << "nothing was typed";
   EXPECT_EQ(Show(LastCursorStyle(terminal.Output())), Show(4));
   EXPECT_EQ(terminal.Bells(), 0);

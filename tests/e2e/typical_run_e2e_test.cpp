@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/colours.h"
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
@@ -14,25 +14,29 @@
 namespace km::e2e {
 namespace {
 
-using namespace km::colour;
-
 TEST(TypicalRun, RenameACategoryThenSaveWithF10AtTheMenu) {
   PtyTerminal terminal;
   ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.SendKeys("c");  // lower case chooses as upper case does
+  terminal.Type("c");  // lower case chooses as upper case does
   ASSERT_TRUE(terminal.WaitForText(3, 25, " RENAME ALL SALES CATEGORIES "));
   ASSERT_TRUE(terminal.WaitForText(8, 15, "Enter New Name For Sales Category #1:  "));
   // The full 11-character name puts the cursor behind it.
   ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
-  EXPECT_EQ(terminal.TextAt(8, 54, 11), "Sale Cat #1");
+  // The cursor stands there before the frame is drawn to its right edge.
+  EXPECT_TRUE(WaitUntilTextRowsAre(terminal, R"(
+     8|           ║  Enter New Name For Sales Category #1:  Sale Cat #1  ║             |
+  )"));
 
   ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Hardware"));  // dashes fill the rest
-  EXPECT_TRUE(terminal.ColoursAt(8, 54, 8, Ansi(kYellow), Ansi(kBlack)));
-  terminal.Press(Key::kEnter);
+  // The name being edited in yellow.
+  EXPECT_TRUE(ColourRowsAre(terminal, R"(
+     8|WWWWWWWWWWWwwwgggggggggggggggggggggggggggggggggggggggyyyyyyyyyyywwwWWWWWWWWWWWWW|
+  )"));
+  terminal.Type("<ret>");
   ASSERT_TRUE(WaitForCursor(terminal, 9, 65));
 
   // F10 on a settings screen only goes back to the menu; nothing is saved yet.
-  terminal.Press(Key::kF10);
+  terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForText(4, 21, kMenuTitle));
   ASSERT_TRUE(WaitForMainMenu(terminal));
   std::string file;

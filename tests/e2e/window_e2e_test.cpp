@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "e2e/emulated_screen.h"
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
+#include "support/main_menu_pictures.h"
 
 namespace km::e2e {
 namespace {
@@ -21,13 +23,13 @@ TEST(Window, TooSmallAWindowWaitsForEnlargingThenShowsTheMenu) {
   options.rows = 24;
   ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
   ASSERT_TRUE(terminal.WaitForScreenText(kEnlarge));
-  terminal.SendKeys("c");  // no choice is taken while the menu cannot be seen
+  terminal.Type("c");  // no choice is taken while the menu cannot be seen
   EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Bells() == 1; }, "a beep"));
 
   terminal.Resize(25, 80);
   ASSERT_TRUE(WaitForMainMenu(terminal));
-  EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
-  terminal.Press(Key::kF10);
+  EXPECT_TRUE(TextIs(terminal, testing::kMenuText));
+  terminal.Type("<f10>");
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value()) << terminal.ScreenDump();
   EXPECT_EQ(status->code, 0) << Describe(*status);
@@ -45,9 +47,7 @@ TEST(Window, ShrinkingAndRestoringAtTheMenuDrawsItAgainWhole) {
     EXPECT_EQ(terminal.RowText(row).find(kEnlarge), std::string::npos) << "row " << row << "\n"
                                                                        << terminal.ScreenDump();
   }
-  EXPECT_EQ(terminal.TextAt(4, 21, 39), kMenuTitle);
-  EXPECT_EQ(terminal.TextAt(9, 7, 18), "LIST OF SETTINGS -");
-  EXPECT_EQ(terminal.TextAt(24, 1, 80), std::string(80, '_'));
+  EXPECT_TRUE(TextIs(terminal, testing::kMenuText));
 }
 
 // Closing the window ends the run at once: nothing saved, KM not started.

@@ -46,6 +46,12 @@ std::string FakeFileSystem::Bytes(const std::string& path) const {
   return entry != nullptr && entry->kind == FileKind::kRegular ? entry->bytes : std::string();
 }
 
+std::set<std::string> FakeFileSystem::Paths() const {
+  std::set<std::string> paths;
+  for (const auto& [path, entry] : entries_) paths.insert(path);
+  return paths;
+}
+
 bool FakeFileSystem::ReadHead(const std::string& path, int line_ends, std::size_t max_bytes,
                               std::string* contents, FileError* error) {
   calls.push_back("ReadHead " + path + " " + std::to_string(line_ends));

@@ -5,6 +5,7 @@
 // fail with the error number a real file system would give.
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ class FakeFileSystem : public FileSystem {
   const Entry* Find(const std::string& path) const;
   // The bytes of the regular file at `path`; "" when there is none.
   std::string Bytes(const std::string& path) const;
+  // The path of every entry.
+  std::set<std::string> Paths() const;
 
   // ReadHead gives the file up to its `line_ends`-th LF exactly, never more
   // (nor more than `max_bytes`).
@@ -56,7 +59,7 @@ class FakeFileSystem : public FileSystem {
   // Makes every Replace refuse, as the disk's refuses to give a file away.
   FileRefusal refuse_replaces = FileRefusal::kNone;
 
-  // Every call in order, as "Replace KM.CNF", "ReadHead KM.CNF 60", ...
+  // Every call in order, as "Replace KM.CNF", "ReadHead CUSTOMER.DTA 0", ...
   std::vector<std::string> calls;
   // How many Replace and Remove calls were made, failed ones included.
   int ChangeAttempts() const;

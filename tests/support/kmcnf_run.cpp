@@ -4,6 +4,7 @@
 
 #include "kmcnf/disk_settings_files.h"
 #include "kmcnf/kmcnf_app.h"
+#include "platform/folder_lock.h"
 #include "platform/posix_file_system.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
@@ -12,7 +13,8 @@ namespace km::testing {
 
 KmcnfOutcome Kmcnf(const std::vector<std::string>& args, const std::string& in) {
   PosixFileSystem file_system;
-  DiskSettingsFiles files(file_system);
+  FolderLock lock;
+  DiskSettingsFiles files(file_system, lock);
   std::istringstream input(in);
   std::ostringstream out;
   std::ostringstream err;

@@ -289,6 +289,32 @@ std::string ScreenColours(const ScreenImage& image) {
                    std::string("legend:\n") + std::string(kColourLegend));
 }
 
+namespace {
+
+using PictureCheck = ::testing::AssertionResult (*)(const ScreenImage&, std::string_view);
+
+// The drawn picture with the rows given put in, so that only they can differ.
+::testing::AssertionResult RowsAre(const ScreenImage& image, std::string_view rows,
+                                   const std::string& drawn, PictureCheck check) {
+  std::string expected;
+  try {
+    expected = WithRows(FramedRows(PlainRows(drawn)), rows);
+  } catch (const std::invalid_argument& malformed) {
+    return ::testing::AssertionFailure() << "the expected rows are malformed: " << malformed.what();
+  }
+  return check(image, expected);
+}
+
+}  // namespace
+
+::testing::AssertionResult TextRowsAre(const ScreenImage& image, std::string_view rows) {
+  return RowsAre(image, rows, ScreenText(image), TextIs);
+}
+
+::testing::AssertionResult ColourRowsAre(const ScreenImage& image, std::string_view rows) {
+  return RowsAre(image, rows, ScreenColours(image), ColoursAre);
+}
+
 ::testing::AssertionResult CursorIs(const ScreenImage& image, int row, int column,
                                     CursorShape shape) {
   if (image.cursor_visible && image.cursor_row == row && image.cursor_column == column &&

@@ -66,6 +66,12 @@ std::string WithRows(std::string_view picture, std::string_view rows);
 ::testing::AssertionResult TextIs(const ScreenImage& image, std::string_view expected);
 ::testing::AssertionResult ColoursAre(const ScreenImage& image, std::string_view expected);
 
+// Whether the rows given, numbered as WithRows takes them, are the image's
+// text or colours; the other rows are not looked at. For a test that needs
+// a few rows of a screen pictured whole nowhere else.
+::testing::AssertionResult TextRowsAre(const ScreenImage& image, std::string_view rows);
+::testing::AssertionResult ColourRowsAre(const ScreenImage& image, std::string_view rows);
+
 // Whether the cursor is visible at row, column in that shape.
 ::testing::AssertionResult CursorIs(const ScreenImage& image, int row, int column,
                                     CursorShape shape);

@@ -93,6 +93,32 @@ TEST(ScreenPicture, WithRowsRefusesARowWithoutANumberOrNotOf80Cells) {
   EXPECT_THROW(WithRows(Framed(kBlankRow, 24), ""), std::invalid_argument);
 }
 
+TEST(ScreenPicture, RowChecksLookAtTheNumberedRowsAlone) {
+  ScreenImage image;
+  image.At(2, 1) = Cell{'A', 0x1F};
+  image.At(3, 1) = Cell{'B', 0x4F};  // in no row checked
+  const std::string text_row = "\n     2|A" + std::string(79, ' ') + "|\n  ";
+  const std::string colour_row = "\n     2|W" + std::string(79, 'g') + "|\n  ";
+  EXPECT_TRUE(TextRowsAre(image, text_row));
+  EXPECT_TRUE(ColourRowsAre(image, colour_row));
+
+  image.At(2, 80) = Cell{'C', 0x17};
+  const auto text = TextRowsAre(image, text_row);
+  EXPECT_FALSE(text);
+  EXPECT_NE(Message(text).find("text differs first at row 2, column 80: expected ' ', drawn 'C'"),
+            std::string::npos)
+      << Message(text);
+  const auto colours = ColourRowsAre(image, colour_row);
+  EXPECT_FALSE(colours);
+  EXPECT_NE(Message(colours).find("row 2, column 80: expected 'g', drawn 'b'"), std::string::npos)
+      << Message(colours);
+
+  const auto malformed = TextRowsAre(image, " 2|too short|");
+  EXPECT_FALSE(malformed);
+  EXPECT_NE(Message(malformed).find("the expected rows are malformed"), std::string::npos)
+      << Message(malformed);
+}
+
 TEST(ScreenPicture, NulIsDrawnSoThatItCannotPassForABlank) {
   ScreenImage image;
   image.At(1, 1).character = 0x00;

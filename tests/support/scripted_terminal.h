@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles for the devices: a terminal fed from a key script that keeps
-// the last presented screen, a printer, a clock and a launcher that record.
+// the last presented screen, a printer, a clock and a launcher that record;
+// and a session on them.
 
 #include <deque>
 #include <stdexcept>
@@ -9,11 +10,12 @@
 #include <vector>
 
 #include "console/session.h"
-#include "platform/posix_file_system.h"
 #include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "support/fake_file_system.h"
+#include "support/fake_settings_lock.h"
 
 namespace km::testing {
 
@@ -71,14 +73,16 @@ class RecordingLauncher : public ProgramLauncher {
   std::string fail_with;  // non-empty: the hand-over fails with this reason
 };
 
-// A session wired to the doubles above.
+// A session wired to the doubles above, its files and settings lock held in
+// memory.
 struct TestSession {
   ScriptedTerminal terminal;
   RecordingPrinter printer;
   FakeClock clock;
   RecordingLauncher launcher;
-  PosixFileSystem files;  // the disk: the screen tests keep their files in a TempFolder
-  Session session{Devices{terminal, printer, clock, launcher, files}};
+  FakeFileSystem files;
+  FakeSettingsLock lock;
+  Session session{Devices{terminal, printer, clock, launcher, files, lock}};
 };
 
 // Screen rows as text: characters only, code page 437 bytes as they are.

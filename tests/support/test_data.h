@@ -1,7 +1,16 @@
 #pragma once
-// Files kept under tests/data for the unit and end-to-end tests alike, such
-// as factory_defaults.cnf: the settings file a first start writes, byte for
-// byte (the signature and the factory defaults, each line ended by CR LF).
+// Files kept under tests/data for the unit and end-to-end tests alike, byte
+// for byte:
+//   factory_defaults.cnf  the settings file a first start writes: the
+//                         signature and the factory defaults, each line
+//                         ended by CR LF
+//   factory_listing.prn   the settings listing of the factory defaults as
+//                         the printer gets it, printed on 04-30-1991
+//   distinct_settings.cnf a settings file under which a slot printed in the
+//                         place of another shows: few values alike, an empty
+//                         heading line, and a code page 437 letter (82h, e
+//                         acute) that has to reach the printer as that byte
+//   distinct_listing.prn  its listing, printed on 04-30-1991
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/settings_lock.h"
+#include "platform/folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,15 +54,10 @@ bool MarkedAsEditing(int fd) {
 
 }  // namespace
 
-SettingsLock::~SettingsLock() { Release(); }
+FolderLock::~FolderLock() { Release(); }
 
-SettingsLock::Result SettingsLock::Take(const std::string& path, int wait_milliseconds,
-                                        std::string* error) {
-  return Take(path, {wait_milliseconds, wait_milliseconds}, error);
-}
-
-SettingsLock::Result SettingsLock::TakeForEditing(const std::string& path, int wait_milliseconds,
-                                                  std::string* error) {
+SettingsLock::Result FolderLock::TakeForEditing(const std::string& path, int wait_milliseconds,
+                                                std::string* error) {
   const Result result = Take(path, wait_milliseconds, error);
   if (result != Result::kHeld) return result;
   // Without the mark (a file system without record locks) the run is still
@@ -72,7 +67,7 @@ SettingsLock::Result SettingsLock::TakeForEditing(const std::string& path, int w
   return result;
 }
 
-SettingsLock::Result SettingsLock::Take(const std::string& path, Waits waits, std::string* error) {
+SettingsLock::Result FolderLock::Take(const std::string& path, Waits waits, std::string* error) {
   Release();
   const std::string folder = FolderOf(path);
   // Closed on exec, so the program started in this one's place holds nothing.
@@ -106,7 +101,7 @@ SettingsLock::Result SettingsLock::Take(const std::string& path, Waits waits, st
   }
 }
 
-void SettingsLock::Release() {
+void FolderLock::Release() {
   if (fd_ < 0) return;
   close(fd_);  // closing lets the lock and the mark go
   fd_ = -1;

@@ -1,4 +1,4 @@
-#include "platform/settings_lock.h"
+#include "platform/folder_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -23,7 +23,7 @@ pid_t HoldInAnotherProcess(const std::string& file, bool editing) {
   if (pipe(ready) != 0) return -1;
   const pid_t holder = fork();
   if (holder == 0) {
-    SettingsLock lock;
+    FolderLock lock;
     const Result taken =
         editing ? lock.TakeForEditing(file, 0, nullptr) : lock.Take(file, 0, nullptr);
     if (taken != Result::kHeld) _exit(1);
@@ -44,11 +44,11 @@ bool EndedWell(pid_t holder) {
   return waitpid(holder, &status, 0) == holder && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST(SettingsLock, OneHolderAtATimeAndTheNextOnceItLetsGo) {
+TEST(FolderLock, OneHolderAtATimeAndTheNextOnceItLetsGo) {
   testing::TempFolder folder;
   const std::string file = (folder.path() / "KM.CNF").string();
-  SettingsLock first;
-  SettingsLock second;
+  FolderLock first;
+  FolderLock second;
   std::string error;
   ASSERT_EQ(first.Take(file, 0, &error), Result::kHeld) << error;
   EXPECT_EQ(second.Take(file, 0, &error), Result::kBusy);
@@ -64,12 +64,12 @@ TEST(SettingsLock, OneHolderAtATimeAndTheNextOnceItLetsGo) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
-TEST(SettingsLock, AWaiterGetsTheLockWhenTheHolderEnds) {
+TEST(FolderLock, AWaiterGetsTheLockWhenTheHolderEnds) {
   testing::TempFolder folder;
   const std::string file = (folder.path() / "KM.CNF").string();
   const pid_t holder = HoldInAnotherProcess(file, /*editing=*/false);
   ASSERT_GT(holder, 0);
-  SettingsLock waiter;
+  FolderLock waiter;
   std::string error;
   EXPECT_EQ(waiter.Take(file, 0, &error), Result::kBusy);
   EXPECT_EQ(waiter.Take(file, 5000, &error), Result::kHeld) << error;
@@ -78,7 +78,7 @@ TEST(SettingsLock, AWaiterGetsTheLockWhenTheHolderEnds) {
 
 // A change waits for another change as long as that is allowed, and for
 // kmconfig's run as long as that is; each is told by its own result.
-TEST(SettingsLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
+TEST(FolderLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
   testing::TempFolder folder;
   const std::string file = (folder.path() / "KM.CNF").string();
   const struct {
@@ -95,12 +95,12 @@ TEST(SettingsLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    SettingsLock holder;
+    FolderLock holder;
     std::string error;
     ASSERT_EQ(c.editing ? holder.TakeForEditing(file, 0, &error) : holder.Take(file, 0, &error),
               Result::kHeld)
         << error;
-    SettingsLock waiter;
+    FolderLock waiter;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(waiter.Take(file, c.waits, &error), c.result);
     const auto waited = std::chrono::steady_clock::now() - started;
@@ -109,7 +109,7 @@ TEST(SettingsLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
     EXPECT_FALSE(waiter.Held());
   }
   // The mark goes with the lock, and leaves nothing in the folder.
-  SettingsLock after;
+  FolderLock after;
   std::string error;
   EXPECT_EQ(after.Take(file, 0, &error), Result::kHeld) << error;
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -117,20 +117,20 @@ TEST(SettingsLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
 
 // kmconfig's mark seen from another process, while it holds the lock and
 // after it ends.
-TEST(SettingsLock, KmconfigsMarkIsSeenFromAnotherProcessAndGoesWithIt) {
+TEST(FolderLock, KmconfigsMarkIsSeenFromAnotherProcessAndGoesWithIt) {
   testing::TempFolder folder;
   const std::string file = (folder.path() / "KM.CNF").string();
   const pid_t holder = HoldInAnotherProcess(file, /*editing=*/true);
   ASSERT_GT(holder, 0);
-  SettingsLock waiter;
+  FolderLock waiter;
   std::string error;
   EXPECT_EQ(waiter.Take(file, {5000, 0}, &error), Result::kEditing);
   EXPECT_EQ(waiter.Take(file, {0, 5000}, &error), Result::kHeld) << error;
   EXPECT_TRUE(EndedWell(holder));
 }
 
-TEST(SettingsLock, AFolderThatIsNotThereCannotBeLocked) {
-  SettingsLock lock;
+TEST(FolderLock, AFolderThatIsNotThereCannotBeLocked) {
+  FolderLock lock;
   std::string error;
   EXPECT_EQ(lock.Take("/nonexistent-folder-for-kmconfig/KM.CNF", 0, &error), Result::kFailed);
   EXPECT_EQ(error, "NO SUCH FILE OR DIRECTORY");
