@@ -202,61 +202,15 @@ TEST(ShowKeyHelp, DrawsTheRuleAndTheKeyLine) {
   EXPECT_EQ(console.CurrentAttribute(), kBrightWhiteOnBlack);
 }
 
-// A blue screen opened over whatever stood there: its first frame black, the
-// key help at its foot.
-constexpr std::string_view kOpenedText = R"(
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                     ╔══════════════════════════════════╗                       |
-  |                     ║                                  ║                       |
-  |                     ║                                  ║                       |
-  |                     ╚══════════════════════════════════╝                       |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |                                                                                |
-  |________________________________________________________________________________|
-  | F1 = Previous Menu                                        F10 = Exit Configure |
+// A blue screen opened over whatever stood there: the frame of the DrawFrame
+// test above, and the key help at its foot.
+constexpr std::string_view kKeyHelpTextRows = R"(
+  24|________________________________________________________________________________|
+  25| F1 = Previous Menu                                        F10 = Exit Configure |
 )";
-constexpr std::string_view kOpenedColours = R"(
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW|
-  |bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
-  |gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+constexpr std::string_view kKeyHelpColourRows = R"(
+  24|bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
+  25|gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
 )";
 
 TEST(OpenBlueScreen, ClearsToBlueDrawsTheKeyHelpAndTheFirstFrame) {
@@ -269,8 +223,8 @@ TEST(OpenBlueScreen, ClearsToBlueDrawsTheKeyHelpAndTheFirstFrame) {
     console.WriteCells(1, 1, kBrightWhiteOnRed, "and here");
     OpenBlueScreen(console, {9, 22, 12, 58}, border);
     const ScreenImage& image = console.Image();
-    EXPECT_TRUE(TextIs(image, kOpenedText));
-    EXPECT_TRUE(ColoursAre(image, kOpenedColours));
+    EXPECT_TRUE(TextIs(image, WithRows(kFrameText, kKeyHelpTextRows)));
+    EXPECT_TRUE(ColoursAre(image, WithRows(kFrameColours, kKeyHelpColourRows)));
     EXPECT_TRUE(CursorHidden(image));
     EXPECT_EQ(console.CurrentAttribute(), kBrightWhiteOnBlack);
     EXPECT_EQ(image.border_colour,
