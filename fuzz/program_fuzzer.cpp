@@ -236,7 +236,7 @@ struct FuzzSession {
   km::Session session{km::Devices{terminal, printer, clock, launcher, files, lock}};
 };
 
-// "KM.CNF" as a finished run must leave it: the 60 CR LF lines of the table
+// "KM.CNF" as a finished run must leave it: the CR LF lines of the table
 // in memory, starting with the signature.
 void CheckSavedFile(const km::Session& session) {
   Check(std::filesystem::exists(km::kSettingsFileName), "run ended by a save left no KM.CNF");
@@ -246,7 +246,8 @@ void CheckSavedFile(const km::Session& session) {
   Check(bytes.starts_with(std::string(km::kSignature) + "\r\n"), "KM.CNF lacks the signature");
   std::size_t line_ends = 0;
   for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++line_ends;
-  Check(line_ends == km::kSettingsLineCount, "KM.CNF is not 60 CR LF lines");
+  Check(line_ends == km::kSettingsLineCount,
+        "KM.CNF is not one CR LF line a slot and the signature");
   Check(bytes.find_first_of("\r\n") == km::kSignature.size(), "stray CR or LF in KM.CNF");
   Check(bytes.ends_with("\r\n"), "KM.CNF does not end with CR LF");
 }

@@ -54,8 +54,9 @@ SettingsTable Defaults() {
   return table;
 }
 
-// The file a loaded table turns into: 60 CR LF lines, the signature first,
-// each slot on exactly one line, and read back to the same table.
+// The file a loaded table turns into: kSettingsLineCount CR LF lines, the
+// signature first, each slot on exactly one line, and read back to the same
+// table.
 void CheckWritesBackWhole(const SettingsTable& table) {
   for (int slot = 1; slot <= km::kSlotCount; ++slot) {
     Check(table[slot].find_first_of("\r\n") == std::string::npos, "a slot holds CR or LF");
@@ -73,7 +74,7 @@ void CheckWritesBackWhole(const SettingsTable& table) {
       Check(i + 1 < bytes.size() && bytes[i + 1] == '\n', "CR without LF");
     }
   }
-  Check(line_ends == km::kSettingsLineCount, "file is not 60 lines");
+  Check(line_ends == km::kSettingsLineCount, "file is not one line a slot and the signature");
   Check(bytes.ends_with("\r\n"), "last line not ended by CR LF");
 
   SettingsTable again = Sentinel();

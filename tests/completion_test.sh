@@ -5,6 +5,8 @@
 set -uo pipefail
 completion=$(realpath -- "$1")
 kmcnf=$(realpath -- "$2")
+# The factory defaults: the signature and one line a setting.
+golden=$(realpath -- "$(dirname -- "$0")/data/factory_defaults.cnf")
 
 folder=$(mktemp -d "${TMPDIR:-/tmp}/kmcnf-completion.XXXXXX")
 trap 'rm -rf -- "$folder"' EXIT
@@ -50,7 +52,7 @@ expect "$commands" kmcnf -f KM.CNF ""
 expect "$commands" kmcnf --raw ""
 expect $'-f\n--file\n--raw\n--help\n--version' kmcnf -
 expect "$names" kmcnf get ""
-expect $'tax-rate\ntax-category-1\ntax-category-2\ntax-category-3\ntax-category-4\ntax-category-5\ntax-category-6\ntax-category-7\ntax-category-8\ntax-category-9\ntax-category-10\ntax-category-11\ntax-category-12' kmcnf get ta
+expect "$(grep '^ta' <<<"$names")" kmcnf get ta
 expect "tax-rate" kmcnf -f KM.CNF get tax-r
 expect "" kmcnf get tax-rate ""
 expect "copies=" kmcnf set cop
@@ -69,9 +71,11 @@ expect "shops/south.json" kmcnf diff shops/
 expect "" kmcnf diff KM.CNF ""
 expect "" kmcnf names ""
 
-# Every name kmcnf knows is offered, and nothing else.
-[[ $(wc -l <<<"$names") -eq 59 ]] || {
-  echo "FAILED: kmcnf names lists $(wc -l <<<"$names") settings"
+# Every name kmcnf knows is offered, and nothing else: one a setting of the
+# factory defaults.
+settings=$(($(wc -l <"$golden") - 1))
+[[ $(wc -l <<<"$names") -eq $settings ]] || {
+  echo "FAILED: kmcnf names lists $(wc -l <<<"$names") settings, not $settings"
   failures=$((failures + 1))
 }
 

@@ -15,7 +15,7 @@ std::string KeyToText(Key key) {
 
 }  // namespace
 
-void GetChoice(Session& session, std::string_view valid_keys) {
+void GetChoice(Session& session, std::string_view valid_keys, EnterKey enter) {
   session.KeyCode = 0;
   for (;;) {
     session.KeyText = KeyToText(session.console.ReadKey());
@@ -32,10 +32,13 @@ void GetChoice(Session& session, std::string_view valid_keys) {
       return;
     }
     session.KeyText = UpperCased(session.KeyText);
+    if (enter == EnterKey::kMeansYes && session.KeyText == "\r") {
+      session.KeyText = "Y";
+      break;
+    }
     if (valid_keys.find(session.KeyText) != std::string_view::npos) break;
     Beep(session.console);
   }
-  if (session.KeyText == "\r" && valid_keys == std::string_view("YN\r")) session.KeyText = "Y";
   session.console.Print(session.KeyText);
 }
 

@@ -12,6 +12,7 @@ namespace {
 struct ChoiceCase {
   const char* name;
   std::string valid;
+  EnterKey enter;
   const char* keys;
   std::int16_t key_code;
   std::string key_text;
@@ -21,14 +22,15 @@ struct ChoiceCase {
 
 TEST(GetChoice, ResultsEchoAndRefusals) {
   const std::vector<ChoiceCase> cases = {
-      {"lower case accepted", "CQ", "c", 0, "C", 0, "C"},
-      {"refused keys beep, then q", "CQ", "x7<up>q", 0, "Q", 3, "Q"},
-      {"Esc ends silently", "CQ", "<esc>", 27, "\x1B", 0, ""},
-      {"F1 ends silently", "CQ", "<f1>", -59, kF1Text, 0, ""},
-      {"F10 ends silently", "", "<f10>", -68, kF10Text, 0, ""},
-      {"Enter means yes", "YN\r", "<ret>", 0, "Y", 0, "Y"},
-      {"Enter refused without it", "YN", "<ret>n", 0, "N", 1, "N"},
-      {"empty set refuses letters", "", "a<esc>", 27, "\x1B", 1, ""},
+      {"lower case accepted", "CQ", EnterKey::kAsListed, "c", 0, "C", 0, "C"},
+      {"refused keys beep, then q", "CQ", EnterKey::kAsListed, "x7<up>q", 0, "Q", 3, "Q"},
+      {"Esc ends silently", "CQ", EnterKey::kAsListed, "<esc>", 27, "\x1B", 0, ""},
+      {"F1 ends silently", "CQ", EnterKey::kAsListed, "<f1>", -59, kF1Text, 0, ""},
+      {"F10 ends silently", "", EnterKey::kAsListed, "<f10>", -68, kF10Text, 0, ""},
+      {"Enter means yes", "YN", EnterKey::kMeansYes, "<ret>", 0, "Y", 0, "Y"},
+      {"N beside Enter for yes", "YN", EnterKey::kMeansYes, "n", 0, "N", 0, "N"},
+      {"Enter refused without it", "YN", EnterKey::kAsListed, "<ret>n", 0, "N", 1, "N"},
+      {"empty set refuses letters", "", EnterKey::kAsListed, "a<esc>", 27, "\x1B", 1, ""},
   };
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -36,7 +38,7 @@ TEST(GetChoice, ResultsEchoAndRefusals) {
     t.session.console.SetColour(colour::kBrightWhite, colour::kBlack);
     t.session.console.MoveCursor(14, 40);
     t.terminal.Press(c.keys);
-    GetChoice(t.session, c.valid);
+    GetChoice(t.session, c.valid, c.enter);
     EXPECT_EQ(t.session.KeyCode, c.key_code);
     EXPECT_EQ(t.session.KeyText, c.key_text);
     EXPECT_EQ(t.terminal.bells(), c.bells);
@@ -63,6 +65,22 @@ TEST(GetChoice, EnterAloneIsEchoedAsALineEnd) {
   GetChoice(t.session, "\r");
   EXPECT_EQ(t.session.KeyText, "\r");
   EXPECT_EQ(t.session.console.CursorColumn(), 1);
+}
+
+struct MenuLine {
+  const char* text;
+};
+
+TEST(FirstLetters, AreTheValidSetOfAMenuChosenByThemWhenEachHasItsOwn) {
+  constexpr MenuLine kLines[] = {{"LIST"}, {"RESET"}, {"ERASE"}};
+  EXPECT_EQ(FirstLetters(kLines, &MenuLine::text), "LRE");
+  static_assert(FirstLettersDiffer(kLines, &MenuLine::text));
+  constexpr MenuLine kOneLetterTwice[] = {{"PAPER"}, {"LAST"}, {"PRINT"}};
+  static_assert(!FirstLettersDiffer(kOneLetterTwice, &MenuLine::text));
+  constexpr MenuLine kNotUpperCase[] = {{"paper"}};
+  static_assert(!FirstLettersDiffer(kNotUpperCase, &MenuLine::text));
+  constexpr MenuLine kNotALetter[] = {{"- PAPER"}};
+  static_assert(!FirstLettersDiffer(kNotALetter, &MenuLine::text));
 }
 
 }  // namespace

@@ -71,6 +71,14 @@ void ShowKeyHelp(Console& console) {
   console.SetColour(colour::kBrightWhite, colour::kBlack);
 }
 
+void OpenBlueScreen(Console& console, FrameBounds first_frame, Border border) {
+  console.SetColour(colour::kBrightWhite, colour::kBlue);
+  if (border == Border::kLightBlue) console.SetBorder(colour::kLightBlue);
+  console.Clear();
+  ShowKeyHelp(console);  // leaves bright white on black: the frame becomes a black box
+  DrawFrame(console, first_frame.top, first_frame.left, first_frame.bottom, first_frame.right);
+}
+
 void ShowNotice(Console& console, std::string_view message) {
   WriteVideo(console, FrameLine(kTopLeft, kHorizontal, kTopRight, 46), 19, 17, kBrightWhiteOnRed);
   WriteVideo(console, FrameLine(kVertical, ' ', kVertical, 46), 20, 17, kBrightWhiteOnRed);

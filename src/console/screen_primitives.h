@@ -9,6 +9,14 @@
 
 namespace km {
 
+// The arguments of one DrawFrame call.
+struct FrameBounds {
+  int top;
+  int left;
+  int bottom;
+  int right;
+};
+
 // Double-line frame by console output in the current colour, rows top..bottom,
 // right edge in column right - 1, interior cleared. Hides the cursor.
 void DrawFrame(Console& console, int top, int left, int bottom, int right);
@@ -37,6 +45,16 @@ void ShowKeyHelp(Console& console);
 // leaves the current colour bright white on black and the cursor visible
 // behind the message.
 void ShowNotice(Console& console, std::string_view message);
+
+// The border (overscan) colour a screen opens with: light blue, set again by
+// the screens that set it themselves, or left as it is.
+enum class Border { kLeftAsItIs, kLightBlue };
+
+// How every blue screen opens: bright white on blue, the screen cleared, the
+// key help on rows 24 and 25, then its first frame, a black box with a bright
+// white double-line border. Leaves the current colour bright white on black
+// and the cursor hidden.
+void OpenBlueScreen(Console& console, FrameBounds first_frame, Border border);
 
 // Stores the text's characters with the attribute into consecutive cells.
 void WriteVideo(Console& console, std::string_view text, int row, int column,

@@ -202,6 +202,36 @@ TEST(ShowKeyHelp, DrawsTheRuleAndTheKeyLine) {
   EXPECT_EQ(console.CurrentAttribute(), kBrightWhiteOnBlack);
 }
 
+// A blue screen opened over whatever stood there: the frame of the DrawFrame
+// test above, and the key help at its foot.
+constexpr std::string_view kKeyHelpTextRows = R"(
+  24|________________________________________________________________________________|
+  25| F1 = Previous Menu                                        F10 = Exit Configure |
+)";
+constexpr std::string_view kKeyHelpColourRows = R"(
+  24|bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb|
+  25|gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg|
+)";
+
+TEST(OpenBlueScreen, ClearsToBlueDrawsTheKeyHelpAndTheFirstFrame) {
+  for (const Border border : {Border::kLeftAsItIs, Border::kLightBlue}) {
+    SCOPED_TRACE(border == Border::kLightBlue ? "border set" : "border left");
+    TestSession t;
+    Console& console = t.session.console;
+    console.SetBorder(colour::kRed);
+    console.WriteCells(10, 30, kYellowOnBlack, "left over");
+    console.WriteCells(1, 1, kBrightWhiteOnRed, "and here");
+    OpenBlueScreen(console, {9, 22, 12, 58}, border);
+    const ScreenImage& image = console.Image();
+    EXPECT_TRUE(TextIs(image, WithRows(kFrameText, kKeyHelpTextRows)));
+    EXPECT_TRUE(ColoursAre(image, WithRows(kFrameColours, kKeyHelpColourRows)));
+    EXPECT_TRUE(CursorHidden(image));
+    EXPECT_EQ(console.CurrentAttribute(), kBrightWhiteOnBlack);
+    EXPECT_EQ(image.border_colour,
+              border == Border::kLightBlue ? colour::kLightBlue : colour::kRed);
+  }
+}
+
 // One red cell on each side of the grey bar inside the frame.
 constexpr std::string_view kNoticeText = R"(
   |                                                                                |

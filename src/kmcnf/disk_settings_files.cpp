@@ -34,8 +34,9 @@ std::string LowerCased(std::string text) {
   return text;
 }
 
-// Whether the first 60 lines of `bytes` all end within them.
-bool SixtyLinesEnd(std::string_view bytes) {
+// Whether the lines a settings file has (the signature and one a slot) all
+// end within `bytes`.
+bool SettingsLinesEnd(std::string_view bytes) {
   const std::vector<SettingsLine> lines = SplitSettingsLines(bytes);
   return static_cast<int>(lines.size()) > kSettingsLineCount ||
          (static_cast<int>(lines.size()) == kSettingsLineCount && !lines.back().end.empty());
@@ -45,7 +46,7 @@ bool SixtyLinesEnd(std::string_view bytes) {
 
 SettingsFiles::Reading DiskSettingsFiles::Read(const std::string& path, std::string& bytes,
                                                std::string& reason) {
-  // Sixty lines and the start of the next, which tells that the file goes
+  // Its lines and the start of the next, which tells that the file goes
   // on; nothing further is ever read. The read itself refuses a folder, a
   // FIFO or a device in the file's place.
   FileError error;
@@ -54,7 +55,7 @@ SettingsFiles::Reading DiskSettingsFiles::Read(const std::string& path, std::str
     reason = Reason(error);
     return Reading::kFailed;
   }
-  if (bytes.size() > kLargestDocument && !SixtyLinesEnd(bytes)) return Reading::kTooLarge;
+  if (bytes.size() > kLargestDocument && !SettingsLinesEnd(bytes)) return Reading::kTooLarge;
   return Reading::kRead;
 }
 

@@ -12,6 +12,7 @@
 
 #include "kmcnf/change_report.h"
 #include "kmcnf/import_document.h"
+#include "kmcnf/number_words.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/value_text.h"
 #include "platform/control_characters.h"
@@ -28,11 +29,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: kmcnf [-f FILE] [--raw] COMMAND [ARGUMENTS]   (kmcnf --help for more)\n";
 
-constexpr const char* kCommands = "names, show, get, set, import, check, diff, defaults";
-
-constexpr const char* kFooter =
-    R"(Settings are named as `kmcnf names` lists them (category-1, customer-start,
-tax-rate, ...) or by their slot number, 1 to 59. Values are UTF-8, kept in the
+// The end of `kmcnf --help`.
+std::string Footer() {
+  return R"(Settings are named as `kmcnf names` lists them (category-1, customer-start,
+tax-rate, ...) or by their slot number, 1 to )" +
+         std::to_string(kSlotCount) + R"(. Values are UTF-8, kept in the
 file in code page 437; --raw passes the file's bytes through as they are.
 -f FILE and --raw may also follow the command.
 
@@ -44,6 +45,7 @@ Exit status: 0 done; 1 a value refused, the file missing, unreadable or not a
 settings file, held, problems found (check) or files that differ (diff);
 2 a usage error; 3 with --exit-code, a change made (or with --dry-run, one
 that would be).)";
+}
 
 // How long a change waits for another change of the same settings, which
 // takes milliseconds, whatever --wait says: only kmconfig's run needs it.
@@ -123,8 +125,8 @@ Loaded LoadSettings(Run& run, const std::string& path, SettingsDocument& documen
       message = path + ": cannot be read: " + reason;
       return Loaded::kFailed;
     case SettingsFiles::Reading::kTooLarge:
-      message =
-          path + ": not a settings file: its sixty lines do not end within 1 MiB; left as it is";
+      message = path + ": not a settings file: its " + CardinalWords(kSettingsLineCount) +
+                " lines do not end within 1 MiB; left as it is";
       return Loaded::kNotSettings;
     case SettingsFiles::Reading::kRead: break;
   }
@@ -162,7 +164,7 @@ SettingsDocument FactoryDocument() {
 
 // --- The commands that only read -------------------------------------------
 
-int Names(Run& run) {
+int Names(Run& run, const Options& /*options*/) {
   for (const SlotInfo& info : Slots()) {
     run.out << info.slot << '\t' << info.name << '\t' << info.meaning << '\t' << FormText(info.form)
             << '\n';
@@ -205,7 +207,7 @@ int Get(Run& run, const Options& options) {
   return kKmcnfDone;
 }
 
-int Check(Run& run) {
+int Check(Run& run, const Options& /*options*/) {
   std::string bytes;
   std::string reason;
   switch (run.files.Read(run.path, bytes, reason)) {
@@ -216,8 +218,8 @@ int Check(Run& run) {
       Tell(run, run.path + ": cannot be read: " + reason);
       return kKmcnfFailed;
     case SettingsFiles::Reading::kTooLarge:
-      Say(run,
-          run.path + ": its sixty lines do not end within 1 MiB: no settings file is so large");
+      Say(run, run.path + ": its " + CardinalWords(kSettingsLineCount) +
+                   " lines do not end within 1 MiB: no settings file is so large");
       return kKmcnfFailed;
     case SettingsFiles::Reading::kRead: break;
   }
@@ -566,10 +568,10 @@ int Defaults(Run& run, const Options& options) {
 
 // --- The command line --------------------------------------------------------
 
-void AddWait(CLI::App* command, Options& options) {
+void AddWait(CLI::App& command, Options& options) {
   command
-      ->add_option("--wait", options.wait_seconds,
-                   "While kmconfig edits the settings, wait up to this long for it")
+      .add_option("--wait", options.wait_seconds,
+                  "While kmconfig edits the settings, wait up to this long for it")
       ->type_name("SECONDS")
       ->check([](const std::string& text) {
         return CLI::NonNegativeNumber(text).empty()
@@ -578,12 +580,83 @@ void AddWait(CLI::App* command, Options& options) {
       });
 }
 
-void AddChangeOptions(CLI::App* command, Options& options) {
-  command->add_flag("--dry-run", options.dry_run, "Report what would change and write nothing");
-  command->add_flag("--json", options.json, "Report on standard output as one JSON object");
-  command->add_flag("--exit-code", options.exit_code,
-                    "Exit with 3 when something changed (with --dry-run: would change)");
+void AddChangeOptions(CLI::App& command, Options& options) {
+  command.add_flag("--dry-run", options.dry_run, "Report what would change and write nothing");
+  command.add_flag("--json", options.json, "Report on standard output as one JSON object");
+  command.add_flag("--exit-code", options.exit_code,
+                   "Exit with 3 when something changed (with --dry-run: would change)");
   AddWait(command, options);
+}
+
+// What each command takes beside -f and --raw, in the order its --help
+// lists them.
+void NoOptions(CLI::App& /*command*/, Options& /*options*/) {}
+
+void ShowOptions(CLI::App& show, Options& options) {
+  show.add_flag("--json", options.json, "One JSON object of names and values instead");
+  show.add_flag("--non-default", options.non_default,
+                "Only the settings that differ from the factory defaults");
+}
+
+void GetOptions(CLI::App& get, Options& options) {
+  get.add_option("setting", options.setting, "Its name or slot number")
+      ->type_name("NAME|SLOT")
+      ->expected(1);
+}
+
+void SetOptions(CLI::App& set, Options& options) {
+  set.add_option("changes", options.pairs, "The settings and their new values")
+      ->type_name("NAME=VALUE");
+  AddChangeOptions(set, options);
+  set.add_flag("--create", options.create, "Take a missing file as the factory defaults");
+}
+
+void ImportOptions(CLI::App& import, Options& options) {
+  import.add_option("json", options.input, "The JSON file, - for standard input")
+      ->type_name("FILE.json")
+      ->expected(1);
+  AddChangeOptions(import, options);
+  import.add_flag("--create", options.create, "Take a missing file as the factory defaults");
+}
+
+void DiffOptions(CLI::App& diff, Options& options) {
+  diff.add_option("other", options.other, "The other settings file")
+      ->type_name("OTHER")
+      ->expected(1);
+}
+
+void DefaultsOptions(CLI::App& defaults, Options& options) {
+  defaults.add_flag("--force", options.force, "Replace a file that is there");
+  AddChangeOptions(defaults, options);
+}
+
+struct Command {
+  const char* name;
+  const char* help;
+  void (*add_options)(CLI::App& command, Options& options);
+  int (*procedure)(Run& run, const Options& options);
+};
+
+// kmcnf's commands, in the order --help lists them.
+constexpr Command kCommandTable[] = {
+    {"names", "List every setting: slot, name, meaning, form", NoOptions, Names},
+    {"show", "Show every setting as name = value", ShowOptions, Show},
+    {"get", "Print one setting's value", GetOptions, Get},
+    {"set", "Change settings, all or nothing", SetOptions, Set},
+    {"import", "Change settings from a JSON object, all or nothing", ImportOptions, Import},
+    {"check", "Check the file's form and every value", NoOptions, Check},
+    {"diff", "List the settings whose values differ from OTHER's", DiffOptions, Diff},
+    {"defaults", "Write a file of the factory defaults", DefaultsOptions, Defaults},
+};
+
+// "names, show, ...": the commands for a message.
+std::string CommandList() {
+  std::string list;
+  for (const Command& command : kCommandTable) {
+    if (!list.empty()) list += ", ";
+    list += command.name;
+  }
+  return list;
 }
 
 // What a parse error says, in kmcnf's words: CLI11's speak of
@@ -597,7 +670,7 @@ std::string ParseErrorText(const CLI::ParseError& error, CLI::App& app) {
     if (left.empty()) left = command->remaining();
   }
   if (!left.empty()) {
-    if (commands.empty()) return "no command " + Quoted(left.front()) + " (" + kCommands + ")";
+    if (commands.empty()) return "no command " + Quoted(left.front()) + " (" + CommandList() + ")";
     const std::string& name = commands.front()->get_name();
     if (left.front().starts_with('-')) {
       return "unknown option " + Quoted(left.front()) + " (kmcnf " + name + " --help lists them)";
@@ -605,7 +678,7 @@ std::string ParseErrorText(const CLI::ParseError& error, CLI::App& app) {
     return name + " takes no " + Quoted(left.front()) + " (kmcnf " + name +
            " --help says what it takes)";
   }
-  if (commands.empty()) return std::string("a command is needed: ") + kCommands;
+  if (commands.empty()) return "a command is needed: " + CommandList();
   // "--file: 1 required FILE missing", "setting: ...": an option without its
   // value, or an argument given twice.
   const size_t colon = text.find(": ");
@@ -626,7 +699,7 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   Run run{in, out, err, files};
   Options options;
   CLI::App app{"kmcnf - read, check and change the KOVA-MAXI settings file from scripts", "kmcnf"};
-  app.footer(kFooter);
+  app.footer(Footer());
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
   app.get_formatter()->label("SUBCOMMANDS", "COMMANDS");
   app.get_formatter()->label("Positionals", "Arguments");
@@ -640,39 +713,13 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   // -f and --raw after the command too: the commands hand them on.
   app.fallthrough();
 
-  const auto command = [&](const char* name, const char* description) {
-    CLI::App* added = app.add_subcommand(name, description);
+  std::vector<CLI::App*> commands;
+  for (const Command& command : kCommandTable) {
+    CLI::App* added = app.add_subcommand(command.name, command.help);
     added->group("Commands");
-    return added;
-  };
-  CLI::App* names = command("names", "List every setting: slot, name, meaning, form");
-  CLI::App* show = command("show", "Show every setting as name = value");
-  show->add_flag("--json", options.json, "One JSON object of names and values instead");
-  show->add_flag("--non-default", options.non_default,
-                 "Only the settings that differ from the factory defaults");
-  CLI::App* get = command("get", "Print one setting's value");
-  get->add_option("setting", options.setting, "Its name or slot number")
-      ->type_name("NAME|SLOT")
-      ->expected(1);
-  CLI::App* set = command("set", "Change settings, all or nothing");
-  set->add_option("changes", options.pairs, "The settings and their new values")
-      ->type_name("NAME=VALUE");
-  AddChangeOptions(set, options);
-  set->add_flag("--create", options.create, "Take a missing file as the factory defaults");
-  CLI::App* import = command("import", "Change settings from a JSON object, all or nothing");
-  import->add_option("json", options.input, "The JSON file, - for standard input")
-      ->type_name("FILE.json")
-      ->expected(1);
-  AddChangeOptions(import, options);
-  import->add_flag("--create", options.create, "Take a missing file as the factory defaults");
-  CLI::App* check = command("check", "Check the file's form and every value");
-  CLI::App* diff = command("diff", "List the settings whose values differ from OTHER's");
-  diff->add_option("other", options.other, "The other settings file")
-      ->type_name("OTHER")
-      ->expected(1);
-  CLI::App* defaults = command("defaults", "Write a file of the factory defaults");
-  defaults->add_flag("--force", options.force, "Replace a file that is there");
-  AddChangeOptions(defaults, options);
+    command.add_options(*added, options);
+    commands.push_back(added);
+  }
 
   std::vector<const char*> argv = {"kmcnf"};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -688,15 +735,10 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return Usage(run, ParseErrorText(e, app));
   }
 
-  if (names->parsed()) return Names(run);
-  if (show->parsed()) return Show(run, options);
-  if (get->parsed()) return Get(run, options);
-  if (set->parsed()) return Set(run, options);
-  if (import->parsed()) return Import(run, options);
-  if (check->parsed()) return Check(run);
-  if (diff->parsed()) return Diff(run, options);
-  if (defaults->parsed()) return Defaults(run, options);
-  return Usage(run, std::string("a command is needed: ") + kCommands);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i]->parsed()) return kCommandTable[i].procedure(run, options);
+  }
+  return Usage(run, "a command is needed: " + CommandList());
 }
 
 }  // namespace km

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "kmcnf/number_words.h"
 #include "platform/folder_lock.h"
+#include "settings/settings_text.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
 
@@ -102,7 +104,7 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        0,
        "copies: 1 -> 2\n",
        ""},
-      {"untouched lines keep their bytes, lines after the sixtieth go",
+      {"untouched lines keep their bytes, lines after the last slot's go",
        DefaultsWith({{1, "Sale Cat #1"}, {57, "SHIPPING   "}}) + "extra\r\n",
        {"set", "copies=2"},
        0,
@@ -137,7 +139,9 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        1,
        "KM.CNF:13: slot 12 customer-start: leading zeros, which are never stored\n"
        "KM.CNF:46: slot 45 tax-category-1: not YES or NO\n"
-       "KM.CNF:61: the file goes on after the sixtieth line; a save drops that\n",
+       "KM.CNF:" +
+           std::to_string(kSettingsLineCount + 1) + ": the file goes on after the " +
+           OrdinalWords(kSettingsLineCount) + " line; a save drops that\n",
        ""},
       {"import from standard input",
        defaults,
@@ -291,7 +295,7 @@ TEST(Kmcnf, NamesListsEverySettingWithItsForm) {
   std::istringstream lines(names.out);
   std::vector<std::string> listed;
   for (std::string line; std::getline(lines, line);) listed.push_back(line);
-  ASSERT_EQ(listed.size(), 59u);
+  ASSERT_EQ(listed.size(), static_cast<size_t>(kSlotCount));
   EXPECT_EQ(listed[0], "1\tcategory-1\tSales category 1 name\ttext, at most 11 characters");
   EXPECT_EQ(listed[43],
             "44\ttax-rate\tSales tax rate as a fraction\tdigits and punctuation, "

@@ -18,7 +18,9 @@
 
 #include "kmcnf/disk_settings_files.h"
 #include "kmcnf/kmcnf_app.h"
+#include "kmcnf/number_words.h"
 #include "platform/folder_lock.h"
+#include "settings/settings_text.h"
 #include "support/fake_file_system.h"
 #include "support/fake_settings_lock.h"
 #include "support/kmcnf_run.h"
@@ -244,20 +246,21 @@ TEST(KmcnfFiles, AFileFarLargerThanASettingsFileIsNotReadWhole) {
   const KmcnfOutcome got = Kmcnf({"get", "tax-rate"});
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   EXPECT_EQ(got.status, 1);
-  EXPECT_EQ(got.err,
-            "kmcnf: KM.CNF: not a settings file: its sixty lines do not end within 1 MiB; left as "
-            "it is\n");
+  const std::string its_lines = "its " + CardinalWords(kSettingsLineCount) + " lines";
+  EXPECT_EQ(got.err, "kmcnf: KM.CNF: not a settings file: " + its_lines +
+                         " do not end within 1 MiB; left as it is\n");
   const KmcnfOutcome checked = Kmcnf({"check"});
   EXPECT_EQ(checked.status, 1);
   EXPECT_EQ(checked.out,
-            "KM.CNF: its sixty lines do not end within 1 MiB: no settings file is so large\n");
+            "KM.CNF: " + its_lines + " do not end within 1 MiB: no settings file is so large\n");
 
-  // A settings file with a great deal after its sixtieth line: read as
+  // A settings file with a great deal after its last line: read as
   // ever, told once, dropped by a rewrite.
   folder.Write("KM.CNF", DefaultsWith() + std::string(3 << 20, 'x') + "\r\nmore\r\n");
   EXPECT_EQ(Kmcnf({"get", "tax-rate"}).out, ".05\n");
   EXPECT_EQ(Kmcnf({"check"}).out,
-            "KM.CNF:61: the file goes on after the sixtieth line; a save drops that\n");
+            "KM.CNF:" + std::to_string(kSettingsLineCount + 1) + ": the file goes on after the " +
+                OrdinalWords(kSettingsLineCount) + " line; a save drops that\n");
   ASSERT_EQ(Kmcnf({"set", "copies=2"}).status, 0);
   EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{17, "2"}}));
 }

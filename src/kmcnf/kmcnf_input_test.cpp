@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kmcnf/kmcnf_app.h"
+#include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
 
@@ -44,6 +45,7 @@ void ExpectCases(const std::vector<Case>& cases) {
 }
 
 TEST(KmcnfInput, EveryRefusedValueIsNamedInOneRun) {
+  const std::string past_the_last = std::to_string(kSlotCount + 1);  // no such slot
   ExpectCases({
       {"three refusals of three kinds",
        {"set", "category-1=\u20ac", "copies=12", "address-tab=99"},
@@ -53,11 +55,12 @@ TEST(KmcnfInput, EveryRefusedValueIsNamedInOneRun) {
        "kmcnf: refused copies='12': longer than its field of 1 character\n"
        "kmcnf: refused address-tab='99': 0 or above 45\n"},
       {"an unknown name among good values",
-       {"set", "copies=2", "colour=red", "60=1", "tax-rate=.06"},
+       {"set", "copies=2", "colour=red", past_the_last + "=1", "tax-rate=.06"},
        "",
        1,
        "kmcnf: refused colour='red': no setting of that name (kmcnf names lists them)\n"
-       "kmcnf: refused 60='1': no setting of that name (kmcnf names lists them)\n"},
+       "kmcnf: refused " +
+           past_the_last + "='1': no setting of that name (kmcnf names lists them)\n"},
       {"the same in an import",
        {"import", "-"},
        R"({"category-1": "€", "copies": 12, "address-tab": "99", "colour": "red"})",

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "kmcnf/number_words.h"
 #include "settings/settings_file.h"
 #include "settings/settings_text.h"
 #include "settings/slot_rules.h"
@@ -62,8 +63,9 @@ std::vector<FileProblem> CheckSettingsFile(std::string_view bytes) {
                             " to " + std::to_string(kSlotCount) + " are missing"});
   } else if (line_count > kSettingsLineCount) {
     // Said once, however much follows: a settings file is read no further.
-    problems.push_back(
-        {kSettingsLineCount + 1, 0, "the file goes on after the sixtieth line; a save drops that"});
+    problems.push_back({kSettingsLineCount + 1, 0,
+                        "the file goes on after the " + OrdinalWords(kSettingsLineCount) +
+                            " line; a save drops that"});
   }
   return problems;
 }

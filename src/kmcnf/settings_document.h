@@ -21,7 +21,7 @@ struct SettingsDocument {
 SettingsDocument ReadSettingsDocument(std::string_view bytes);
 
 // The file's bytes with `document.lines`: the signature and one CR LF line a
-// slot; lines after the sixtieth are gone.
+// slot; lines after those are gone.
 std::string DocumentBytes(const SettingsDocument& document);
 
 // One thing wrong with a file: the line it is on (0: the file as a whole),
@@ -32,10 +32,10 @@ struct FileProblem {
   std::string text;
 };
 
-// What is wrong with the file's form (signature, 59 value lines, CR LF line
-// ends, nothing after the sixtieth line) and with every value, judged by the
-// form of its setting. `bytes` need hold no more than the start of a 61st
-// line.
+// What is wrong with the file's form (signature, one value line a slot, CR
+// LF line ends, nothing after the last slot's line) and with every value,
+// judged by the form of its setting. `bytes` need hold no more than the
+// start of the line after the last slot's.
 std::vector<FileProblem> CheckSettingsFile(std::string_view bytes);
 
 // A value given for a setting, in code page 437.

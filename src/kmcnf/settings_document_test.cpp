@@ -5,12 +5,13 @@
 #include <map>
 #include <string>
 
+#include "kmcnf/number_words.h"
 #include "settings/settings_text.h"
 
 namespace km {
 namespace {
 
-// The signature and 59 lines: the factory defaults with some slots
+// The signature and a line a slot: the factory defaults with some slots
 // replaced, each line ended by `end`.
 std::string File(const std::map<int, std::string>& slots = {}, const std::string& end = "\r\n") {
   SettingsTable table;
@@ -56,7 +57,7 @@ TEST(SettingsDocument, AShortFileLoadsDefaultsAndALongOneIsCutOnRewrite) {
   std::string bytes = File();
   const std::string short_file = bytes.substr(0, bytes.find("SHIPPING"));  // slots 1-56
   SettingsDocument document = ReadSettingsDocument(short_file);
-  EXPECT_EQ(document.missing_values, 3);
+  EXPECT_EQ(document.missing_values, kSlotCount - 56);
   EXPECT_EQ(document.values[57], "SHIPPING");
   EXPECT_EQ(DocumentBytes(document), File());
 
@@ -72,6 +73,10 @@ TEST(SettingsDocument, CheckNamesEachProblemWithItsLine) {
     std::vector<std::string> problems;  // "line slot: text"
   };
   std::string lf = File({}, "\n");
+  const std::string goes_on = std::to_string(kSettingsLineCount + 1) +
+                              " 0: the file goes on after the " + OrdinalWords(kSettingsLineCount) +
+                              " line; a save drops that";
+  const std::string last_slot = std::to_string(kSlotCount);
   std::string mixed = File();
   mixed.replace(mixed.find("\r\n1\r\n9999"), 2, "\n");  // slot 11 ends in LF
   const Case cases[] = {
@@ -85,18 +90,14 @@ TEST(SettingsDocument, CheckNamesEachProblemWithItsLine) {
        "KOVA-MAXI 2.7\r\n" + File().substr(15),
        {"1 0: the first line is not the signature \"KOVA-MAXI 2.8\""}},
       {"one LF line end", mixed, {"12 0: ends in LF alone, not CR LF"}},
-      {"a line too many",
-       File() + "x\r\n",
-       {"61 0: the file goes on after the sixtieth line; a save drops that"}},
-      {"many lines too many, said once",
-       File() + "x\r\ny\r\nz",
-       {"61 0: the file goes on after the sixtieth line; a save drops that"}},
+      {"a line too many", File() + "x\r\n", {goes_on}},
+      {"many lines too many, said once", File() + "x\r\ny\r\nz", {goes_on}},
       {"lines missing",
        File().substr(0, File().find("SHIPPING")),
-       {"0 0: 56 value lines, not 59: slots 57 to 59 are missing"}},
+       {"0 0: 56 value lines, not " + last_slot + ": slots 57 to " + last_slot + " are missing"}},
       {"no line end at the end",
        File().substr(0, File().size() - 2),
-       {"60 0: has no line end; CR LF belongs there"}},
+       {std::to_string(kSettingsLineCount) + " 0: has no line end; CR LF belongs there"}},
       {"empty", "", {"0 0: empty: no signature and no settings"}},
   };
   for (const Case& c : cases) {
@@ -107,7 +108,8 @@ TEST(SettingsDocument, CheckNamesEachProblemWithItsLine) {
     }
     EXPECT_EQ(problems, c.problems) << c.name;
   }
-  EXPECT_EQ(CheckSettingsFile(lf).size(), 60u);  // every line ends in LF alone
+  // Every line ends in LF alone.
+  EXPECT_EQ(CheckSettingsFile(lf).size(), static_cast<size_t>(kSettingsLineCount));
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ class SettingsFiles {
     kTooLarge,  // more than kLargestDocument before the end that counts
     kFailed,
   };
-  // The settings file as far as a settings file goes: its first 60 lines and
-  // the start of the next, if any. kMissing when there is none; kTooLarge when
-  // its 60 lines do not end within kLargestDocument; kFailed (with `reason`)
+  // The settings file as far as a settings file goes: its first
+  // kSettingsLineCount lines and the start of the next, if any. kMissing when
+  // there is none; kTooLarge when those lines do not end within
+  // kLargestDocument; kFailed (with `reason`)
   // when it cannot be read or is no regular file.
   virtual Reading Read(const std::string& path, std::string& bytes, std::string& reason) = 0;
 

@@ -23,10 +23,7 @@ std::string ReadNumber(Session& session, SlotForm form, int row, int column) {
 }
 
 void DrawPaperScreen(Console& console) {
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 5, 23, 75);
+  OpenBlueScreen(console, {2, 5, 23, 75}, Border::kLeftAsItIs);
   PrintCentered(console, 4, "USE PLAIN PAPER OR PRINTED STATIONERY");
   console.SetColour(colour::kYellow, colour::kBlack);
   PrintCentered(console, 6, "KOVA-MAXI offers the ability to print Invoices and Statements on");
@@ -45,10 +42,7 @@ void DrawPaperScreen(Console& console) {
 }
 
 void DrawEnvelopeScreen(Console& console) {
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 5, 23, 76);
+  OpenBlueScreen(console, {2, 5, 23, 76}, Border::kLeftAsItIs);
   PrintCentered(console, 4, "USE WINDOW ENVELOPES OR MAILING LABELS");
   console.SetColour(colour::kYellow, colour::kBlack);
   PrintCentered(console, 6, "KOVA offers the ability to use Mailing Labels or Window Envelopes");

@@ -12,11 +12,7 @@ namespace km {
 namespace {
 
 void ShowNoticeScreen(Console& console) {
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.SetBorder(colour::kLightBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 3, 17, 78);
+  OpenBlueScreen(console, {2, 3, 17, 78}, Border::kLightBlue);
   PutText(console, 3, 15, kBrightWhiteOnBlack, "SET UP 'KM.EXE' TO USE GRAPHIC OR TEXT CHARACTERS");
   PutText(console, 5, 9, kYellowOnBlack,
           "This routine will configure KM.EXE for printouts with Extended");
@@ -63,10 +59,7 @@ void DrawSamplePanel(Console& console) {
 }
 
 void ShowSelectionScreen(Console& console) {
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 10, 7, 70);
+  OpenBlueScreen(console, {2, 10, 7, 70}, Border::kLeftAsItIs);
   console.SetColour(colour::kYellow, colour::kBlack);
   PrintCentered(console, 3, "PRINT USING GRAPHIC CHARACTERS - A, B, or C");
   PrintCentered(console, 4, "PRINT USING 'TEXT'  CHARACTERS - D, E, or F");

@@ -15,56 +15,46 @@ namespace km {
 namespace {
 
 constexpr int kPromptRow = 15;
-constexpr const char* kMenuKeys = "CDEFGHLP";
 
-struct MenuLine {
-  int row;
-  const char* text;
-};
-
-constexpr MenuLine kMenuLines[] = {
-    {6, "GRAPHICS ------ Use Graphic/Text Characters For Invoice Headings"},
-    {7, "DOUBLE WIDE --- Use 'Normal' Or 'Double-Wide' Print In Headings"},
-    {8, "COMMENT LINES - Auto-Center All Five 'COMMENT' Line Entries"},
-    {9, "LAST LINE ----- Change Printed Display Of Last Line On Invoice"},
-    {10, "HEADER -------- Your Personal Name, Address & Telephone Numbers"},
-    {11, "FOOTER -------- Your Personal Data For Six Line Invoice 'Footer'"},
-    {12, "PAPER --------- Use Plain 'Blank' Paper Or Pre-Printed Stationery"},
-    {13, "ENVELOPE ------ Use Window Envelopes Or Labels For Mailings"},
-};
-
-// The two yes/no settings answered on the prompt row of the sub-menu itself.
+// A yes/no setting answered on the prompt row of the sub-menu itself.
 struct YesNoQuestion {
-  char key;
   const char* text;   // written from column 12
   int answer_column;  // one blank behind the colon
   int slot;
 };
 
-constexpr YesNoQuestion kQuestions[] = {
-    {'C', "Auto-Center Each Of The Five Invoice Comment Lines? (Y/N):     ", 71,
-     slot::kCentreComments},
-    {'D', "Use 'DOUBLE WIDE' Print On Printed Page Headings? (Y/N):     ", 69, slot::kDoubleWide},
+// One line of the sub-menu and what its letter does: open a sub-screen, or
+// ask a yes/no question in place of the prompt.
+struct MenuLine {
+  int row;
+  const char* text;                  // its first letter is the key that chooses it
+  SubScreenEnd (*screen)(Session&);  // none for a question
+  YesNoQuestion question;
 };
 
-struct SubScreen {
-  char key;
-  SubScreenEnd (*screen)(Session&);
+// In screen order, which is not the order of the letters.
+// clang-format off
+constexpr MenuLine kMenuLines[] = {
+    {6, "GRAPHICS ------ Use Graphic/Text Characters For Invoice Headings", PrintStyleScreens, {}},
+    {7, "DOUBLE WIDE --- Use 'Normal' Or 'Double-Wide' Print In Headings", nullptr,
+        {"Use 'DOUBLE WIDE' Print On Printed Page Headings? (Y/N):     ", 69, slot::kDoubleWide}},
+    {8, "COMMENT LINES - Auto-Center All Five 'COMMENT' Line Entries", nullptr,
+        {"Auto-Center Each Of The Five Invoice Comment Lines? (Y/N):     ", 71,
+         slot::kCentreComments}},
+    {9, "LAST LINE ----- Change Printed Display Of Last Line On Invoice", LastLineScreen, {}},
+    {10, "HEADER -------- Your Personal Name, Address & Telephone Numbers", HeadingLinesScreen, {}},
+    {11, "FOOTER -------- Your Personal Data For Six Line Invoice 'Footer'", FooterLinesScreen, {}},
+    {12, "PAPER --------- Use Plain 'Blank' Paper Or Pre-Printed Stationery", PaperScreen, {}},
+    {13, "ENVELOPE ------ Use Window Envelopes Or Labels For Mailings", EnvelopeScreen, {}},
 };
+// clang-format on
 
-constexpr SubScreen kSubScreens[] = {
-    {'G', PrintStyleScreens}, {'L', LastLineScreen}, {'H', HeadingLinesScreen},
-    {'F', FooterLinesScreen}, {'P', PaperScreen},    {'E', EnvelopeScreen},
-};
+static_assert(FirstLettersDiffer(kMenuLines, &MenuLine::text));
 
 void DrawSubMenu(Session& session) {
   Console& console = session.console;
   session.KeyText.clear();
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.SetBorder(colour::kLightBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 5, 17, 76);
+  OpenBlueScreen(console, {2, 5, 17, 76}, Border::kLightBlue);
   PutText(console, 4, 22, kBrightWhiteOnBlack, "SET UP FOR VARIED TYPES OF PRINTED OUTPUT");
   for (const MenuLine& line : kMenuLines) {
     PutText(console, line.row, 9, kYellowOnBlack, line.text);
@@ -87,18 +77,26 @@ void AskYesNo(Session& session, const YesNoQuestion& question) {
   session.settings[question.slot] = session.KeyText == "Y" ? "YES" : "NO";
 }
 
-const YesNoQuestion* FindQuestion(const std::string& key) {
-  for (const YesNoQuestion& question : kQuestions) {
-    if (key.size() == 1 && key[0] == question.key) return &question;
+const MenuLine* FindLine(const std::string& key) {
+  for (const MenuLine& line : kMenuLines) {
+    if (key.size() == 1 && key[0] == line.text[0]) return &line;
   }
   return nullptr;
 }
 
-const SubScreen* FindSubScreen(const std::string& key) {
-  for (const SubScreen& sub_screen : kSubScreens) {
-    if (key.size() == 1 && key[0] == sub_screen.key) return &sub_screen;
+// The prompt, shown again after each yes/no question, until a letter opens
+// a sub-screen; none when a key leaves the sub-menu.
+const MenuLine* ChooseSubScreen(Session& session) {
+  for (;;) {
+    ShowPrompt(session.console);
+    GetChoice(session, FirstLetters(kMenuLines, &MenuLine::text));
+    // F1 and F10 go back to the main menu; so does Esc, which has no use here.
+    if (session.KeyCode != 0) return nullptr;
+    const MenuLine* line = FindLine(session.KeyText);
+    if (line == nullptr) continue;  // GetChoice takes no other letter
+    if (line->screen != nullptr) return line;
+    AskYesNo(session, line->question);
   }
-  return nullptr;
 }
 
 }  // namespace
@@ -110,18 +108,8 @@ bool LeaveOnFunctionKey(const Session& session) {
 void PrintedOutputMenu(Session& session) {
   while (!session.Ended()) {
     DrawSubMenu(session);
-    const SubScreen* chosen = nullptr;
-    while (chosen == nullptr) {
-      ShowPrompt(session.console);
-      GetChoice(session, kMenuKeys);
-      // F1 and F10 go back to the main menu; so does Esc, which has no use here.
-      if (session.KeyCode != 0) return;
-      if (const YesNoQuestion* question = FindQuestion(session.KeyText)) {
-        AskYesNo(session, *question);
-        continue;
-      }
-      chosen = FindSubScreen(session.KeyText);
-    }
+    const MenuLine* chosen = ChooseSubScreen(session);
+    if (chosen == nullptr) return;
     if (chosen->screen(session) == SubScreenEnd::kEndPrintedOutputMenu) return;
   }
 }

@@ -32,10 +32,7 @@ constexpr TextLinesScreen kFooterLines{"FOOTER DATA - MOTTOS, THANK YOU MESSAGES
 int LineRow(int line) { return 7 + line; }
 
 void DrawLastLineScreen(Console& console) {
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 10, 4, 70);
+  OpenBlueScreen(console, {2, 10, 4, 70}, Border::kLeftAsItIs);
   PrintCentered(console, 3, "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE");
   DrawFrame(console, 6, 5, 17, 75);
   console.SetColour(colour::kYellow, colour::kBlack);
@@ -50,10 +47,7 @@ void DrawLastLineScreen(Console& console) {
 
 void DrawTextLinesScreen(Session& session, const TextLinesScreen& screen) {
   Console& console = session.console;
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 5, 4, 76);
+  OpenBlueScreen(console, {2, 5, 4, 76}, Border::kLeftAsItIs);
   DrawFrame(console, 6, 5, 15, 76);
   for (int line = 1; line <= kLineCount; ++line) {
     PutText(console, LineRow(line), 9, kYellowOnBlack, "Line #" + std::to_string(line) + ":");

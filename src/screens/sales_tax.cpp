@@ -35,11 +35,7 @@ constexpr PlacedText kYesNoHint{kHintRow, 29, "(Enter 'YES' or 'NO')"};
 // Returns true when the operator wants to go on to the parameters.
 bool ShowExplanation(Session& session) {
   Console& console = session.console;
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.SetBorder(colour::kLightBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 25, 4, 57);
+  OpenBlueScreen(console, {2, 25, 4, 57}, Border::kLightBlue);
   DrawFrame(console, 6, 5, 16, 77);
   console.SetColour(colour::kYellow, colour::kBlack);
   PrintCentered(console, 3, "SALES TAX CHARGES");
@@ -49,7 +45,7 @@ bool ShowExplanation(Session& session) {
   PrintCentered(console, 11, "are Taxable, and what Items are NOT taxable.                      ");
   console.SetColour(colour::kBrightWhite, colour::kBlack);
   PrintCentered(console, 14, "CONTUNUE? (Y/N): ");
-  GetChoice(session, "YN\r");
+  GetChoice(session, "YN", EnterKey::kMeansYes);
   // Esc is no way back here: only F1, F10 and N are.
   return session.KeyText != kF1Text && session.KeyText != kF10Text && session.KeyText != "N";
 }
@@ -63,14 +59,10 @@ std::string Caption(const std::string& name) {
 void DrawParameterPage(Session& session) {
   Console& console = session.console;
   SettingsTable& settings = session.settings;
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.Clear();
-  console.SetColour(colour::kYellow, colour::kBlack);
-  ShowKeyHelp(console);  // leaves bright white on black
+  OpenBlueScreen(console, {2, 24, 4, 56}, Border::kLeftAsItIs);
   for (int k = 1; k <= kCategoryCount; ++k) {
     session.captions[k - 1] = Caption(settings[CategoryNameSlot(k)]);
   }
-  DrawFrame(console, 2, 24, 4, 56);
   PutText(console, 3, 25, kBrightWhiteOnBlack, " RESET SALES TAX PARAMETERS ");
   DrawFrame(console, 7, 12, 21, 68);
   PutText(console, kRateRow, kPromptColumn, kLightGreyOnBlack,

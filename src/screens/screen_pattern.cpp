@@ -12,10 +12,7 @@ namespace km {
 void DrawSettingsScreen(Session& session, FrameBounds title_frame, PlacedText title,
                         FrameBounds field_frame) {
   Console& console = session.console;
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.Clear();
-  ShowKeyHelp(console);  // leaves bright white on black: the frames become black boxes
-  DrawFrame(console, title_frame.top, title_frame.left, title_frame.bottom, title_frame.right);
+  OpenBlueScreen(console, title_frame, Border::kLeftAsItIs);
   PutText(console, title.row, title.column, kBrightWhiteOnBlack, title.text);
   DrawFrame(console, field_frame.top, field_frame.left, field_frame.bottom, field_frame.right);
 }

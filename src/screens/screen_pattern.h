@@ -8,17 +8,10 @@
 #include <span>
 #include <string_view>
 
+#include "console/screen_primitives.h"
 #include "console/session.h"
 
 namespace km {
-
-// The arguments of one DrawFrame call.
-struct FrameBounds {
-  int top;
-  int left;
-  int bottom;
-  int right;
-};
 
 // A text at its row and column.
 struct PlacedText {

@@ -82,7 +82,7 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
     // A regular file that would not open: the read below names the reason.
   }
 
-  // Whatever follows the sixtieth line is never used; every byte up to it is
+  // Whatever follows the last slot's line is never used; every byte up to it is
   // a setting, however long its line.
   if (!files.ReadHead(path, kSettingsLineCount, kNoByteLimit, &bytes, &error)) {
     return Unusable("CANNOT READ " + path + " - " + ReasonFor(error, path));

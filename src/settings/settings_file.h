@@ -1,9 +1,9 @@
 #pragma once
 // The settings file ("KM.CNF" in the current folder unless told otherwise):
-// the signature line and slots 1..59, one CR LF line each, shared byte for
-// byte with the main program. What is done when the file is missing, stale
-// or damaged, and what the operator is told, is decided here; the files
-// themselves are reached through the file system given.
+// the signature line and slots 1..kSlotCount, one CR LF line each, shared
+// byte for byte with the main program. What is done when the file is missing,
+// stale or damaged, and what the operator is told, is decided here; the
+// files themselves are reached through the file system given.
 
 #include <string>
 #include <string_view>

@@ -19,8 +19,8 @@ SettingsTable Defaults() {
   return table;
 }
 
-// A settings file with the signature line given and slots "v1" .. "v59",
-// then `extra` more lines.
+// A settings file with the signature line given and every slot numbered,
+// "v1", "v2" ..., then `extra` more lines.
 std::string NumberedFile(const std::string& signature = "KOVA-MAXI 2.8", int extra = 0) {
   std::string text = signature + "\r\n";
   for (int i = 1; i <= kSlotCount + extra; ++i) text += "v" + std::to_string(i) + "\r\n";
@@ -103,7 +103,7 @@ TEST_F(SettingsFileTest, ValuesLoadTrimmedAndTwoSavesGiveTheSameBytes) {
   EXPECT_EQ(table_[1], "Padded");
 }
 
-TEST_F(SettingsFileTest, LinesAfterTheSixtiethGoAtTheNextSave) {
+TEST_F(SettingsFileTest, LinesAfterTheLastSlotsGoAtTheNextSave) {
   files_.PutFile("KM.CNF", NumberedFile("KOVA-MAXI 2.8", 5));
   Load();
   EXPECT_FALSE(report_.created);
@@ -120,7 +120,7 @@ TEST_F(SettingsFileTest, ShortFileIsFilledWithDefaultsAndCounted) {
   Load();
   EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.error, "");
-  EXPECT_EQ(report_.missing_values, 57);
+  EXPECT_EQ(report_.missing_values, kSlotCount - 2);
   EXPECT_EQ(table_[1], "Tools");
   EXPECT_EQ(table_[2], "Parts");
   EXPECT_EQ(table_[3], "Sale Cat #3");
@@ -321,7 +321,7 @@ TEST_F(SettingsFileTest, ReadingAloneNeverCreatesReplacesOrCleansUp) {
        },
        SettingsFileState::kUnusable, 0, "CANNOT READ KM.CNF - DISK ERROR"},
       {"short", [](FakeFileSystem& f) { f.PutFile("KM.CNF", "KOVA-MAXI 2.8\nTools\n"); },
-       SettingsFileState::kLoaded, 58, ""},
+       SettingsFileState::kLoaded, kSlotCount - 1, ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

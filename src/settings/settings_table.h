@@ -1,6 +1,7 @@
 #pragma once
-// The 59 settings, each a text of code page 437 bytes, addressed by slot
-// number 1..59 exactly as the settings file and the main program number them.
+// The settings, each a text of code page 437 bytes, addressed by slot number
+// 1..kSlotCount exactly as the settings file and the main program number
+// them.
 
 #include <array>
 #include <string>
@@ -11,7 +12,7 @@ namespace km {
 
 class SettingsTable {
  public:
-  // Slot n, 1 <= n <= 59.
+  // Slot n, 1 <= n <= kSlotCount.
   std::string& operator[](int slot) { return slots_.at(slot - 1); }
   const std::string& operator[](int slot) const { return slots_.at(slot - 1); }
 
@@ -19,7 +20,7 @@ class SettingsTable {
   std::array<std::string, kSlotCount> slots_{};
 };
 
-// Sets all 59 slots to the factory defaults, slot 1 first.
+// Sets every slot to its factory default, slot 1 first.
 void ApplyFactoryDefaults(SettingsTable& table);
 
 }  // namespace km

@@ -17,7 +17,8 @@ inline constexpr std::string_view kSignature = "KOVA-MAXI 2.8";
 // The signature line and one line per slot.
 inline constexpr int kSettingsLineCount = 1 + kSlotCount;
 
-// The file's bytes for a table: 60 lines ended by CR LF, values untrimmed.
+// The file's bytes for a table: kSettingsLineCount lines ended by CR LF,
+// values untrimmed.
 std::string FormatSettings(const SettingsTable& table);
 
 // `text` without its leading and trailing blanks.
@@ -38,7 +39,7 @@ std::vector<SettingsLine> SplitSettingsLines(std::string_view bytes);
 
 // Fills the table from the file's bytes. Returns false, leaving the table as
 // it was, when the first line is not the signature. Lines end in CR LF, LF
-// or CR alone; lines after the sixtieth are ignored; slots with no
+// or CR alone; lines after the last slot's are ignored; slots with no
 // line get their factory defaults and are counted in `missing_values`.
 bool ParseSettings(std::string_view bytes, SettingsTable& table, int& missing_values);
 

@@ -38,12 +38,12 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return lines;
 }
 
-TEST(FormatSettings, WritesSignatureAndFiftyNineCrLfLines) {
+TEST(FormatSettings, WritesTheSignatureAndACrLfLineASlot) {
   SettingsTable table;
   ApplyFactoryDefaults(table);
   const std::string bytes = FormatSettings(table);
   const std::vector<std::string> lines = Lines(bytes);
-  ASSERT_EQ(lines.size(), 60u);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kSettingsLineCount));
   EXPECT_EQ(lines[0], "KOVA-MAXI 2.8");
   EXPECT_EQ(lines[1], "Sale Cat #1");
   EXPECT_EQ(lines[31].size(), 79u);  // slot 31
@@ -57,7 +57,7 @@ TEST(FormatSettings, WritesValuesUntrimmed) {
   table[1] = "  Padded   ";
   table[2] = "";
   const std::vector<std::string> lines = Lines(FormatSettings(table));
-  ASSERT_EQ(lines.size(), 60u);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kSettingsLineCount));
   EXPECT_EQ(lines[1], "  Padded   ");
   EXPECT_EQ(lines[2], "");
 }
@@ -73,7 +73,8 @@ struct ParseCase {
 void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<ParseCase> ParseCases() {
-  std::vector<std::string> trimmed = NumberedValues(59);
+  const std::string last = "v" + std::to_string(kSlotCount);  // the last slot's value
+  std::vector<std::string> trimmed = NumberedValues(kSlotCount);
   trimmed[0] = "  Sale A   ";
   trimmed[1] = "\tTabbed\t";
   trimmed[2] = "inner  blanks";
@@ -81,22 +82,22 @@ std::vector<ParseCase> ParseCases() {
   trimmed[4] = "     ";
   trimmed[5] = "\x9A\xE1 caf\x82";
 
-  std::vector<std::string> long_file = NumberedValues(59);
+  std::vector<std::string> long_file = NumberedValues(kSlotCount);
   long_file.push_back("extra 1");
   long_file.push_back("extra 2");
 
-  std::string unterminated = FileText("KOVA-MAXI 2.8", NumberedValues(59));
+  std::string unterminated = FileText("KOVA-MAXI 2.8", NumberedValues(kSlotCount));
   unterminated.resize(unterminated.size() - 2);
 
   return {
       {"SignatureWithBlanksAround",
-       FileText("   KOVA-MAXI 2.8  ", NumberedValues(59)),
+       FileText("   KOVA-MAXI 2.8  ", NumberedValues(kSlotCount)),
        true,
        0,
-       {{1, "v1"}, {59, "v59"}}},
-      {"LowerCaseSignature", FileText("kova-maxi 2.8", NumberedValues(59)), false, 0, {}},
-      {"OtherVersion", FileText("KOVA-MAXI 2.9", NumberedValues(59)), false, 0, {}},
-      {"TabIsNotABlank", FileText("\tKOVA-MAXI 2.8", NumberedValues(59)), false, 0, {}},
+       {{1, "v1"}, {kSlotCount, last}}},
+      {"LowerCaseSignature", FileText("kova-maxi 2.8", NumberedValues(kSlotCount)), false, 0, {}},
+      {"OtherVersion", FileText("KOVA-MAXI 2.9", NumberedValues(kSlotCount)), false, 0, {}},
+      {"TabIsNotABlank", FileText("\tKOVA-MAXI 2.8", NumberedValues(kSlotCount)), false, 0, {}},
       {"EmptyFile", "", false, 0, {}},
       {"OnlyBlanksAreTrimmed",
        FileText("KOVA-MAXI 2.8", trimmed),
@@ -110,27 +111,27 @@ std::vector<ParseCase> ParseCases() {
         {6, "\x9A\xE1 caf\x82"},
         {7, "v7"}}},
       {"LinesEndedByLfAlone",
-       FileText("KOVA-MAXI 2.8", NumberedValues(59), "\n"),
+       FileText("KOVA-MAXI 2.8", NumberedValues(kSlotCount), "\n"),
        true,
        0,
-       {{1, "v1"}, {30, "v30"}, {59, "v59"}}},
+       {{1, "v1"}, {30, "v30"}, {kSlotCount, last}}},
       {"CrAloneEndsALine",
        "KOVA-MAXI 2.8\r\nab\rcd\r\nef\r\r\ngh\r\n",
        true,
-       54,
+       kSlotCount - 5,
        {{1, "ab"}, {2, "cd"}, {3, "ef"}, {4, ""}, {5, "gh"}, {6, "Sale Cat #6"}}},
       {"ShortFileTakesDefaults",
        FileText("KOVA-MAXI 2.8", NumberedValues(10)),
        true,
-       49,
+       kSlotCount - 10,
        {{10, "v10"}, {11, "LABOR CHRGS"}, {13, "9999"}, {59, "NO"}}},
-      {"SignatureAlone", "KOVA-MAXI 2.8", true, 59, {{1, "Sale Cat #1"}, {59, "NO"}}},
-      {"LinesAfterTheSixtiethIgnored",
+      {"SignatureAlone", "KOVA-MAXI 2.8", true, kSlotCount, {{1, "Sale Cat #1"}, {59, "NO"}}},
+      {"LinesAfterTheLastSlotsIgnored",
        FileText("KOVA-MAXI 2.8", long_file),
        true,
        0,
-       {{58, "v58"}, {59, "v59"}}},
-      {"LastLineWithoutLineEnd", unterminated, true, 0, {{59, "v59"}}},
+       {{kSlotCount - 1, "v" + std::to_string(kSlotCount - 1)}, {kSlotCount, last}}},
+      {"LastLineWithoutLineEnd", unterminated, true, 0, {{kSlotCount, last}}},
   };
 }
 

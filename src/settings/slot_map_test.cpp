@@ -5,8 +5,18 @@
 #include <set>
 #include <string>
 
+#include "support/test_data.h"
+
 namespace km {
 namespace {
+
+// The values of the golden settings file: its CR LF lines but the signature.
+size_t GoldenValueCount() {
+  const std::string golden = testing::TestDataFile("factory_defaults.cnf");
+  size_t lines = 0;
+  for (size_t at = 0; (at = golden.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  return lines - 1;
+}
 
 TEST(SlotMap, EverySlotHasOneNameOfItsOwn) {
   std::set<std::string_view> names;
@@ -17,7 +27,8 @@ TEST(SlotMap, EverySlotHasOneNameOfItsOwn) {
     EXPECT_FALSE(info.meaning.empty()) << info.name;
     EXPECT_FALSE(FormText(info.form).empty()) << info.name;
   }
-  EXPECT_EQ(names.size(), 59u);
+  // As many as the golden settings file has values.
+  EXPECT_EQ(names.size(), GoldenValueCount());
 }
 
 TEST(SlotMap, NamesAndNumbersAsScriptsGiveThem) {
@@ -40,7 +51,6 @@ TEST(SlotMap, NamesAndNumbersAsScriptsGiveThem) {
       {"59", 59},
       {"1", 1},
       {"0", std::nullopt},
-      {"60", std::nullopt},
       {"07", std::nullopt},
       {"", std::nullopt},
       {"Tax-Rate", std::nullopt},
@@ -48,6 +58,8 @@ TEST(SlotMap, NamesAndNumbersAsScriptsGiveThem) {
       {"-1", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(FindSlot(c.given), c.slot) << c.given;
+  EXPECT_EQ(FindSlot(std::to_string(kSlotCount)), kSlotCount);
+  EXPECT_EQ(FindSlot(std::to_string(kSlotCount + 1)), std::nullopt);
 }
 
 TEST(SlotMap, CategoryTwelveAndTheTaxFlagsFollowTheirRule) {

@@ -36,44 +36,39 @@ MenuNext DateAndTime(Session& session) {
 
 struct MenuItem {
   int row;
-  const char* label;
+  const char* label;  // 18 characters; its first letter is the key that chooses it
   const char* description;
-  char key;
   MenuNext (*function)(Session&);
 };
 
 // In screen order, which is not the order of the letters.
 constexpr MenuItem kMenuItems[] = {
-    {9, "LIST OF SETTINGS -", "Print A List Of All Current KOVA-MAXI Settings", 'L',
+    {9, "LIST OF SETTINGS -", "Print A List Of All Current KOVA-MAXI Settings",
      ThenRedraw<PrintSettingsList>},
-    {10, "RESET DEFAULTS ---", "Reset Everything To It's Original Default Status", 'R',
+    {10, "RESET DEFAULTS ---", "Reset Everything To It's Original Default Status",
      ThenRedraw<ResetToDefaults>},
-    {11, "ERASE DATA FILES -", "Delete Either/Both Customer & Invoice DATA Files", 'E',
+    {11, "ERASE DATA FILES -", "Delete Either/Both Customer & Invoice DATA Files",
      ThenRedraw<EraseDataFiles>},
-    {12, "DATE & TIME ------", "Reset Your Computer System's Time & Date", 'D', DateAndTime},
-    {13, "CATEGORIES - SALES", "Rename Sales Categories On Screens & Forms", 'C',
+    {12, "DATE & TIME ------", "Reset Your Computer System's Time & Date", DateAndTime},
+    {13, "CATEGORIES - SALES", "Rename Sales Categories On Screens & Forms",
      ThenRedraw<EditSalesCategories>},
-    {14, "NUMBERS ----------", "Invoice#, Customer#, Num Printed Invoices, etc.", 'N',
+    {14, "NUMBERS ----------", "Invoice#, Customer#, Num Printed Invoices, etc.",
      ThenRedraw<EditStartingNumbers>},
-    {15, "PRINTED OUTPUT----", "Select Methods Of Printing Invoices & Statements", 'P',
+    {15, "PRINTED OUTPUT----", "Select Methods Of Printing Invoices & Statements",
      ThenRedraw<PrintedOutputMenu>},
-    {16, "SALES TAX --------", "Sales Tax Charges - Percentage Rate & Categories", 'S',
+    {16, "SALES TAX --------", "Sales Tax Charges - Percentage Rate & Categories",
      ThenRedraw<EditSalesTax>},
-    {17, "TERMS & COND -----", "Enter Your Own Terms For Payment Of Invoices", 'T',
+    {17, "TERMS & COND -----", "Enter Your Own Terms For Payment Of Invoices",
      ThenRedraw<EditTermsAndConditions>},
 };
 
-constexpr const char* kMenuKeys = "CDELNPRST";
+static_assert(FirstLettersDiffer(kMenuItems, &MenuItem::label));
 
 }  // namespace
 
 void DrawMainMenu(Session& session) {
   Console& console = session.console;
-  console.SetColour(colour::kBrightWhite, colour::kBlue);
-  console.SetBorder(colour::kLightBlue);
-  console.Clear();
-  ShowKeyHelp(console);
-  DrawFrame(console, 2, 3, 23, 78);
+  OpenBlueScreen(console, {2, 3, 23, 78}, Border::kLightBlue);
   console.SetColour(colour::kBrightWhite, colour::kRed);
   DrawFrame(console, 3, 17, 5, 64);
   console.SetColour(colour::kBrightWhite, colour::kBlack);
@@ -91,14 +86,14 @@ void DrawMainMenu(Session& session) {
 void MainMenu(Session& session) {
   while (!session.Ended()) {
     DrawMainMenu(session);
-    GetChoice(session, kMenuKeys);
+    GetChoice(session, FirstLetters(kMenuItems, &MenuItem::label));
     const std::string choice = session.KeyText;
     if (choice == kF10Text) {
       SaveAndExit(session);
       continue;
     }
     for (const MenuItem& item : kMenuItems) {
-      if (choice.size() == 1 && choice[0] == item.key) {
+      if (choice.size() == 1 && choice[0] == item.label[0]) {
         if (item.function(session) == MenuNext::kSaveAndExit) SaveAndExit(session);
         break;
       }

@@ -31,6 +31,46 @@ TEST(MainMenu, InvalidKeysBeepAndEchoNothingWhileLettersReturnToTheMenu) {
   EXPECT_TRUE(ColoursAre(t.terminal.LastPresented(), kMenuColours));
 }
 
+// Each item's letter, typed in lower case, opens its own function, which is
+// found waiting on its first screen; every other letter only beeps.
+TEST(MainMenu, EachLetterOpensItsOwnFunctionAndNoOtherLetterIsTaken) {
+  struct Case {
+    const char* keys;
+    int row;
+    const char* text;  // on the function's first screen
+  } cases[] = {
+      {"l", 20, " HIT 'ENTER' WHEN PRINTER IS READY... "},
+      {"r", 7, " ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING "},
+      {"e", 3, " ERASE EXISTING DATA FILES "},
+      {"d", 10, "Enter Today's Date: "},
+      {"c", 3, " RENAME ALL SALES CATEGORIES "},
+      {"n", 3, "SET STARTING NUMBERS & COPIES"},
+      {"p", 4, "SET UP FOR VARIED TYPES OF PRINTED OUTPUT"},
+      {"s", 3, "SALES TAX CHARGES"},
+      {"t", 3, " CUSTOMIZE TERMS & CONDITIONS "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestSession t;
+    t.terminal.Press(c.keys);
+    EXPECT_FALSE(RunScreen(t, RunConfigure));
+    EXPECT_NE(RowText(t.terminal.LastPresented(), c.row).find(c.text), std::string::npos)
+        << ScreenDump(t.terminal.LastPresented());
+  }
+
+  std::string other_letters;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    bool taken = false;
+    for (const Case& c : cases) taken = taken || c.keys[0] == letter;
+    if (!taken) other_letters += letter;
+  }
+  TestSession t;
+  t.terminal.Press(other_letters);
+  EXPECT_FALSE(RunScreen(t, RunConfigure));
+  EXPECT_EQ(t.terminal.bells(), static_cast<int>(other_letters.size()));
+  EXPECT_TRUE(TextIs(t.terminal.LastPresented(), kMenuText));
+}
+
 TEST(MainMenu, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
   TestSession t;
   t.terminal.Press("<f10>");
@@ -115,7 +155,8 @@ TEST(StartUp, TheNoticeOfAShortFileNamesHowManyValuesWereMissing) {
   t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\n");  // written on Linux: LF alone
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(TextAt(s, 20, 19, 44), "  KM.CNF LACKED 59 SETTINGS - DEFAULTS USED ");
+  EXPECT_EQ(TextAt(s, 20, 19, 44),
+            "  KM.CNF LACKED " + std::to_string(kSlotCount) + " SETTINGS - DEFAULTS USED ");
   EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
 }
 

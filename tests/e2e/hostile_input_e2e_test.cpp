@@ -108,7 +108,7 @@ class LongValues : public ::testing::TestWithParam<int> {};
 TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
   const int length = GetParam();
   std::map<int, std::string> slots;
-  for (int slot = 1; slot <= 59; ++slot) slots[slot] = LongValue(slot, length);
+  for (int slot = 1; slot <= SlotCount(); ++slot) slots[slot] = LongValue(slot, length);
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", SettingsFileWith(slots));
   const std::filesystem::path printed = terminal.stand_in_folder() / "printed";
@@ -223,7 +223,7 @@ TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
   ASSERT_TRUE(SaveAndReadFile(terminal, &file));
   std::vector<std::string> lines;
   ASSERT_TRUE(SplitCrLfLines(file, &lines));
-  EXPECT_EQ(lines.size(), 60u);
+  EXPECT_EQ(static_cast<int>(lines.size()), 1 + SlotCount());
   EXPECT_EQ(file, SettingsFileWith(expected));
 }
 

@@ -19,6 +19,7 @@
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/shell_job.h"
+#include "kmcnf/number_words.h"
 
 namespace km::e2e {
 namespace {
@@ -163,9 +164,8 @@ TEST(KmcnfAutomation, OfATwoGigabyteFileGetReadsNoMoreThanASettingsFileHolds) {
   std::cout << "get on a 2 GB file, under strace: " << took.count() << " ms\n";
   ASSERT_TRUE(got.finished);
   EXPECT_EQ(got.status.code, 1);
-  EXPECT_EQ(got.err,
-            "kmcnf: KM.CNF: not a settings file: its sixty lines do not end within 1 MiB; left as "
-            "it is\n");
+  EXPECT_EQ(got.err, "kmcnf: KM.CNF: not a settings file: its " + CardinalWords(1 + SlotCount()) +
+                         " lines do not end within 1 MiB; left as it is\n");
   const long read = BytesRead(log, "KM.CNF");
   EXPECT_GT(read, 0);
   EXPECT_LE(read, (1 << 20) + 1);

@@ -38,16 +38,34 @@ RunOptions UnderTerm(const std::string& term, KeyStyle keys) {
 // from the program, so that the file on disk is checked against it.
 std::string FactoryDefaultFile() { return km::testing::TestDataFile("factory_defaults.cnf"); }
 
-std::string SettingsFileWith(const std::map<int, std::string>& slots) {
+namespace {
+
+// The golden file's lines, the signature first; none when it is no settings
+// file.
+std::vector<std::string> GoldenLines() {
   std::vector<std::string> lines;
-  if (!SplitCrLfLines(FactoryDefaultFile(), &lines) || lines.size() != 60) {
-    ADD_FAILURE() << "the golden settings file is not 60 CR LF lines";
-    return "";
+  if (!SplitCrLfLines(FactoryDefaultFile(), &lines) || lines.size() < 2) {
+    ADD_FAILURE() << "the golden settings file is not its signature and CR LF lines of values";
+    lines.clear();
   }
+  return lines;
+}
+
+}  // namespace
+
+int SlotCount() {
+  const std::vector<std::string> lines = GoldenLines();
+  return lines.empty() ? 0 : static_cast<int>(lines.size()) - 1;
+}
+
+std::string SettingsFileWith(const std::map<int, std::string>& slots) {
+  std::vector<std::string> lines = GoldenLines();
+  if (lines.empty()) return "";
   // lines[0] is the signature, lines[n] slot n.
+  const int last_slot = static_cast<int>(lines.size()) - 1;
   for (const auto& [slot, text] : slots) {
-    if (slot < 1 || slot > 59) ADD_FAILURE() << "no slot " << slot;
-    if (slot >= 1 && slot <= 59) lines[slot] = text;
+    if (slot < 1 || slot > last_slot) ADD_FAILURE() << "no slot " << slot;
+    if (slot >= 1 && slot <= last_slot) lines[slot] = text;
   }
   std::string file;
   for (const std::string& line : lines) file += line + "\r\n";

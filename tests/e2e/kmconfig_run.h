@@ -30,10 +30,13 @@ RunOptions UnderTerm(const std::string& term, KeyStyle keys = KeyStyle::kXterm);
 // Waits until the main menu waits for its letter.
 ::testing::AssertionResult WaitForMainMenu(PtyTerminal& terminal);
 
-// The settings file as a first start writes it: signature and 59 defaults,
-// the golden file tests/data/factory_defaults.cnf.
+// The settings file as a first start writes it: the signature and the
+// factory defaults, the golden file tests/data/factory_defaults.cnf.
 std::string FactoryDefaultFile();
-// The factory-default file with some slots (1 to 59) replaced.
+// How many slots a settings file has: the golden file's lines but the
+// signature.
+int SlotCount();
+// The factory-default file with some slots (1 to SlotCount()) replaced.
 std::string SettingsFileWith(const std::map<int, std::string>& slots);
 // The file's lines without their CR LF; false when a line lacks it.
 bool SplitCrLfLines(const std::string& bytes, std::vector<std::string>* lines);

@@ -60,7 +60,7 @@ namespace km::e2e {
   if (!SplitCrLfLines(file, lines)) {
     return ::testing::AssertionFailure() << "a line of KM.CNF lacks its CR LF";
   }
-  if (lines->size() != 60) {
+  if (static_cast<int>(lines->size()) != 1 + SlotCount()) {
     return ::testing::AssertionFailure() << "KM.CNF holds " << lines->size() << " lines";
   }
   return ::testing::AssertionSuccess();

@@ -34,7 +34,7 @@ namespace km::e2e {
 // settings file whole.
 ::testing::AssertionResult SaveAndReadFile(PtyTerminal& terminal, std::string* file);
 
-// The same, with the settings file as its 60 lines (signature first, so
+// The same, with the settings file as its lines (signature first, so
 // that line n + 1 is slot n).
 ::testing::AssertionResult SaveAndReadSettings(PtyTerminal& terminal,
                                                std::vector<std::string>* lines);

@@ -19,7 +19,7 @@ TEST(StartUp, FirstStartWritesTheFactoryDefaultsBeforeTheMenuWaits) {
   ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
   std::vector<std::string> lines;
   ASSERT_TRUE(SplitCrLfLines(file, &lines)) << "a line without CR LF";
-  ASSERT_EQ(lines.size(), 60u);
+  ASSERT_EQ(static_cast<int>(lines.size()), 1 + SlotCount());
   EXPECT_EQ(lines[0], "KOVA-MAXI 2.8");
   EXPECT_EQ(lines[1], "Sale Cat #1");
   EXPECT_EQ(lines[31].size(), 79u);

@@ -59,7 +59,7 @@ class FakeFileSystem : public FileSystem {
   // Makes every Replace refuse, as the disk's refuses to give a file away.
   FileRefusal refuse_replaces = FileRefusal::kNone;
 
-  // Every call in order, as "Replace KM.CNF", "ReadHead KM.CNF 60", ...
+  // Every call in order, as "Replace KM.CNF", "ReadHead CUSTOMER.DTA 0", ...
   std::vector<std::string> calls;
   // How many Replace and Remove calls were made, failed ones included.
   int ChangeAttempts() const;

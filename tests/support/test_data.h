@@ -2,7 +2,7 @@
 // Files kept under tests/data for the unit and end-to-end tests alike, byte
 // for byte:
 //   factory_defaults.cnf  the settings file a first start writes: the
-//                         signature and the 59 factory defaults, each line
+//                         signature and the factory defaults, each line
 //                         ended by CR LF
 //   factory_listing.prn   the settings listing of the factory defaults as
 //                         the printer gets it, printed on 04-30-1991
