@@ -34,8 +34,6 @@ struct Case {
   std::string in = "";
 };
 
-const std::string kLongLine(80, 'x');
-
 TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
   const std::string defaults = DefaultsWith();
   const Case cases[] = {
