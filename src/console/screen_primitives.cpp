@@ -93,7 +93,7 @@ void ShowNotice(Console& console, std::string_view message) {
 void WriteVideo(Console& console, std::string_view text, int row, int column,
                 std::uint8_t attribute) {
   if (text.empty()) return;
-  console.WriteCells(row, column, attribute, text);
+  console.StoreCells(row, column, attribute, text);
 }
 
 }  // namespace km

@@ -87,7 +87,7 @@ TEST(DrawFrame, RightEdgeLiesOneLeftOfTheBoundAndInteriorIsCleared) {
   Console& console = t.session.console;
   console.SetColour(colour::kBrightWhite, colour::kBlue);
   console.Clear();
-  console.WriteCells(10, 30, kLightGreyOnBlack, "XXXX");
+  console.StoreCells(10, 30, kLightGreyOnBlack, "XXXX");
   console.SetColour(colour::kBrightWhite, colour::kBlack);
   DrawFrame(console, 9, 22, 12, 58);
   const ScreenImage& image = console.Image();
@@ -219,8 +219,8 @@ TEST(OpenBlueScreen, ClearsToBlueDrawsTheKeyHelpAndTheFirstFrame) {
     TestSession t;
     Console& console = t.session.console;
     console.SetBorder(colour::kRed);
-    console.WriteCells(10, 30, kYellowOnBlack, "left over");
-    console.WriteCells(1, 1, kBrightWhiteOnRed, "and here");
+    console.StoreCells(10, 30, kYellowOnBlack, "left over");
+    console.StoreCells(1, 1, kBrightWhiteOnRed, "and here");
     OpenBlueScreen(console, {9, 22, 12, 58}, border);
     const ScreenImage& image = console.Image();
     EXPECT_TRUE(TextIs(image, WithRows(kFrameText, kKeyHelpTextRows)));
@@ -301,8 +301,8 @@ TEST(ShowNotice, RedPanelGreyBarAndMessageWithTheCursorBehindIt) {
 TEST(ConsoleOutput, WrapsAtColumn80AndScrollsBehindRow25) {
   TestSession t;
   Console& console = t.session.console;
-  console.WriteCells(1, 1, kYellowOnBlack, "top");
-  console.WriteCells(2, 1, kYellowOnBlack, "second");
+  console.StoreCells(1, 1, kYellowOnBlack, "top");
+  console.StoreCells(2, 1, kYellowOnBlack, "second");
   console.MoveCursor(25, 79);
   console.Print("ab");  // 'b' fills column 80 of the last row: the page scrolls
   const ScreenImage& image = console.Image();

@@ -170,8 +170,8 @@ TEST(PrintedOutputMenu, AnsweringAYesNoQuestionRewritesOnlyThePromptRow) {
   terminal.Press("dy");
   terminal.mark_at_read = 2;  // while the question waits
   terminal.mark = [&] {
-    session.console.WriteCells(3, 10, kLightGreyOnBlack, "MARK");
-    session.console.WriteCells(16, 10, kLightGreyOnBlack, "MARK");
+    session.console.StoreCells(3, 10, kLightGreyOnBlack, "MARK");
+    session.console.StoreCells(16, 10, kLightGreyOnBlack, "MARK");
   };
   EXPECT_FALSE(RunScreen(session, PrintedOutputMenu));
   const ScreenImage& s = terminal.LastPresented();
