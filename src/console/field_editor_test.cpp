@@ -183,7 +183,7 @@ TEST(EditField, CursorBehindAFieldEndingInColumn80StaysInColumn80) {
   std::int16_t exit_code = 0;
   EditField(t.session, value, 8, 12, 73, allow::kEverything, false, kYellowOnBlack, exit_code);
   EXPECT_EQ(t.terminal.LastPresented().cursor_row, 12);
-  EXPECT_EQ(t.terminal.LastPresented().cursor_column, 80);
+  EXPECT_EQ(t.terminal.LastPresented().cursor_column, kScreenColumns);
   EXPECT_EQ(TextAt(t.session.console.Image(), 12, 73, 8), "ABCDEFGH");
 }
 

@@ -417,9 +417,9 @@ TEST(SetDateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
     }
     EXPECT_FALSE(returned);  // waits for a key under the notice
     const int width = static_cast<int>(notice.size());
-    ASSERT_LE(width, 44);
-    EXPECT_EQ(TextAt(s, 20, PrintCenteredColumn(width), width), notice);
-    EXPECT_EQ(s.At(19, 17).attribute, kBrightWhiteOnRed);
+    ASSERT_LE(width, kNoticeBarWidth);
+    EXPECT_EQ(TextAt(s, kNoticeMessageRow, PrintCenteredColumn(width), width), notice);
+    EXPECT_EQ(s.At(kNoticeTop, kNoticeLeft).attribute, kBrightWhiteOnRed);
     EXPECT_EQ(TextAt(s, 8, 33, 6), "DATE: ");  // over the confirmation screen
     EXPECT_EQ(t->terminal.bells(), 1);
 
@@ -485,11 +485,11 @@ TEST(SetDateAndTime, UpInTheTimeFieldAsksTheDateAgainInTheSameBox) {
 std::string NoticeShown(TestSession& t, bool returned) {
   if (returned) return "";
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(s.At(19, 17).attribute, kBrightWhiteOnRed) << ScreenDump(s);
-  const std::string row = RowText(s, 20);
-  const size_t first = row.find_first_not_of(' ', 18);
-  const size_t last = row.find_last_not_of(' ', 61);
-  return first > last ? "" : row.substr(first, last - first + 1);
+  EXPECT_EQ(s.At(kNoticeTop, kNoticeLeft).attribute, kBrightWhiteOnRed) << ScreenDump(s);
+  const std::string bar = NoticeBarText(s);
+  const size_t first = bar.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return bar.substr(first, bar.find_last_not_of(' ') - first + 1);
 }
 
 // The local date and time of `moment`: year, month, day, hour, minute, second.

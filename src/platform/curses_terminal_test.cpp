@@ -306,14 +306,14 @@ TEST(CursesTerminal, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
 TEST(CursesTerminal, TooSmallAWindowShowsANoticeUntilItGrows) {
   PtyChild child(ShowMarkerAndReadKeys);
   ASSERT_EQ(child.TakeReport(1), "R");
-  child.Resize(24, 80);
+  child.Resize(kScreenRows - 1, kScreenColumns);
   EXPECT_TRUE(child.WaitForOutput("please enlarge the window"));
   const size_t small = child.output().size();
   child.Type("x");  // refused with the bell while the page cannot be seen
   EXPECT_TRUE(child.WaitForOutput("\a", small));
 
   const size_t before = child.output().size();
-  child.Resize(25, 80);
+  child.Resize(kScreenRows, kScreenColumns);
   EXPECT_TRUE(child.WaitForOutput("MARKER", before));
   child.Type("y");
   EXPECT_EQ(child.TakeReport(1), "y");

@@ -129,7 +129,7 @@ TEST(MainMenu, AFailedHandOverIsToldAndEndsWithStatusOne) {
   t.terminal.Press("<f10><ret>");
   ASSERT_TRUE(RunScreen(t, RunConfigure));
   EXPECT_EQ(t.session.exit_status, 1);
-  EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 19, 44),
+  EXPECT_EQ(NoticeBarText(t.terminal.LastPresented()),
             std::string(7, ' ') + " CANNOT START KM - NOT FOUND " + std::string(8, ' '));
   EXPECT_NE(t.files.Find("KM.CNF"), nullptr);
 }
@@ -155,7 +155,7 @@ TEST(StartUp, TheNoticeOfAShortFileNamesHowManyValuesWereMissing) {
   t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\n");  // written on Linux: LF alone
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(TextAt(s, 20, 19, 44),
+  EXPECT_EQ(NoticeBarText(s),
             "  KM.CNF LACKED " + std::to_string(kSlotCount) + " SETTINGS - DEFAULTS USED ");
   EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
 }

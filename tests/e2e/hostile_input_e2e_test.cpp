@@ -323,9 +323,10 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
       // No colour is ever asked for, which the colour pictures cannot show:
       // the grey band in the title box (light blue on light grey) is
       // reverse, the title (bright white on black) bold and not reverse.
-      EXPECT_TRUE(terminal.ColoursAt(1, 1, 80, kDefaultColour, kDefaultColour));
-      EXPECT_TRUE(terminal.ColoursAt(4, 1, 80, kDefaultColour, kDefaultColour));
-      EXPECT_TRUE(terminal.ColoursAt(25, 1, 80, kDefaultColour, kDefaultColour));
+      EXPECT_TRUE(terminal.ColoursAt(1, 1, kScreenColumns, kDefaultColour, kDefaultColour));
+      EXPECT_TRUE(terminal.ColoursAt(4, 1, kScreenColumns, kDefaultColour, kDefaultColour));
+      EXPECT_TRUE(
+          terminal.ColoursAt(kScreenRows, 1, kScreenColumns, kDefaultColour, kDefaultColour));
       EXPECT_TRUE(terminal.CellAt(4, 19).reverse);
       EXPECT_TRUE(terminal.CellAt(4, 21).bold);
       EXPECT_FALSE(terminal.CellAt(4, 21).reverse);
@@ -378,7 +379,7 @@ TEST(HostileInput, TerminalsThatCannotShowTheScreensAreRefusedClearly) {
     EXPECT_EQ(status->code, 2);
     EXPECT_EQ(terminal.TextAt(1, 1, static_cast<int>(std::string(c.message).size())), c.message)
         << terminal.ScreenDump();
-    EXPECT_EQ(terminal.RowText(2), std::string(80, ' '));
+    EXPECT_EQ(terminal.RowText(2), std::string(kScreenColumns, ' '));
     ASSERT_TRUE(terminal.CurrentModes().has_value());
     EXPECT_TRUE(SameModes(*terminal.CurrentModes(), terminal.StartModes()));
     EXPECT_EQ(SettingsLeftOn(terminal.Output()), std::vector<std::string>{});

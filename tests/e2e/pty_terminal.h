@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "e2e/terminal_keys.h"
+#include "platform/screen_image.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -76,8 +77,8 @@ struct TerminalAnswers {
 struct RunOptions {
   std::string term = "xterm-256color";
   TerminalAnswers answers;
-  int rows = 25;
-  int cols = 80;
+  int rows = kScreenRows;
+  int cols = kScreenColumns;
   KeyStyle keys = KeyStyle::kXterm;
   // Added to, or replacing, the defaults: TERM, PATH (the stand-in folder
   // first, then /usr/bin:/bin), LC_ALL=C.UTF-8, HOME (the working folder)
@@ -223,7 +224,7 @@ class PtyTerminal {
   friend struct ScreenHooks;
 
   std::filesystem::path top_, work_, bin_;
-  int rows_ = 25, cols_ = 80;
+  int rows_ = kScreenRows, cols_ = kScreenColumns;
   KeyStyle key_style_ = KeyStyle::kXterm;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;

@@ -433,8 +433,7 @@ std::vector<std::string> FolderListing(const PtyTerminal& terminal) {
 }
 
 std::vector<std::string> SettingsLeftOn(const std::string& output, int own_cursor_style) {
-  constexpr int kRows = 25;
-  const TerminalSettings s = ReadSettings(output, kRows);
+  const TerminalSettings s = ReadSettings(output, kScreenRows);
   std::vector<std::string> left;
   const auto check_modes = [&](const std::map<int, bool>& modes,
                                const std::map<int, ModeInfo>& known, const char* lead) {
@@ -465,7 +464,7 @@ std::vector<std::string> SettingsLeftOn(const std::string& output, int own_curso
 }
 
 std::vector<std::string> SettingsEverChanged(const std::string& output) {
-  const TerminalSettings s = ReadSettings(output, 25);
+  const TerminalSettings s = ReadSettings(output, kScreenRows);
   return {s.changed.begin(), s.changed.end()};
 }
 

@@ -95,7 +95,8 @@ struct ScreenShot {
   std::vector<Cell> cells;
   std::string dump;
 };
-ScreenShot TakeScreenShot(const PtyTerminal& terminal, int rows = 25, int cols = 80);
+ScreenShot TakeScreenShot(const PtyTerminal& terminal, int rows = kScreenRows,
+                          int cols = kScreenColumns);
 // Whether the screen shows the shot again, cell for cell: text, colours,
 // bold, blink and reverse.
 ::testing::AssertionResult ShowsAgain(const PtyTerminal& terminal, const ScreenShot& shot);

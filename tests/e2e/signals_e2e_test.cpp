@@ -335,7 +335,7 @@ TEST_P(WindowResize, RedrawsAtEachSizeAndKeepsWorking) {
     // read back stays 80 x 25, so the program's clearing of the columns
     // right of the page lands on column 80 here; columns 1 to 79 are the
     // page as it must be.
-    const ScreenShot left_part = TakeScreenShot(terminal, 25, 79);
+    const ScreenShot left_part = TakeScreenShot(terminal, kScreenRows, kScreenColumns - 1);
     size_t mark = terminal.Output().size();
     ASSERT_TRUE(job.Resize(30, 100));
     ASSERT_TRUE(terminal.WaitFor(
@@ -356,7 +356,7 @@ TEST_P(WindowResize, RedrawsAtEachSizeAndKeepsWorking) {
                                  "a beep for a key typed at the notice"));
 
     mark = terminal.Output().size();
-    ASSERT_TRUE(job.Resize(25, 80));
+    ASSERT_TRUE(job.Resize(kScreenRows, kScreenColumns));
     ASSERT_TRUE(WaitUntilShownAgain(terminal, before));
     EXPECT_TRUE(WaitForCursor(terminal, row, col));
     ASSERT_TRUE(Finish(terminal, where));

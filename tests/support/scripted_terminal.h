@@ -89,5 +89,8 @@ struct TestSession {
 std::string RowText(const ScreenImage& image, int row);
 // Characters of (row, column .. column + length - 1).
 std::string TextAt(const ScreenImage& image, int row, int column, int length);
+// The characters of the notice panel's grey bar, over which ShowNotice
+// centres its message.
+std::string NoticeBarText(const ScreenImage& image);
 
 }  // namespace km::testing
