@@ -21,6 +21,7 @@
 #include "kmcnf/number_words.h"
 #include "platform/folder_lock.h"
 #include "settings/settings_text.h"
+#include "settings/slot_map.h"
 #include "support/fake_file_system.h"
 #include "support/fake_settings_lock.h"
 #include "support/kmcnf_run.h"
@@ -81,7 +82,7 @@ TEST(KmcnfFiles, AChangeWaitsForAnotherChangeButNotForKmconfig) {
   const KmcnfOutcome preview = Kmcnf({"set", "--dry-run", "copies=3"});
   EXPECT_EQ(preview.status, 0) << preview.err;
   EXPECT_EQ(preview.out, "copies: 2 -> 3\n");
-  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{17, "2"}}));
+  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{slot::kCopies, "2"}}));
 }
 
 // What a change asks of the lock: to wait for another change 10 s, or as
@@ -122,7 +123,7 @@ TEST(KmcnfFiles, DefaultsDecideWhetherAFileIsThereUnderTheLock) {
     return Kmcnf({"defaults", "--wait", "30"});
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const std::string saved = DefaultsWith({{1, "Saved at F10"}});
+  const std::string saved = DefaultsWith({{CategoryNameSlot(1), "Saved at F10"}});
   folder.Write("KM.CNF", saved);
   kmconfig.Release();
   const KmcnfOutcome outcome = defaults.get();
@@ -171,7 +172,7 @@ TEST(KmcnfFiles, RootKeepsTheShopsOwnerAndGivesANewFileTheFolders) {
     fs::create_directory("shop");
     ASSERT_EQ(chown("shop", kShopUser, kShopGroup), 0);
     if (c.file_there) {
-      folder.Write("shop/KM.CNF", DefaultsWith({{44, ".07"}}));
+      folder.Write("shop/KM.CNF", DefaultsWith({{slot::kTaxRate, ".07"}}));
       ASSERT_EQ(chown("shop/KM.CNF", kShopUser, kShopGroup), 0);
       ASSERT_EQ(chmod("shop/KM.CNF", 0640), 0);
     }
@@ -228,7 +229,7 @@ TEST(KmcnfFiles, RootRefusesALinkThatLeadsItsWritesToAnotherOwnersFile) {
   fs::remove("KM.CNF");
   fs::create_symlink(folder.path() / "etc/KM.CNF", "KM.CNF");
   EXPECT_EQ(Kmcnf({"set", "copies=2"}).status, 0);
-  EXPECT_EQ(folder.Read("etc/KM.CNF"), DefaultsWith({{17, "2"}}));
+  EXPECT_EQ(folder.Read("etc/KM.CNF"), DefaultsWith({{slot::kCopies, "2"}}));
   EXPECT_EQ(OwnerOf("etc/KM.CNF").user, kShopUser);
 }
 
@@ -262,7 +263,7 @@ TEST(KmcnfFiles, AFileFarLargerThanASettingsFileIsNotReadWhole) {
             "KM.CNF:" + std::to_string(kSettingsLineCount + 1) + ": the file goes on after the " +
                 OrdinalWords(kSettingsLineCount) + " line; a save drops that\n");
   ASSERT_EQ(Kmcnf({"set", "copies=2"}).status, 0);
-  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{17, "2"}}));
+  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{slot::kCopies, "2"}}));
 }
 
 TEST(KmcnfFiles, ImportReadsPipesAndDevicesButTheSettingsFileMustBeAFile) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/slot_map.h"
 #include "support/fake_file_system.h"
 
 namespace km {
@@ -85,13 +86,13 @@ TEST_F(SettingsFileTest, ValuesLoadTrimmedAndTwoSavesGiveTheSameBytes) {
   EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.error, "");
   EXPECT_EQ(report_.missing_values, 0);
-  EXPECT_EQ(table_[1], "Tools");
-  EXPECT_EQ(table_[2], "");
-  EXPECT_EQ(table_[59], "v59");
+  EXPECT_EQ(table_[CategoryNameSlot(1)], "Tools");
+  EXPECT_EQ(table_[CategoryNameSlot(2)], "");
+  EXPECT_EQ(table_[slot::kCentreComments], "v59");
   EXPECT_EQ(files_.ChangeAttempts(), 0) << "loading alone rewrites nothing";
   EXPECT_EQ(files_.Bytes("KM.CNF"), text);
 
-  table_[1] = "Padded     ";  // as a screen pads it: written with its blanks
+  table_[CategoryNameSlot(1)] = "Padded     ";  // as a screen pads it: written with its blanks
   std::string error;
   ASSERT_TRUE(SaveSettings(files_, table_, &error)) << error;
   const std::string first = files_.Bytes("KM.CNF");
@@ -100,7 +101,7 @@ TEST_F(SettingsFileTest, ValuesLoadTrimmedAndTwoSavesGiveTheSameBytes) {
   EXPECT_EQ(files_.Bytes("KM.CNF"), first);
 
   Load();
-  EXPECT_EQ(table_[1], "Padded");
+  EXPECT_EQ(table_[CategoryNameSlot(1)], "Padded");
 }
 
 TEST_F(SettingsFileTest, LinesAfterTheLastSlotsGoAtTheNextSave) {
@@ -108,7 +109,7 @@ TEST_F(SettingsFileTest, LinesAfterTheLastSlotsGoAtTheNextSave) {
   Load();
   EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.missing_values, 0);
-  EXPECT_EQ(table_[59], "v59");
+  EXPECT_EQ(table_[slot::kCentreComments], "v59");
   std::string error;
   ASSERT_TRUE(SaveSettings(files_, table_, &error)) << error;
   EXPECT_EQ(files_.Bytes("KM.CNF"), NumberedFile());
@@ -121,10 +122,10 @@ TEST_F(SettingsFileTest, ShortFileIsFilledWithDefaultsAndCounted) {
   EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.error, "");
   EXPECT_EQ(report_.missing_values, kSlotCount - 2);
-  EXPECT_EQ(table_[1], "Tools");
-  EXPECT_EQ(table_[2], "Parts");
-  EXPECT_EQ(table_[3], "Sale Cat #3");
-  EXPECT_EQ(table_[59], "NO");
+  EXPECT_EQ(table_[CategoryNameSlot(1)], "Tools");
+  EXPECT_EQ(table_[CategoryNameSlot(2)], "Parts");
+  EXPECT_EQ(table_[CategoryNameSlot(3)], "Sale Cat #3");
+  EXPECT_EQ(table_[slot::kCentreComments], "NO");
   // Until the operator saves, the file stays as it was.
   EXPECT_EQ(files_.ChangeAttempts(), 0);
   EXPECT_EQ(files_.Bytes("KM.CNF"), text);
@@ -335,8 +336,8 @@ TEST_F(SettingsFileTest, ReadingAloneNeverCreatesReplacesOrCleansUp) {
     EXPECT_EQ(files.ChangeAttempts(), 0);
     for (const std::string& call : files.calls) EXPECT_FALSE(call.starts_with("RemoveLeftovers"));
     if (c.state == SettingsFileState::kLoaded) {
-      EXPECT_EQ(table[1], "Tools");
-      EXPECT_EQ(table[2], "Sale Cat #2");
+      EXPECT_EQ(table[CategoryNameSlot(1)], "Tools");
+      EXPECT_EQ(table[CategoryNameSlot(2)], "Sale Cat #2");
     } else {
       ExpectSameTable(table, Untouched());
     }
@@ -351,7 +352,7 @@ TEST_F(SettingsFileTest, AnotherPathIsUsedThroughoutAndNamedInTheReasons) {
   EXPECT_EQ(files_.Find("KM.CNF"), nullptr);
   EXPECT_EQ(files_.calls.front(), "RemoveLeftovers " + path);
 
-  table_[1] = "Tools";
+  table_[CategoryNameSlot(1)] = "Tools";
   std::string error;
   ASSERT_TRUE(SaveSettings(files_, table_, &error, path)) << error;
   EXPECT_EQ(files_.Bytes(path), FormatSettings(table_));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/colours.h"
+#include "settings/slot_map.h"
 #include "shell/start_up.h"
 #include "support/main_menu_pictures.h"
 #include "support/screen_script.h"
@@ -140,10 +141,10 @@ TEST(StartUp, AFileWithTooFewValuesIsToldOnceThenTheMenuHasTheDefaults) {
   t.terminal.Press("<ret>");  // answers the notice
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   EXPECT_EQ(t.terminal.bells(), 1);
-  EXPECT_EQ(t.session.settings[1], "Coffee");
-  EXPECT_EQ(t.session.settings[2], "Tea");
-  EXPECT_EQ(t.session.settings[3], "Sale Cat #3");
-  EXPECT_EQ(t.session.settings[59], "NO");
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(1)], "Coffee");
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(2)], "Tea");
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(3)], "Sale Cat #3");
+  EXPECT_EQ(t.session.settings[slot::kCentreComments], "NO");
   EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 39),
             " Enter '1st LETTER' Of Your Selection: ");
   // Until the operator saves, the file stays as it was.
