@@ -92,13 +92,13 @@ TEST(KmcnfFiles, AChangeAsksTheLockForItsWaits) {
   const struct {
     std::vector<std::string> args;
     std::vector<std::string> calls;
-  } kCases[] = {
+  } cases[] = {
       {{"set", "copies=2"}, {"Take KM.CNF 10000 0"}},
       {{"set", "--wait", "3", "copies=2"}, {"Take KM.CNF 10000 3000"}},
       {{"defaults", "--force", "--wait", "30"}, {"Take KM.CNF 30000 30000"}},
       {{"get", "copies"}, {}},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     testing::FakeFileSystem file_system;
     file_system.PutFile("KM.CNF", DefaultsWith());
@@ -159,14 +159,14 @@ TEST(KmcnfFiles, RootKeepsTheShopsOwnerAndGivesANewFileTheFolders) {
     const char* name;
     bool file_there;
     std::vector<std::string> args;
-  } kCases[] = {
+  } cases[] = {
       {"set", true, {"set", "copies=2"}},
       {"import", true, {"import", "-"}},
       {"defaults --force", true, {"defaults", "--force"}},
       {"set --create", false, {"set", "--create", "copies=2"}},
       {"defaults", false, {"defaults"}},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     fs::create_directory("shop");
@@ -200,15 +200,15 @@ TEST(KmcnfFiles, RootRefusesALinkThatLeadsItsWritesToAnotherOwnersFile) {
   const struct {
     const char* target;
     std::vector<std::string> args;
-  } kCases[] = {
+  } cases[] = {
       {"etc/passwd", {"defaults", "--force", "--json"}},
       {"etc/root.cnf", {"set", "--json", "copies=2"}},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     const std::string before = folder.Read(c.target);
     fs::remove("KM.CNF");
-    fs::create_symlink(folder.path() / c.target, "KM.CNF");
+    fs::create_symlink(folder.Path() / c.target, "KM.CNF");
     ASSERT_EQ(lchown("KM.CNF", kShopUser, kShopGroup), 0);
     const KmcnfOutcome outcome = Kmcnf(c.args);
     EXPECT_EQ(outcome.status, 1);
@@ -227,7 +227,7 @@ TEST(KmcnfFiles, RootRefusesALinkThatLeadsItsWritesToAnotherOwnersFile) {
   folder.Write("etc/KM.CNF", DefaultsWith());
   ASSERT_EQ(chown("etc/KM.CNF", kShopUser, kShopGroup), 0);
   fs::remove("KM.CNF");
-  fs::create_symlink(folder.path() / "etc/KM.CNF", "KM.CNF");
+  fs::create_symlink(folder.Path() / "etc/KM.CNF", "KM.CNF");
   EXPECT_EQ(Kmcnf({"set", "copies=2"}).status, 0);
   EXPECT_EQ(folder.Read("etc/KM.CNF"), DefaultsWith({{slot::kCopies, "2"}}));
   EXPECT_EQ(OwnerOf("etc/KM.CNF").user, kShopUser);
@@ -311,7 +311,7 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
     std::vector<std::string> args;
     int status;
     std::string first_line;
-  } kCases[] = {
+  } cases[] = {
       {{"-f", "folder.cnf", "show"}, 1, "kmcnf: folder.cnf: cannot be read: a folder, not a file"},
       {{"diff", "nothere.cnf"}, 2, "kmcnf: nothere.cnf: no such file"},
       {{"-f", "nothere.cnf", "show"},
@@ -329,7 +329,7 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
       {{"show", "extra"}, 2, "kmcnf: show takes no 'extra' (kmcnf show --help says what it takes)"},
       {{"get", "colour"}, 1, "kmcnf: no setting named 'colour' (kmcnf names lists them)"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     const KmcnfOutcome outcome = Kmcnf(c.args);
     EXPECT_EQ(outcome.status, c.status) << ::testing::PrintToString(c.args);
     EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.first_line);

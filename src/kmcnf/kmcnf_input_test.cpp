@@ -202,7 +202,7 @@ TEST(KmcnfInput, NoControlCharacterReachesTheTerminal) {
     std::string file;
     std::vector<std::string> args;
     std::string in;
-  } kCases[] = {
+  } cases[] = {
       {"a title set through a JSON value",
        DefaultsWith(),
        {"import", "-"},
@@ -234,7 +234,7 @@ TEST(KmcnfInput, NoControlCharacterReachesTheTerminal) {
        ""},
       {"a document's broken token", DefaultsWith(), {"import", "-"}, "\x1b]0;owned\x07"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     folder.Write("KM.CNF", c.file);

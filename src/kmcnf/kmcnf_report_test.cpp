@@ -53,7 +53,7 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
     int status;
     json report;
     bool locked = false;  // kmconfig holds the settings meanwhile
-  } kCases[] = {
+  } cases[] = {
       {"a change",
        DefaultsWith(),
        {"set", "--json", "tax-rate=.0625", "copies=2"},
@@ -132,7 +132,7 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
        0,
        Report(true, false, false, {{"category-1", {{"old", "Café"}, {"new", "Thé"}}}})},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     if (c.file) folder.Write("KM.CNF", *c.file);
@@ -155,7 +155,7 @@ TEST(KmcnfReport, ExitCodeThreeForAChangeMadeOrThatWouldBe) {
     const char* name;
     std::vector<std::string> args;
     int status;
-  } kCases[] = {
+  } cases[] = {
       {"a change", {"set", "--exit-code", "copies=2"}, 3},
       {"a change a dry run would make", {"set", "--exit-code", "--dry-run", "copies=2"}, 3},
       {"no change", {"set", "--exit-code", "copies=1"}, 0},
@@ -165,7 +165,7 @@ TEST(KmcnfReport, ExitCodeThreeForAChangeMadeOrThatWouldBe) {
       {"defaults that change", {"defaults", "--force", "--exit-code"}, 3},
       {"without --exit-code, a change is 0", {"set", "copies=2"}, 0},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     folder.Write("KM.CNF", DefaultsWith({{slot::kTaxRate, ".07"}}));
@@ -181,7 +181,7 @@ TEST(KmcnfReport, CreateTakesAMissingFileAsTheFactoryDefaults) {
     int status;
     std::string out;
     std::optional<std::string> file_after;
-  } kCases[] = {
+  } cases[] = {
       {"a missing file, in one write",
        std::nullopt,
        {"set", "--create", "copies=2"},
@@ -213,7 +213,7 @@ TEST(KmcnfReport, CreateTakesAMissingFileAsTheFactoryDefaults) {
        "",
        std::nullopt},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     if (c.file) folder.Write("KM.CNF", *c.file);
@@ -240,7 +240,7 @@ TEST(KmcnfReport, DefaultsRewriteOnlyWhatDiffersAndReportIt) {
     int status;
     std::string out;
     bool rewritten;
-  } kCases[] = {
+  } cases[] = {
       {"two settings differ",
        DefaultsWith({{slot::kCopies, "2"}, {CategoryNameSlot(12), "FREIGHT"}}),
        {"defaults", "--force"},
@@ -269,7 +269,7 @@ TEST(KmcnfReport, DefaultsRewriteOnlyWhatDiffersAndReportIt) {
        false},
       {"a missing file is made", std::nullopt, {"defaults"}, 0, "", true},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     struct stat before {};
@@ -315,7 +315,7 @@ TEST(KmcnfReport, FileAndRawMayFollowTheCommand) {
   const struct {
     std::vector<std::string> args;
     std::string out;
-  } kCases[] = {
+  } cases[] = {
       {{"get", "tax-rate", "-f", "other.cnf"}, ".07\n"},
       {{"-f", "other.cnf", "get", "tax-rate"}, ".07\n"},
       {{"get", "1", "--raw", "-f", "other.cnf"}, "Caf\x82\n"},
@@ -323,7 +323,7 @@ TEST(KmcnfReport, FileAndRawMayFollowTheCommand) {
       {{"set", "copies=3", "--file", "other.cnf", "tax-rate=.08"},
        "copies: 1 -> 3\ntax-rate: .07 -> .08\n"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     const KmcnfOutcome outcome = Kmcnf(c.args);
     EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(c.args) << outcome.err;
     EXPECT_EQ(outcome.out, c.out) << ::testing::PrintToString(c.args);

@@ -141,7 +141,7 @@ TEST(PrintedOutputMenu, YesNoQuestionsReplaceThePromptRowWithTheCursorBehindTheC
     t.terminal.Press(c.key);
     EXPECT_EQ(RunSubMenu(t), Way::kElsewhere);
     const ScreenImage& s = t.terminal.LastPresented();
-    EXPECT_EQ(t.terminal.bells(), 1);  // the attention beep
+    EXPECT_EQ(t.terminal.Bells(), 1);  // the attention beep
     EXPECT_TRUE(TextIs(s, c.text));
     EXPECT_TRUE(ColoursAre(s, c.colours));
     EXPECT_TRUE(CursorIs(s, 15, c.cursor_column, CursorShape::kNormal));
@@ -396,7 +396,7 @@ TEST(PrintedOutputMenu, KeyScriptsStoreTheirSlotsAndLeaveTheRightWay) {
     const Way way = RunSubMenu(t);
     EXPECT_EQ(Name(way), std::string(Name(c.way))) << ScreenDump(t.terminal.LastPresented());
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);
-    EXPECT_EQ(t.terminal.bells(), c.bells);
+    EXPECT_EQ(t.terminal.Bells(), c.bells);
     for (int slot = 1; slot <= kSlotCount; ++slot) {
       const auto found = c.changed.find(slot);
       const std::string expected = found == c.changed.end() ? Marker(slot) : found->second;

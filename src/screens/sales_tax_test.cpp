@@ -92,7 +92,7 @@ TEST(SalesTax, ExplanationPage) {
   EXPECT_TRUE(ColoursAre(s, kExplanationColours));
   EXPECT_EQ(s.border_colour, colour::kLightBlue);
   // The refused key beeped and was not echoed; the echo belongs behind the prompt.
-  EXPECT_EQ(t.terminal.bells(), 1);
+  EXPECT_EQ(t.terminal.Bells(), 1);
   EXPECT_TRUE(CursorIs(s, 14, 49, CursorShape::kNormal));
 }
 
@@ -112,7 +112,7 @@ TEST(SalesTax, ExplanationPageAnswers) {
     const bool returned = RunScreen(t, EditSalesTax);
     EXPECT_EQ(returned, !c.goes_on);
     EXPECT_EQ(TextAt(t.terminal.LastPresented(), 3, 25, 28) == kParameterTitle, c.goes_on);
-    EXPECT_EQ(t.terminal.bells(), 0);
+    EXPECT_EQ(t.terminal.Bells(), 0);
     // Leaving from the explanation touches no slot.
     if (!c.goes_on) {
       EXPECT_EQ(t.session.settings[CategoryTaxSlot(2)], "YESS");
@@ -264,7 +264,7 @@ TEST(SalesTax, Navigation) {
     const ScreenImage& s = t.terminal.LastPresented();
     SCOPED_TRACE(ScreenDump(s));
     EXPECT_EQ(s.cursor_row, c.row);
-    EXPECT_EQ(t.terminal.bells(), c.bells);
+    EXPECT_EQ(t.terminal.Bells(), c.bells);
     if (c.row == 8) {
       EXPECT_EQ(TextAt(s, 23, 6, 67), kRateExample);
     } else {

@@ -114,7 +114,7 @@ TEST(StartingNumbers, ANumberTooLargeBeepsAndIsEditedAgainAsTyped) {
   t.terminal.Press("<home><c-end>40000<ret>");
   EXPECT_FALSE(RunScreen(t, EditStartingNumbers));
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(t.terminal.bells(), 1);
+  EXPECT_EQ(t.terminal.Bells(), 1);
   const std::string too_large_text = WithRows(kCustomerNumberText, R"(
      8|      ║        Enter 'STARTING' Customer ID Number.....:   40000-        ║      |
   )");

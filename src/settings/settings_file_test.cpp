@@ -138,13 +138,13 @@ TEST_F(SettingsFileTest, SomethingElseBearingTheNameIsNeitherUsedNorReplaced) {
     FileKind kind;
     const char* load_error;
     const char* save_error;
-  } kCases[] = {
+  } cases[] = {
       {"a folder", &FakeFileSystem::PutFolder, FileKind::kDirectory,
        "KM.CNF IS A DIRECTORY - CANNOT BE USED", "KM.CNF IS A DIRECTORY"},
       {"a FIFO", &FakeFileSystem::PutFifo, FileKind::kOther,
        "KM.CNF IS NOT A FILE - CANNOT BE USED", "KM.CNF IS NOT A FILE"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeFileSystem files;
     (files.*c.put)("KM.CNF");
@@ -190,14 +190,14 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAloneWithTheDefaultsInMemory
     int read_error;
     int lookup_error;  // 0: the name is found to be a regular file
     const char* expected;
-  } kCases[] = {
+  } cases[] = {
       {"no read permission", EACCES, 0, "CANNOT READ KM.CNF - PERMISSION DENIED"},
       {"a disk error", EIO, 0, "CANNOT READ KM.CNF - DISK ERROR"},
       // Only a name that is not there at all makes a new file.
       {"its folder not searchable", EACCES, EACCES, "CANNOT READ KM.CNF - PERMISSION DENIED"},
       {"a loop of links", ELOOP, ELOOP, "CANNOT READ KM.CNF - TOO MANY LINKS"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeFileSystem files;
     files.PutFile("KM.CNF", NumberedFile());
@@ -237,7 +237,7 @@ TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   const struct {
     int error_number;
     const char* reason;
-  } kCases[] = {
+  } cases[] = {
       {ENOSPC, "DISK FULL"},
       {EDQUOT, "DISK FULL"},
       {EACCES, "PERMISSION DENIED"},
@@ -256,7 +256,7 @@ TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   };
   SettingsTable changed = Defaults();
   changed[1] = "never saved";
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     FakeFileSystem files;
     files.PutFile("KM.CNF", NumberedFile());
@@ -272,11 +272,11 @@ TEST_F(SettingsFileTest, ASaveThatWouldGiveTheFileAwayIsRefusedAndSaysWhy) {
   const struct {
     FileRefusal refusal;
     const char* reason;
-  } kCases[] = {
+  } cases[] = {
       {FileRefusal::kOwnerNotKept, "OWNER CANNOT BE KEPT"},
       {FileRefusal::kLinkNotTrusted, "LINK NOT FOLLOWED"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     FakeFileSystem files;
     files.PutFile("KM.CNF", NumberedFile());
@@ -307,7 +307,7 @@ TEST_F(SettingsFileTest, ReadingAloneNeverCreatesReplacesOrCleansUp) {
     SettingsFileState state;
     int missing_values;
     const char* error;
-  } kCases[] = {
+  } cases[] = {
       {"missing", [](FakeFileSystem&) {}, SettingsFileState::kMissing, 0, ""},
       {"wrong signature", [](FakeFileSystem& f) { f.PutFile("KM.CNF", NumberedFile("KM 2.8")); },
        SettingsFileState::kWrongSignature, 0, ""},
@@ -324,7 +324,7 @@ TEST_F(SettingsFileTest, ReadingAloneNeverCreatesReplacesOrCleansUp) {
       {"short", [](FakeFileSystem& f) { f.PutFile("KM.CNF", "KOVA-MAXI 2.8\nTools\n"); },
        SettingsFileState::kLoaded, kSlotCount - 1, ""},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeFileSystem files;
     c.set_up(files);

@@ -49,7 +49,7 @@ TEST(FactoryDefaults, SampleSlotsHoldTheirExactTexts) {
   const struct {
     int slot;
     const char* text;
-  } kCases[] = {
+  } cases[] = {
       {1, "Sale Cat #1"},
       {9, "Sale Cat #9"},
       {10, "Sale Cat 10"},
@@ -72,7 +72,7 @@ TEST(FactoryDefaults, SampleSlotsHoldTheirExactTexts) {
       {59, "NO"},
   };
   const SettingsTable table = Defaults();
-  for (const auto& c : kCases) EXPECT_EQ(table[c.slot], c.text) << "slot " << c.slot;
+  for (const auto& c : cases) EXPECT_EQ(table[c.slot], c.text) << "slot " << c.slot;
 }
 
 TEST(FactoryDefaults, ReplaceWhateverEverySlotHeld) {

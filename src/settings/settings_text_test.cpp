@@ -173,7 +173,7 @@ TEST(TrimBlanks, OnlyTheSpaceCharacterIsABlank) {
     std::string both;
     std::string leading;
     std::string trailing;
-  } kCases[] = {
+  } cases[] = {
       {"  Tools   ", "Tools", "Tools   ", "  Tools"},
       {"Sale Cat #1", "Sale Cat #1", "Sale Cat #1", "Sale Cat #1"},
       {" in  between ", "in  between", "in  between ", " in  between"},
@@ -183,7 +183,7 @@ TEST(TrimBlanks, OnlyTheSpaceCharacterIsABlank) {
       {" \xFF ", "\xFF", "\xFF ", " \xFF"},  // a non-breaking blank of code page 437 stays
       {std::string(" \0 ", 3), std::string("\0", 1), std::string("\0 ", 2), std::string(" \0", 2)},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(TrimBlanks(c.text), c.both) << "'" << c.text << "'";
     EXPECT_EQ(TrimLeadingBlanks(c.text), c.leading) << "'" << c.text << "'";
     EXPECT_EQ(TrimTrailingBlanks(c.text), c.trailing) << "'" << c.text << "'";

@@ -26,7 +26,7 @@ TEST(MainMenu, InvalidKeysBeepAndEchoNothingWhileLettersReturnToTheMenu) {
   TestSession t;
   t.terminal.Press("x7<up><ret><esc><f1>");
   EXPECT_FALSE(RunScreen(t, RunConfigure));
-  EXPECT_EQ(t.terminal.bells(), 4);
+  EXPECT_EQ(t.terminal.Bells(), 4);
   // The menu as drawn, nothing echoed.
   EXPECT_TRUE(TextIs(t.terminal.LastPresented(), kMenuText));
   EXPECT_TRUE(ColoursAre(t.terminal.LastPresented(), kMenuColours));
@@ -68,7 +68,7 @@ TEST(MainMenu, EachLetterOpensItsOwnFunctionAndNoOtherLetterIsTaken) {
   TestSession t;
   t.terminal.Press(other_letters);
   EXPECT_FALSE(RunScreen(t, RunConfigure));
-  EXPECT_EQ(t.terminal.bells(), static_cast<int>(other_letters.size()));
+  EXPECT_EQ(t.terminal.Bells(), static_cast<int>(other_letters.size()));
   EXPECT_TRUE(TextIs(t.terminal.LastPresented(), kMenuText));
 }
 
@@ -140,7 +140,7 @@ TEST(StartUp, AFileWithTooFewValuesIsToldOnceThenTheMenuHasTheDefaults) {
   t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
   t.terminal.Press("<ret>");  // answers the notice
   EXPECT_FALSE(RunScreen(t, RunConfigure));
-  EXPECT_EQ(t.terminal.bells(), 1);
+  EXPECT_EQ(t.terminal.Bells(), 1);
   EXPECT_EQ(t.session.settings[CategoryNameSlot(1)], "Coffee");
   EXPECT_EQ(t.session.settings[CategoryNameSlot(2)], "Tea");
   EXPECT_EQ(t.session.settings[CategoryNameSlot(3)], "Sale Cat #3");

@@ -41,7 +41,7 @@ void WriteTripwire(const PtyTerminal& terminal) {
 
 std::vector<std::string> TripwireMarks(const PtyTerminal& terminal) {
   std::vector<std::string> marks;
-  for (const auto& entry : std::filesystem::directory_iterator(terminal.stand_in_folder())) {
+  for (const auto& entry : std::filesystem::directory_iterator(terminal.StandInFolder())) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("ran-", 0) == 0) marks.push_back(name);
   }
@@ -111,7 +111,7 @@ TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
   for (int slot = 1; slot <= SlotCount(); ++slot) slots[slot] = LongValue(slot, length);
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", SettingsFileWith(slots));
-  const std::filesystem::path printed = terminal.stand_in_folder() / "printed";
+  const std::filesystem::path printed = terminal.StandInFolder() / "printed";
   terminal.WriteScript("lp", "cat > " + printed.string() + "\n", /*on_path=*/true);
   ASSERT_TRUE(StartKmconfig(terminal));
   std::map<int, std::string> expected = slots;
@@ -348,7 +348,7 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
 // and end with status 1 instead of 2.
 RunOptions CursesFailingToStart(const PtyTerminal& terminal) {
   RunOptions options;
-  const std::filesystem::path suppressions = terminal.stand_in_folder() / "leaks";
+  const std::filesystem::path suppressions = terminal.StandInFolder() / "leaks";
   std::ofstream(suppressions) << "leak:libtinfo.so\n";
   options.env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + suppressions.string();
   return options;
@@ -397,7 +397,7 @@ TEST(HostileInput, ControlCharactersInAnArgumentOrTheTerminalTypeDriveNoTerminal
   const std::string shown = "\\x1B]0;owned\\x07\\x9B2J";
   {
     PtyTerminal folders;
-    const PipedResult refused = RunWithoutTerminal(KMCONFIG_BINARY, {hostile}, folders.folder());
+    const PipedResult refused = RunWithoutTerminal(KMCONFIG_BINARY, {hostile}, folders.Folder());
     EXPECT_EQ(refused.status.code, 2);
     EXPECT_EQ(refused.err,
               "kmconfig: unknown argument '" + shown + "'\nusage: kmconfig [--help | --version]\n");

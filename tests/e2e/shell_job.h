@@ -45,7 +45,7 @@ class ShellJob {
                                           const std::vector<std::string>& args,
                                           const std::string& name,
                                           const ShellJobOptions& options = {});
-  pid_t pid() const { return pid_; }
+  pid_t Pid() const { return pid_; }
 
   // Sends the signal to kmconfig alone.
   void Signal(int signal_number) const;

@@ -37,7 +37,7 @@ class ScriptedTerminal : public Terminal {
   void Press(std::string_view script);
   void Press(Key key) { keys_.push_back(key); }
 
-  int bells() const { return bells_; }
+  int Bells() const { return bells_; }
   void ResetBells() { bells_ = 0; }
   size_t KeysLeft() const { return keys_.size(); }
   const ScreenImage& LastPresented() const { return last_; }
