@@ -110,7 +110,7 @@ Decoded Decode(Key key, bool prefixed, const EditorOptions& options) {
 class LineEditorRun {
  public:
   LineEditorRun(Session& session, std::string& buffer, int text_length, int allowed, bool must_fill,
-            int attribute)
+                int attribute)
       : console_(session.console),
         options_(session.editor_options),
         buffer_(buffer),
