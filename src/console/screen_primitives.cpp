@@ -85,7 +85,7 @@ void ShowNotice(Console& console, std::string_view message) {
   WriteVideo(console, FrameLine(kVertical, ' ', kVertical, kNoticeInside), kNoticeMessageRow,
              kNoticeLeft, kBrightWhiteOnRed);
   WriteVideo(console, FrameLine(kBottomLeft, kHorizontal, kBottomRight, kNoticeInside),
-             kNoticeBottom, kNoticeLeft, kBrightWhiteOnRed);
+             kNoticeMessageRow + 1, kNoticeLeft, kBrightWhiteOnRed);
   console.SetColour(colour::kBrightWhite, colour::kLightGrey);
   PrintCentered(console, kNoticeMessageRow, std::string(kNoticeBarWidth, ' '));
   console.SetColour(colour::kBrightWhite, colour::kBlack);

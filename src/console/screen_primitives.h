@@ -45,11 +45,10 @@ void ShowKeyHelp(Console& console);
 // between its borders, and in it a grey bar of 44 cells centred on row 20,
 // over which the message is centred.
 inline constexpr int kNoticeTop = 19;
-inline constexpr int kNoticeMessageRow = 20;
-inline constexpr int kNoticeBottom = 21;
 inline constexpr int kNoticeLeft = 17;
 inline constexpr int kNoticeInside = 46;
 inline constexpr int kNoticeBarWidth = 44;
+inline constexpr int kNoticeMessageRow = kNoticeTop + 1;
 
 // The red notice panel with the message centred on its row; leaves the
 // current colour bright white on black and the cursor visible behind the
