@@ -116,8 +116,8 @@ std::vector<Key> DecodeKeys(const std::uint8_t* data, std::size_t size) {
 // reach no screen.
 std::vector<Key> DecodeTerminalBytes(const std::uint8_t* data, std::size_t size) {
   // Typed characters arrive in UTF-8, as kmconfig's operators' locales have them.
-  static const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
-  Check(utf8, "no C.UTF-8 locale");
+  static const bool kUtf8Locale = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  Check(kUtf8Locale, "no C.UTF-8 locale");
   km::InputDecoder decoder;
   std::vector<km::InputDecoder::Event> events;
   for (std::size_t i = 0; i < size; ++i) decoder.Add(data[i], events);
@@ -194,13 +194,13 @@ bool SameCellsAndCursor(const km::ScreenImage& a, const km::ScreenImage& b) {
 
 // The main menu exactly as it waits for its letter.
 const km::ScreenImage& MenuScreen() {
-  static const km::ScreenImage menu = [] {
+  static const km::ScreenImage kMenu = [] {
     km::testing::TestSession test;
     km::DrawMainMenu(test.session);
     test.session.console.Flush();
     return test.terminal.LastPresented();
   }();
-  return menu;
+  return kMenu;
 }
 
 // The scripted terminal, noting for each key read whether the main menu was

@@ -9,13 +9,8 @@ namespace km {
 namespace colour {
 inline constexpr int kBlack = 0;
 inline constexpr int kBlue = 1;
-inline constexpr int kGreen = 2;
-inline constexpr int kCyan = 3;
 inline constexpr int kRed = 4;
-inline constexpr int kMagenta = 5;
-inline constexpr int kBrown = 6;
 inline constexpr int kLightGrey = 7;
-inline constexpr int kDarkGrey = 8;
 inline constexpr int kLightBlue = 9;
 inline constexpr int kYellow = 14;
 inline constexpr int kBrightWhite = 15;
@@ -24,7 +19,6 @@ inline constexpr int kBrightWhite = 15;
 inline constexpr std::uint8_t Attribute(int foreground, int background) {
   return static_cast<std::uint8_t>(((background & 0x07) << 4) | (foreground & 0x0F));
 }
-inline constexpr std::uint8_t kBlinkBit = 0x80;
 
 inline constexpr std::uint8_t kLightGreyOnBlack = 0x07;
 inline constexpr std::uint8_t kYellowOnBlack = 0x0E;

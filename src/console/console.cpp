@@ -65,7 +65,7 @@ void Console::ScrollUp() {
   }
 }
 
-void Console::WriteCells(int row, int column, std::uint8_t attribute, std::string_view text) {
+void Console::StoreCells(int row, int column, std::uint8_t attribute, std::string_view text) {
   int index = (row - 1) * kScreenColumns + (column - 1);
   for (char c : text) {
     if (index < 0 || index >= static_cast<int>(image_.cells.size())) return;

@@ -41,10 +41,11 @@ class Console {
   // column 1, LF moves down a row, BEL rings the bell.
   void Print(std::string_view text);
 
-  // Direct video write: stores the characters with the attribute from (row,
-  // column) on, running on into the next row past column 80; cells beyond the
-  // end of the page are dropped. Cursor and current colour stay as they are.
-  void WriteCells(int row, int column, std::uint8_t attribute, std::string_view text);
+  // Stores the characters with the attribute in the buffer's cells from
+  // (row, column) on, running on into the next row past column 80; cells
+  // beyond the end of the page are dropped. Cursor and current colour stay as
+  // they are. The plain store that the screens' WriteVideo rests on.
+  void StoreCells(int row, int column, std::uint8_t attribute, std::string_view text);
 
   // Rings the bell (the error tone and the BIOS bell alike).
   void Bell() { terminal_.Bell(); }

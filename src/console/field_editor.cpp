@@ -105,11 +105,12 @@ Decoded Decode(Key key, bool prefixed, const EditorOptions& options) {
   return {Action::kInvalid};
 }
 
-// One run of the editor over one field.
-class FieldEdit {
+// One call of LineEditor: the buffer, its text length and the cursor while
+// the keys edit them.
+class LineEditorRun {
  public:
-  FieldEdit(Session& session, std::string& buffer, int text_length, int allowed, bool must_fill,
-            int attribute)
+  LineEditorRun(Session& session, std::string& buffer, int text_length, int allowed, bool must_fill,
+                int attribute)
       : console_(session.console),
         options_(session.editor_options),
         buffer_(buffer),
@@ -123,7 +124,7 @@ class FieldEdit {
         must_fill_(must_fill) {}
 
   // Edits until a key ends the edit and returns its exit code.
-  std::int16_t Run();
+  std::int16_t EditUntilExitKey();
   int TextLength() const { return text_length_; }
 
  private:
@@ -152,7 +153,7 @@ class FieldEdit {
   const bool must_fill_;
 };
 
-std::int16_t FieldEdit::Run() {
+std::int16_t LineEditorRun::EditUntilExitKey() {
   Draw();
   PlaceCursor();
   ShowMode();
@@ -218,29 +219,29 @@ std::int16_t FieldEdit::Run() {
 
 // The text, then fill characters up to the field's end, straight into the
 // cells so the console's cursor and colour stay untouched.
-void FieldEdit::Draw() {
+void LineEditorRun::Draw() {
   std::string cells = buffer_.substr(0, text_length_);
   cells.append(length_ - text_length_, options_.fill_character);
-  console_.WriteCells(origin_row_, origin_column_, attribute_, cells);
+  console_.StoreCells(origin_row_, origin_column_, attribute_, cells);
 }
 
-void FieldEdit::PlaceCursor() {
+void LineEditorRun::PlaceCursor() {
   int column = origin_column_ + cursor_;
   // Behind a field that ends in the last column the cursor stays in it.
   if (column == kScreenColumns + 1) column = kScreenColumns;
   console_.MoveCursor(origin_row_, column);
 }
 
-void FieldEdit::ShowMode() {
+void LineEditorRun::ShowMode() {
   console_.SetCursorShape(InsertMode() ? CursorShape::kInsert : CursorShape::kOverwrite);
   console_.ShowCursor(true);
 }
 
-void FieldEdit::Refuse() {
+void LineEditorRun::Refuse() {
   if (options_.bell_on_invalid_keys) console_.Bell();
 }
 
-void FieldEdit::TypeCharacter(std::uint8_t c) {
+void LineEditorRun::TypeCharacter(std::uint8_t c) {
   if (cursor_ == length_) {
     if (options_.bell_behind_last_cell) console_.Bell();
     return;
@@ -262,7 +263,7 @@ void FieldEdit::TypeCharacter(std::uint8_t c) {
   PlaceCursor();
 }
 
-void FieldEdit::DeleteAtCursor() {
+void LineEditorRun::DeleteAtCursor() {
   PlaceCursor();
   if (cursor_ == text_length_) return;
   for (int i = cursor_; i < text_length_ - 1; ++i) buffer_[i] = buffer_[i + 1];
@@ -271,7 +272,7 @@ void FieldEdit::DeleteAtCursor() {
   PlaceCursor();
 }
 
-void FieldEdit::DeleteToEnd() {
+void LineEditorRun::DeleteToEnd() {
   for (int i = cursor_; i < text_length_; ++i) buffer_[i] = ' ';
   text_length_ = cursor_;
   Draw();
@@ -280,7 +281,7 @@ void FieldEdit::DeleteToEnd() {
 
 // A word that begins at position 1 is no stop: from there the cursor goes
 // to the field's start.
-void FieldEdit::WordLeft() {
+void LineEditorRun::WordLeft() {
   if (cursor_ <= 1) {
     cursor_ = 0;
     return;
@@ -294,7 +295,7 @@ void FieldEdit::WordLeft() {
   cursor_ = 0;
 }
 
-void FieldEdit::WordRight() {
+void LineEditorRun::WordRight() {
   for (int q = cursor_ + 1; q < text_length_; ++q) {
     if (WordStartsAt(q)) {
       cursor_ = q;
@@ -341,9 +342,9 @@ void LineEditor(Session& session, std::string& buffer, int& text_length, int all
     exit_code = 0;
     return;
   }
-  FieldEdit edit(session, buffer, text_length, allowed, must_fill, attribute);
-  exit_code = edit.Run();
-  text_length = edit.TextLength();
+  LineEditorRun run(session, buffer, text_length, allowed, must_fill, attribute);
+  exit_code = run.EditUntilExitKey();
+  text_length = run.TextLength();
 }
 
 void EditField(Session& session, std::string& value, int length, int row, int column, int allowed,

@@ -107,7 +107,7 @@ TEST(EditField, KeyScripts) {
     EXPECT_EQ(value, c.expected);
     EXPECT_EQ(t.session.console.CursorColumn(), kColumn + c.cursor);
     EXPECT_EQ(exit_code, c.exit_code);
-    EXPECT_EQ(t.terminal.bells(), c.bells);
+    EXPECT_EQ(t.terminal.Bells(), c.bells);
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);
   }
 }
@@ -130,7 +130,7 @@ TEST(EditField, EndingKeysGiveMinusTheirScanCode) {
               exit_code);
     EXPECT_EQ(exit_code, code);
     EXPECT_EQ(value, "ABx");
-    EXPECT_EQ(t.terminal.bells(), 0);
+    EXPECT_EQ(t.terminal.Bells(), 0);
   }
 }
 
@@ -183,7 +183,7 @@ TEST(EditField, CursorBehindAFieldEndingInColumn80StaysInColumn80) {
   std::int16_t exit_code = 0;
   EditField(t.session, value, 8, 12, 73, allow::kEverything, false, kYellowOnBlack, exit_code);
   EXPECT_EQ(t.terminal.LastPresented().cursor_row, 12);
-  EXPECT_EQ(t.terminal.LastPresented().cursor_column, 80);
+  EXPECT_EQ(t.terminal.LastPresented().cursor_column, kScreenColumns);
   EXPECT_EQ(TextAt(t.session.console.Image(), 12, 73, 8), "ABCDEFGH");
 }
 
@@ -222,7 +222,7 @@ TEST(EditField, MustFillRefusesEveryExitUntilFull) {
   EditField(t.session, value, 3, 5, 10, allow::kEverything, true, kYellowOnBlack, exit_code);
   EXPECT_EQ(exit_code, kExitEnter);
   EXPECT_EQ(value, "ABC");
-  EXPECT_EQ(t.terminal.bells(), 3);
+  EXPECT_EQ(t.terminal.Bells(), 3);
 }
 
 TEST(EditField, EmptyFieldEndsAtOnceWithoutDrawing) {
@@ -253,7 +253,7 @@ TEST(LineEditor, UsesTheOptionsSetBeforeAndKeepsThem) {
   EXPECT_EQ(text_length, 3);
   EXPECT_EQ(buffer, "912");
   EXPECT_EQ(TextAt(console.Image(), 7, 20, 4), "912 ");
-  EXPECT_EQ(t.terminal.bells(), 0);
+  EXPECT_EQ(t.terminal.Bells(), 0);
 
   // An empty fill text keeps the fill character.
   SetEditorOptions(t.session, "", 1, 1, 1);

@@ -41,7 +41,7 @@ TEST(GetChoice, ResultsEchoAndRefusals) {
     GetChoice(t.session, c.valid, c.enter);
     EXPECT_EQ(t.session.KeyCode, c.key_code);
     EXPECT_EQ(t.session.KeyText, c.key_text);
-    EXPECT_EQ(t.terminal.bells(), c.bells);
+    EXPECT_EQ(t.terminal.Bells(), c.bells);
     EXPECT_EQ(TextAt(t.session.console.Image(), 14, 40, 1), c.echo.empty() ? " " : c.echo);
     EXPECT_EQ(t.session.console.CursorColumn(), 40 + static_cast<int>(c.echo.size()));
   }

@@ -6,8 +6,9 @@
 namespace km {
 
 namespace {
-constexpr std::size_t kNoticeRoom = 42;  // the grey bar holds 44 cells
-}
+// The grey bar less a blank at each end.
+constexpr std::size_t kNoticeRoom = kNoticeBarWidth - 2;
+}  // namespace
 
 std::string NoticeText(std::string_view message) {
   std::string text(message);

@@ -33,9 +33,9 @@ std::string FrameLine(char left, char fill, char right, int inner) {
 
 }  // namespace
 
-// (80 - length) / 2 + 1, rounded only after the addition.
-int PrintCenteredColumn(int length) { return RoundHalfToEven(80 - length + 2); }
-int PutTextCenteredColumn(int length) { return RoundHalfToEven(80 - length); }
+// (kScreenColumns - length) / 2 + 1, rounded only after the addition.
+int PrintCenteredColumn(int length) { return RoundHalfToEven(kScreenColumns - length + 2); }
+int PutTextCenteredColumn(int length) { return RoundHalfToEven(kScreenColumns - length); }
 
 void DrawFrame(Console& console, int top, int left, int bottom, int right) {
   const int inner = right - left - 2;
@@ -65,7 +65,7 @@ void PutText(Console& console, int row, int column, std::uint8_t attribute, std:
 }
 
 void ShowKeyHelp(Console& console) {
-  PutText(console, 24, 1, kLightGreyOnBlue, std::string(80, '_'));
+  PutText(console, 24, 1, kLightGreyOnBlue, std::string(kScreenColumns, '_'));
   PutText(console, 25, 1, kLightGreyOnBlack,
           " F1 = Previous Menu" + std::string(40, ' ') + "F10 = Exit Configure ");
   console.SetColour(colour::kBrightWhite, colour::kBlack);
@@ -80,20 +80,22 @@ void OpenBlueScreen(Console& console, FrameBounds first_frame, Border border) {
 }
 
 void ShowNotice(Console& console, std::string_view message) {
-  WriteVideo(console, FrameLine(kTopLeft, kHorizontal, kTopRight, 46), 19, 17, kBrightWhiteOnRed);
-  WriteVideo(console, FrameLine(kVertical, ' ', kVertical, 46), 20, 17, kBrightWhiteOnRed);
-  WriteVideo(console, FrameLine(kBottomLeft, kHorizontal, kBottomRight, 46), 21, 17,
-             kBrightWhiteOnRed);
+  WriteVideo(console, FrameLine(kTopLeft, kHorizontal, kTopRight, kNoticeInside), kNoticeTop,
+             kNoticeLeft, kBrightWhiteOnRed);
+  WriteVideo(console, FrameLine(kVertical, ' ', kVertical, kNoticeInside), kNoticeMessageRow,
+             kNoticeLeft, kBrightWhiteOnRed);
+  WriteVideo(console, FrameLine(kBottomLeft, kHorizontal, kBottomRight, kNoticeInside),
+             kNoticeMessageRow + 1, kNoticeLeft, kBrightWhiteOnRed);
   console.SetColour(colour::kBrightWhite, colour::kLightGrey);
-  PrintCentered(console, 20, std::string(44, ' '));
+  PrintCentered(console, kNoticeMessageRow, std::string(kNoticeBarWidth, ' '));
   console.SetColour(colour::kBrightWhite, colour::kBlack);
-  PrintCentered(console, 20, message);
+  PrintCentered(console, kNoticeMessageRow, message);
 }
 
 void WriteVideo(Console& console, std::string_view text, int row, int column,
                 std::uint8_t attribute) {
   if (text.empty()) return;
-  console.WriteCells(row, column, attribute, text);
+  console.StoreCells(row, column, attribute, text);
 }
 
 }  // namespace km

@@ -41,9 +41,18 @@ void PutText(Console& console, int row, int column, std::uint8_t attribute, std:
 // colour bright white on black.
 void ShowKeyHelp(Console& console);
 
-// The red notice panel on rows 19..21 with the message centred on row 20;
-// leaves the current colour bright white on black and the cursor visible
-// behind the message.
+// Where ShowNotice draws: a red box on rows 19 to 21 from column 17, 46 cells
+// between its borders, and in it a grey bar of 44 cells centred on row 20,
+// over which the message is centred.
+inline constexpr int kNoticeTop = 19;
+inline constexpr int kNoticeLeft = 17;
+inline constexpr int kNoticeInside = 46;
+inline constexpr int kNoticeBarWidth = 44;
+inline constexpr int kNoticeMessageRow = kNoticeTop + 1;
+
+// The red notice panel with the message centred on its row; leaves the
+// current colour bright white on black and the cursor visible behind the
+// message.
 void ShowNotice(Console& console, std::string_view message);
 
 // The border (overscan) colour a screen opens with: light blue, set again by

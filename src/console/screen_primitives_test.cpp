@@ -87,7 +87,7 @@ TEST(DrawFrame, RightEdgeLiesOneLeftOfTheBoundAndInteriorIsCleared) {
   Console& console = t.session.console;
   console.SetColour(colour::kBrightWhite, colour::kBlue);
   console.Clear();
-  console.WriteCells(10, 30, kLightGreyOnBlack, "XXXX");
+  console.StoreCells(10, 30, kLightGreyOnBlack, "XXXX");
   console.SetColour(colour::kBrightWhite, colour::kBlack);
   DrawFrame(console, 9, 22, 12, 58);
   const ScreenImage& image = console.Image();
@@ -185,8 +185,9 @@ TEST(WriteVideo, RunsOnPastColumn80AndIgnoresAnEmptyText) {
   WriteVideo(console, "ABCD", 5, 79, kYellowOnBlack);
   EXPECT_EQ(TextAt(console.Image(), 5, 79, 2), "AB");
   EXPECT_EQ(TextAt(console.Image(), 6, 1, 2), "CD");
-  WriteVideo(console, "XYZ", 25, 79, kYellowOnBlack);  // the end of the page drops the rest
-  EXPECT_EQ(TextAt(console.Image(), 25, 79, 2), "XY");
+  // The end of the page drops the rest.
+  WriteVideo(console, "XYZ", kScreenRows, kScreenColumns - 1, kYellowOnBlack);
+  EXPECT_EQ(TextAt(console.Image(), kScreenRows, kScreenColumns - 1, 2), "XY");
 }
 
 TEST(ShowKeyHelp, DrawsTheRuleAndTheKeyLine) {
@@ -194,11 +195,11 @@ TEST(ShowKeyHelp, DrawsTheRuleAndTheKeyLine) {
   Console& console = t.session.console;
   ShowKeyHelp(console);
   const ScreenImage& image = console.Image();
-  EXPECT_EQ(RowText(image, 24), std::string(80, '_'));
+  EXPECT_EQ(RowText(image, 24), std::string(kScreenColumns, '_'));
   EXPECT_EQ(image.At(24, 1).attribute, kLightGreyOnBlue);
   EXPECT_EQ(RowText(image, 25),
             " F1 = Previous Menu" + std::string(40, ' ') + "F10 = Exit Configure ");
-  EXPECT_EQ(image.At(25, 80).attribute, kLightGreyOnBlack);
+  EXPECT_EQ(image.At(25, kScreenColumns).attribute, kLightGreyOnBlack);
   EXPECT_EQ(console.CurrentAttribute(), kBrightWhiteOnBlack);
 }
 
@@ -219,8 +220,8 @@ TEST(OpenBlueScreen, ClearsToBlueDrawsTheKeyHelpAndTheFirstFrame) {
     TestSession t;
     Console& console = t.session.console;
     console.SetBorder(colour::kRed);
-    console.WriteCells(10, 30, kYellowOnBlack, "left over");
-    console.WriteCells(1, 1, kBrightWhiteOnRed, "and here");
+    console.StoreCells(10, 30, kYellowOnBlack, "left over");
+    console.StoreCells(1, 1, kBrightWhiteOnRed, "and here");
     OpenBlueScreen(console, {9, 22, 12, 58}, border);
     const ScreenImage& image = console.Image();
     EXPECT_TRUE(TextIs(image, WithRows(kFrameText, kKeyHelpTextRows)));
@@ -301,18 +302,18 @@ TEST(ShowNotice, RedPanelGreyBarAndMessageWithTheCursorBehindIt) {
 TEST(ConsoleOutput, WrapsAtColumn80AndScrollsBehindRow25) {
   TestSession t;
   Console& console = t.session.console;
-  console.WriteCells(1, 1, kYellowOnBlack, "top");
-  console.WriteCells(2, 1, kYellowOnBlack, "second");
-  console.MoveCursor(25, 79);
-  console.Print("ab");  // 'b' fills column 80 of the last row: the page scrolls
+  console.StoreCells(1, 1, kYellowOnBlack, "top");
+  console.StoreCells(2, 1, kYellowOnBlack, "second");
+  console.MoveCursor(kScreenRows, kScreenColumns - 1);
+  console.Print("ab");  // 'b' fills the last column of the last row: the page scrolls
   const ScreenImage& image = console.Image();
   EXPECT_EQ(TextAt(image, 1, 1, 6), "second");
-  EXPECT_EQ(TextAt(image, 24, 79, 2), "ab");
-  EXPECT_EQ(console.CursorRow(), 25);
+  EXPECT_EQ(TextAt(image, kScreenRows - 1, kScreenColumns - 1, 2), "ab");
+  EXPECT_EQ(console.CursorRow(), kScreenRows);
   EXPECT_EQ(console.CursorColumn(), 1);
   console.Print("x\r");
   EXPECT_EQ(console.CursorColumn(), 1);
-  EXPECT_EQ(image.At(25, 1).character, 'x');
+  EXPECT_EQ(image.At(kScreenRows, 1).character, 'x');
 }
 
 }  // namespace

@@ -51,8 +51,10 @@ that would be).)";
 // takes milliseconds, whatever --wait says: only kmconfig's run needs it.
 constexpr int kWaitForAnotherChangeMilliseconds = 10000;
 
-// What every command works with.
-struct Run {
+// One invocation of kmcnf, which every command works with: its streams, the
+// settings files it reaches, and the file and the form of values that its
+// command line chose (-f, --raw).
+struct Invocation {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
@@ -85,27 +87,29 @@ int WaitMilliseconds(double seconds) {
 
 // One diagnostic line on standard error. Whatever a user, a file or a JSON
 // document put into it is shown, never obeyed, by the terminal.
-void Tell(Run& run, const std::string& message) {
-  run.err << "kmcnf: " << EscapeControlCharacters(message) << '\n';
+void Tell(Invocation& invocation, const std::string& message) {
+  invocation.err << "kmcnf: " << EscapeControlCharacters(message) << '\n';
 }
 
-int Usage(Run& run, const std::string& message) {
-  Tell(run, message);
-  run.err << kUsage;
+int Usage(Invocation& invocation, const std::string& message) {
+  Tell(invocation, message);
+  invocation.err << kUsage;
   return kKmcnfUsage;
 }
 
 // A value quoted in a message: its start, when it is long.
 std::string Quoted(std::string_view value) { return "'" + Excerpt(value) + "'"; }
 
-// A value from the file, as the run shows it.
-std::string Shown(const Run& run, std::string_view cp437) {
-  return run.raw ? std::string(cp437) : Utf8FromCp437(cp437);
+// A value from the file, as this invocation shows it (UTF-8, or --raw's bytes).
+std::string Shown(const Invocation& invocation, std::string_view cp437) {
+  return invocation.raw ? std::string(cp437) : Utf8FromCp437(cp437);
 }
 
 // A line of output that is not a value by itself (a change, a difference, a
 // problem found): shown on the terminal, never obeyed by it.
-void Say(Run& run, const std::string& line) { run.out << EscapeControlCharacters(line) << '\n'; }
+void Say(Invocation& invocation, const std::string& line) {
+  invocation.out << EscapeControlCharacters(line) << '\n';
+}
 
 // --- Reading a settings file ---------------------------------------------
 
@@ -113,11 +117,11 @@ enum class Loaded { kLoaded, kMissing, kNotSettings, kFailed };
 
 // Reads the settings file at `path` as far as a settings file goes. Anything
 // but kLoaded comes with its message in `message` ("PATH: why").
-Loaded LoadSettings(Run& run, const std::string& path, SettingsDocument& document,
+Loaded LoadSettings(Invocation& invocation, const std::string& path, SettingsDocument& document,
                     std::string& message) {
   std::string bytes;
   std::string reason;
-  switch (run.files.Read(path, bytes, reason)) {
+  switch (invocation.files.Read(path, bytes, reason)) {
     case SettingsFiles::Reading::kMissing:
       message = path + ": no such file";
       return Loaded::kMissing;
@@ -137,23 +141,23 @@ Loaded LoadSettings(Run& run, const std::string& path, SettingsDocument& documen
     return Loaded::kNotSettings;
   }
   if (document.missing_values > 0) {
-    Tell(run, path + ": " + std::to_string(document.missing_values) +
-                  " settings missing; their factory defaults stand in");
+    Tell(invocation, path + ": " + std::to_string(document.missing_values) +
+                         " settings missing; their factory defaults stand in");
   }
   return Loaded::kLoaded;
 }
 
 // Reads a settings file that must be there and signed, telling why not.
-bool ReadSigned(Run& run, const std::string& path, SettingsDocument& document,
+bool ReadSigned(Invocation& invocation, const std::string& path, SettingsDocument& document,
                 std::string_view missing_hint) {
   std::string message;
-  const Loaded loaded = LoadSettings(run, path, document, message);
+  const Loaded loaded = LoadSettings(invocation, path, document, message);
   if (loaded == Loaded::kMissing) message += missing_hint;
-  if (loaded != Loaded::kLoaded) Tell(run, message);
+  if (loaded != Loaded::kLoaded) Tell(invocation, message);
   return loaded == Loaded::kLoaded;
 }
 
-// The hint for the run's own settings file, which kmcnf can make.
+// The hint for the invocation's own settings file, which kmcnf can make.
 constexpr std::string_view kMakeOne = " (kmcnf defaults writes one)";
 
 SettingsDocument FactoryDocument() {
@@ -164,17 +168,17 @@ SettingsDocument FactoryDocument() {
 
 // --- The commands that only read -------------------------------------------
 
-int Names(Run& run, const Options& /*options*/) {
+int Names(Invocation& invocation, const Options& /*options*/) {
   for (const SlotInfo& info : Slots()) {
-    run.out << info.slot << '\t' << info.name << '\t' << info.meaning << '\t' << FormText(info.form)
-            << '\n';
+    invocation.out << info.slot << '\t' << info.name << '\t' << info.meaning << '\t'
+                   << FormText(info.form) << '\n';
   }
   return kKmcnfDone;
 }
 
-int Show(Run& run, const Options& options) {
+int Show(Invocation& invocation, const Options& options) {
   SettingsDocument document;
-  if (!ReadSigned(run, run.path, document, kMakeOne)) return kKmcnfFailed;
+  if (!ReadSigned(invocation, invocation.path, document, kMakeOne)) return kKmcnfFailed;
   const auto shown = [&](const SlotInfo& info) {
     return !options.non_default || document.values[info.slot] != info.factory_default;
   };
@@ -183,77 +187,77 @@ int Show(Run& run, const Options& options) {
     for (const SlotInfo& info : Slots()) {
       if (shown(info)) object[info.name] = Utf8FromCp437(document.values[info.slot]);
     }
-    run.out << object.dump(2) << '\n';
+    invocation.out << object.dump(2) << '\n';
     return kKmcnfDone;
   }
   for (const SlotInfo& info : Slots()) {
     if (shown(info))
-      run.out << info.name << " = " << Shown(run, document.values[info.slot]) << '\n';
+      invocation.out << info.name << " = " << Shown(invocation, document.values[info.slot]) << '\n';
   }
   return kKmcnfDone;
 }
 
-int Get(Run& run, const Options& options) {
-  if (options.setting.empty()) return Usage(run, "get takes a setting's name or slot");
+int Get(Invocation& invocation, const Options& options) {
+  if (options.setting.empty()) return Usage(invocation, "get takes a setting's name or slot");
   const std::string& name = options.setting.front();
   const std::optional<int> slot = FindSlot(name);
   if (!slot) {
-    Tell(run, "no setting named " + Quoted(name) + " (kmcnf names lists them)");
+    Tell(invocation, "no setting named " + Quoted(name) + " (kmcnf names lists them)");
     return kKmcnfFailed;
   }
   SettingsDocument document;
-  if (!ReadSigned(run, run.path, document, kMakeOne)) return kKmcnfFailed;
-  run.out << Shown(run, document.values[*slot]) << '\n';
+  if (!ReadSigned(invocation, invocation.path, document, kMakeOne)) return kKmcnfFailed;
+  invocation.out << Shown(invocation, document.values[*slot]) << '\n';
   return kKmcnfDone;
 }
 
-int Check(Run& run, const Options& /*options*/) {
+int Check(Invocation& invocation, const Options& /*options*/) {
   std::string bytes;
   std::string reason;
-  switch (run.files.Read(run.path, bytes, reason)) {
+  switch (invocation.files.Read(invocation.path, bytes, reason)) {
     case SettingsFiles::Reading::kMissing:
-      Tell(run, run.path + ": no such file");
+      Tell(invocation, invocation.path + ": no such file");
       return kKmcnfFailed;
     case SettingsFiles::Reading::kFailed:
-      Tell(run, run.path + ": cannot be read: " + reason);
+      Tell(invocation, invocation.path + ": cannot be read: " + reason);
       return kKmcnfFailed;
     case SettingsFiles::Reading::kTooLarge:
-      Say(run, run.path + ": its " + CardinalWords(kSettingsLineCount) +
-                   " lines do not end within 1 MiB: no settings file is so large");
+      Say(invocation, invocation.path + ": its " + CardinalWords(kSettingsLineCount) +
+                          " lines do not end within 1 MiB: no settings file is so large");
       return kKmcnfFailed;
     case SettingsFiles::Reading::kRead: break;
   }
   const std::vector<FileProblem> problems = CheckSettingsFile(bytes);
   for (const FileProblem& problem : problems) {
-    std::string line = run.path;
+    std::string line = invocation.path;
     if (problem.line > 0) line += ':' + std::to_string(problem.line);
     line += ": ";
     if (problem.slot > 0) {
       line += "slot " + std::to_string(problem.slot) + " " +
               std::string(SlotAt(problem.slot).name) + ": ";
     }
-    Say(run, line + Utf8FromCp437(problem.text));
+    Say(invocation, line + Utf8FromCp437(problem.text));
   }
   return problems.empty() ? kKmcnfDone : kKmcnfFailed;
 }
 
-int Diff(Run& run, const Options& options) {
-  if (options.other.empty()) return Usage(run, "diff takes the other settings file");
+int Diff(Invocation& invocation, const Options& options) {
+  if (options.other.empty()) return Usage(invocation, "diff takes the other settings file");
   // As diff(1): 0 alike, 1 different, 2 when the files cannot be compared.
   constexpr int kTrouble = 2;
   SettingsDocument mine;
   SettingsDocument other;
-  // The other file is not this run's to make: no hint for it.
-  if (!ReadSigned(run, run.path, mine, kMakeOne) ||
-      !ReadSigned(run, options.other.front(), other, "")) {
+  // The other file is not this invocation's to make: no hint for it.
+  if (!ReadSigned(invocation, invocation.path, mine, kMakeOne) ||
+      !ReadSigned(invocation, options.other.front(), other, "")) {
     return kTrouble;
   }
   bool differ = false;
   for (const SlotInfo& info : Slots()) {
     if (mine.values[info.slot] == other.values[info.slot]) continue;
     differ = true;
-    Say(run, std::string(info.name) + ": " + Shown(run, mine.values[info.slot]) + " -> " +
-                 Shown(run, other.values[info.slot]));
+    Say(invocation, std::string(info.name) + ": " + Shown(invocation, mine.values[info.slot]) +
+                        " -> " + Shown(invocation, other.values[info.slot]));
   }
   return differ ? kKmcnfFailed : kKmcnfDone;
 }
@@ -262,13 +266,14 @@ int Diff(Run& run, const Options& options) {
 
 // Ends a change command: the report as JSON, or the change lines, on
 // standard output, and the exit status.
-int Finish(Run& run, const Options& options, const ChangeReport& report) {
+int Finish(Invocation& invocation, const Options& options, const ChangeReport& report) {
   if (options.json) {
-    run.out << ChangeReportJson(report) << '\n';
+    invocation.out << ChangeReportJson(report) << '\n';
   } else {
     for (const ValueChange& change : report.changes) {
-      Say(run, std::string(SlotAt(change.slot).name) + ": " + Shown(run, change.old_value) +
-                   " -> " + Shown(run, change.new_value));
+      Say(invocation, std::string(SlotAt(change.slot).name) + ": " +
+                          Shown(invocation, change.old_value) + " -> " +
+                          Shown(invocation, change.new_value));
     }
   }
   if (!report.refused.empty() || report.error) return kKmcnfFailed;
@@ -276,54 +281,56 @@ int Finish(Run& run, const Options& options, const ChangeReport& report) {
 }
 
 // Tells why the change was not made, and puts it into the report.
-void Refuse(Run& run, ChangeReport& report, ChangeError error, const std::string& message) {
-  Tell(run, message);
+void Refuse(Invocation& invocation, ChangeReport& report, ChangeError error,
+            const std::string& message) {
+  Tell(invocation, message);
   report.error = {error, message};
 }
 
 // Takes the settings lock for a change: waits for another change as long as
 // one takes, for kmconfig's run as long as --wait says.
-bool Lock(Run& run, const Options& options, ChangeReport& report) {
+bool Lock(Invocation& invocation, const Options& options, ChangeReport& report) {
   const int wait = WaitMilliseconds(options.wait_seconds);
   std::string reason;
-  switch (
-      run.files.Lock(run.path, {std::max(kWaitForAnotherChangeMilliseconds, wait), wait}, reason)) {
+  switch (invocation.files.Lock(
+      invocation.path, {std::max(kWaitForAnotherChangeMilliseconds, wait), wait}, reason)) {
     case SettingsLock::Result::kHeld: return true;
     case SettingsLock::Result::kEditing:
-      Refuse(run, report, ChangeError::kHeld,
-             run.path + ": kmconfig is editing these settings; nothing written" +
+      Refuse(invocation, report, ChangeError::kHeld,
+             invocation.path + ": kmconfig is editing these settings; nothing written" +
                  (wait > 0 ? " (waited in vain)" : " (--wait SECONDS waits for it)"));
       return false;
     case SettingsLock::Result::kBusy:
-      Refuse(run, report, ChangeError::kHeld,
-             run.path + ": another change of these settings has not ended within " +
+      Refuse(invocation, report, ChangeError::kHeld,
+             invocation.path + ": another change of these settings has not ended within " +
                  std::to_string(std::max(kWaitForAnotherChangeMilliseconds, wait) / 1000) +
                  " s; nothing written");
       return false;
     case SettingsLock::Result::kFailed:
-      Refuse(run, report, ChangeError::kFailed,
-             run.path + ": cannot lock the settings: " + reason + "; nothing written");
+      Refuse(invocation, report, ChangeError::kFailed,
+             invocation.path + ": cannot lock the settings: " + reason + "; nothing written");
       return false;
   }
   return false;
 }
 
 // Writes the file's new bytes, or tells why not.
-void Write(Run& run, ChangeReport& report, const std::string& bytes) {
+void Write(Invocation& invocation, ChangeReport& report, const std::string& bytes) {
   std::string reason;
-  switch (run.files.Replace(run.path, bytes, reason)) {
+  switch (invocation.files.Replace(invocation.path, bytes, reason)) {
     case SettingsFiles::Writing::kWritten: return;
     case SettingsFiles::Writing::kNotWritten:
       report.changed = false;
       report.created = false;
       report.changes.clear();
-      Refuse(run, report, ChangeError::kFailed,
-             run.path + ": not written: " + reason + "; the file is as it was");
+      Refuse(invocation, report, ChangeError::kFailed,
+             invocation.path + ": not written: " + reason + "; the file is as it was");
       return;
     case SettingsFiles::Writing::kNotConfirmed:
       // The change stands, and is reported as made.
-      Refuse(run, report, ChangeError::kFailed,
-             run.path + ": changed, but not yet safe from a power cut: its folder could not be " +
+      Refuse(invocation, report, ChangeError::kFailed,
+             invocation.path +
+                 ": changed, but not yet safe from a power cut: its folder could not be " +
                  "put on disk: " + reason);
       return;
   }
@@ -349,9 +356,10 @@ void Convert(Incoming& incoming, const std::string& text, bool raw) {
 
 // Applies the values all or nothing: every refusal told, otherwise the
 // changes written (unless a dry run) and reported.
-int ApplyAll(Run& run, const Options& options, const std::vector<Incoming>& incoming) {
+int ApplyAll(Invocation& invocation, const Options& options,
+             const std::vector<Incoming>& incoming) {
   ChangeReport report;
-  report.file = run.path;
+  report.file = invocation.path;
   report.dry_run = options.dry_run;
   // Every value through its setting's rules first: refusing needs no file.
   std::vector<GivenValue> given;
@@ -365,21 +373,21 @@ int ApplyAll(Run& run, const Options& options, const std::vector<Incoming>& inco
       given.push_back({*value.slot, value.value});
       continue;
     }
-    Tell(run, "refused " + value.name + (value.given ? "=" + Quoted(*value.given) : "") + ": " +
-                  problem);
+    Tell(invocation, "refused " + value.name + (value.given ? "=" + Quoted(*value.given) : "") +
+                         ": " + problem);
     report.refused.emplace_back(value.name, problem);
   }
-  if (!report.refused.empty()) return Finish(run, options, report);
+  if (!report.refused.empty()) return Finish(invocation, options, report);
 
   // Every decision about the file is made under the lock; a dry run changes
   // nothing and takes none.
   if (!options.dry_run) {
-    if (!Lock(run, options, report)) return Finish(run, options, report);
-    run.files.RemoveLeftovers(run.path);
+    if (!Lock(invocation, options, report)) return Finish(invocation, options, report);
+    invocation.files.RemoveLeftovers(invocation.path);
   }
   SettingsDocument document;
   std::string message;
-  switch (LoadSettings(run, run.path, document, message)) {
+  switch (LoadSettings(invocation, invocation.path, document, message)) {
     case Loaded::kLoaded: break;
     case Loaded::kMissing:
       if (options.create) {
@@ -387,29 +395,30 @@ int ApplyAll(Run& run, const Options& options, const std::vector<Incoming>& inco
         report.created = true;
         break;
       }
-      Refuse(run, report, ChangeError::kMissing,
+      Refuse(invocation, report, ChangeError::kMissing,
              message + " (--create starts one from the factory defaults)");
-      return Finish(run, options, report);
+      return Finish(invocation, options, report);
     case Loaded::kNotSettings:
-      Refuse(run, report, ChangeError::kNotSettings, message);
-      return Finish(run, options, report);
+      Refuse(invocation, report, ChangeError::kNotSettings, message);
+      return Finish(invocation, options, report);
     case Loaded::kFailed:
-      Refuse(run, report, ChangeError::kFailed, message);
-      return Finish(run, options, report);
+      Refuse(invocation, report, ChangeError::kFailed, message);
+      return Finish(invocation, options, report);
   }
   std::vector<RefusedValue> refusals;  // none: every value passed above
   ApplyValues(document, given, report.changes, refusals);
   report.changed = report.created || !report.changes.empty();
-  if (!options.dry_run && report.changed) Write(run, report, DocumentBytes(document));
-  return Finish(run, options, report);
+  if (!options.dry_run && report.changed) Write(invocation, report, DocumentBytes(document));
+  return Finish(invocation, options, report);
 }
 
-int Set(Run& run, const Options& options) {
-  if (options.pairs.empty()) return Usage(run, "set takes NAME=VALUE, one or more");
+int Set(Invocation& invocation, const Options& options) {
+  if (options.pairs.empty()) return Usage(invocation, "set takes NAME=VALUE, one or more");
   std::vector<Incoming> incoming;
   for (const std::string& pair : options.pairs) {
     const size_t equals = pair.find('=');
-    if (equals == std::string::npos) return Usage(run, "set takes NAME=VALUE, not " + Quoted(pair));
+    if (equals == std::string::npos)
+      return Usage(invocation, "set takes NAME=VALUE, not " + Quoted(pair));
     Incoming value;
     value.name = pair.substr(0, equals);
     value.given = pair.substr(equals + 1);
@@ -417,11 +426,11 @@ int Set(Run& run, const Options& options) {
     if (!value.slot) {
       value.problem = "no setting of that name (kmcnf names lists them)";
     } else {
-      Convert(value, *value.given, run.raw);
+      Convert(value, *value.given, invocation.raw);
     }
     incoming.push_back(std::move(value));
   }
-  return ApplyAll(run, options, incoming);
+  return ApplyAll(invocation, options, incoming);
 }
 
 // A member's value as its setting takes it: strings as they are, numbers as
@@ -451,42 +460,44 @@ void TakeMember(Incoming& incoming, const DocumentMember& member) {
 }
 
 // Reads the document to import, telling why it cannot be read.
-bool ReadDocument(Run& run, const std::string& input, std::string& text, ChangeReport& report) {
+bool ReadDocument(Invocation& invocation, const std::string& input, std::string& text,
+                  ChangeReport& report) {
   std::string reason;
   SettingsFiles::Reading reading = SettingsFiles::Reading::kRead;
   if (input == "-") {
     // No more than the largest document, and one byte to tell it is larger.
     text.assign(kLargestDocument + 1, '\0');
-    run.in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(run.in.gcount()));
+    invocation.in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(invocation.in.gcount()));
     if (text.size() > kLargestDocument) reading = SettingsFiles::Reading::kTooLarge;
   } else {
-    reading = run.files.ReadDocument(input, text, reason);
+    reading = invocation.files.ReadDocument(input, text, reason);
   }
   switch (reading) {
     case SettingsFiles::Reading::kRead: return true;
     case SettingsFiles::Reading::kMissing:
-      Refuse(run, report, ChangeError::kFailed, input + ": no such file");
+      Refuse(invocation, report, ChangeError::kFailed, input + ": no such file");
       return false;
     case SettingsFiles::Reading::kFailed:
-      Refuse(run, report, ChangeError::kFailed, input + ": cannot be read: " + reason);
+      Refuse(invocation, report, ChangeError::kFailed, input + ": cannot be read: " + reason);
       return false;
     case SettingsFiles::Reading::kTooLarge:
-      Refuse(run, report, ChangeError::kFailed,
+      Refuse(invocation, report, ChangeError::kFailed,
              input + ": larger than 1 MiB, more than any settings document; not read further");
       return false;
   }
   return false;
 }
 
-int Import(Run& run, const Options& options) {
-  if (options.input.empty()) return Usage(run, "import takes a JSON file, or - for standard input");
+int Import(Invocation& invocation, const Options& options) {
+  if (options.input.empty())
+    return Usage(invocation, "import takes a JSON file, or - for standard input");
   const std::string& input = options.input.front();
   ChangeReport report;
-  report.file = run.path;
+  report.file = invocation.path;
   report.dry_run = options.dry_run;
   std::string text;
-  if (!ReadDocument(run, input, text, report)) return Finish(run, options, report);
+  if (!ReadDocument(invocation, input, text, report)) return Finish(invocation, options, report);
   std::vector<DocumentMember> members;
   std::string problem;
   if (text.find('\0') != std::string::npos) {
@@ -495,8 +506,8 @@ int Import(Run& run, const Options& options) {
     (void)ReadImportDocument(text, members, problem);
   }
   if (!problem.empty()) {
-    Refuse(run, report, ChangeError::kFailed, input + ": " + problem);
-    return Finish(run, options, report);
+    Refuse(invocation, report, ChangeError::kFailed, input + ": " + problem);
+    return Finish(invocation, options, report);
   }
 
   std::vector<Incoming> incoming;
@@ -525,28 +536,28 @@ int Import(Run& run, const Options& options) {
     }
     incoming.push_back(std::move(value));
   }
-  return ApplyAll(run, options, incoming);
+  return ApplyAll(invocation, options, incoming);
 }
 
-int Defaults(Run& run, const Options& options) {
+int Defaults(Invocation& invocation, const Options& options) {
   ChangeReport report;
-  report.file = run.path;
+  report.file = invocation.path;
   report.dry_run = options.dry_run;
   if (!options.dry_run) {
-    if (!Lock(run, options, report)) return Finish(run, options, report);
-    run.files.RemoveLeftovers(run.path);
+    if (!Lock(invocation, options, report)) return Finish(invocation, options, report);
+    invocation.files.RemoveLeftovers(invocation.path);
   }
   const SettingsDocument factory = FactoryDocument();
   const std::string factory_bytes = DocumentBytes(factory);
   std::string bytes;
   std::string reason;
-  const SettingsFiles::Reading reading = run.files.Read(run.path, bytes, reason);
+  const SettingsFiles::Reading reading = invocation.files.Read(invocation.path, bytes, reason);
   if (reading == SettingsFiles::Reading::kMissing) {
     report.created = true;
   } else if (!options.force) {
-    Refuse(run, report, ChangeError::kFailed,
-           run.path + " exists; --force replaces it with the factory defaults");
-    return Finish(run, options, report);
+    Refuse(invocation, report, ChangeError::kFailed,
+           invocation.path + " exists; --force replaces it with the factory defaults");
+    return Finish(invocation, options, report);
   } else if (reading == SettingsFiles::Reading::kRead) {
     const SettingsDocument document = ReadSettingsDocument(bytes);
     if (document.signed_right) {
@@ -557,13 +568,13 @@ int Defaults(Run& run, const Options& options) {
       }
     }
     // Already the factory defaults, byte for byte: the file stays as it is.
-    if (bytes == factory_bytes) return Finish(run, options, report);
+    if (bytes == factory_bytes) return Finish(invocation, options, report);
   }
   // Whatever else bears the name is replaced as the file system allows: a
   // file that could not be read is, a folder or a FIFO is not.
   report.changed = true;
-  if (!options.dry_run) Write(run, report, factory_bytes);
-  return Finish(run, options, report);
+  if (!options.dry_run) Write(invocation, report, factory_bytes);
+  return Finish(invocation, options, report);
 }
 
 // --- The command line --------------------------------------------------------
@@ -634,7 +645,7 @@ struct Command {
   const char* name;
   const char* help;
   void (*add_options)(CLI::App& command, Options& options);
-  int (*procedure)(Run& run, const Options& options);
+  int (*procedure)(Invocation& invocation, const Options& options);
 };
 
 // kmcnf's commands, in the order --help lists them.
@@ -696,7 +707,7 @@ std::string ParseErrorText(const CLI::ParseError& error, CLI::App& app) {
 
 int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err, SettingsFiles& files) {
-  Run run{in, out, err, files};
+  Invocation invocation{in, out, err, files};
   Options options;
   CLI::App app{"kmcnf - read, check and change the KOVA-MAXI settings file from scripts", "kmcnf"};
   app.footer(Footer());
@@ -705,10 +716,10 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   app.get_formatter()->label("Positionals", "Arguments");
   app.set_version_flag("--version",
                        std::string("kmcnf ") + kProgramVersion + " (KOVA-MAXI 2.8 settings)");
-  app.add_option("-f,--file", run.path, "The settings file (default: KM.CNF here)")
+  app.add_option("-f,--file", invocation.path, "The settings file (default: KM.CNF here)")
       ->type_name("FILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_flag("--raw", run.raw, "Values as the file's code page 437 bytes, not UTF-8");
+  app.add_flag("--raw", invocation.raw, "Values as the file's code page 437 bytes, not UTF-8");
   app.require_subcommand(1);
   // -f and --raw after the command too: the commands hand them on.
   app.fallthrough();
@@ -732,13 +743,13 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e, out, err);
   } catch (const CLI::ParseError& e) {
-    return Usage(run, ParseErrorText(e, app));
+    return Usage(invocation, ParseErrorText(e, app));
   }
 
   for (size_t i = 0; i < commands.size(); ++i) {
-    if (commands[i]->parsed()) return kCommandTable[i].procedure(run, options);
+    if (commands[i]->parsed()) return kCommandTable[i].procedure(invocation, options);
   }
-  return Usage(run, "a command is needed: " + CommandList());
+  return Usage(invocation, "a command is needed: " + CommandList());
 }
 
 }  // namespace km

@@ -12,6 +12,7 @@
 #include "kmcnf/number_words.h"
 #include "platform/folder_lock.h"
 #include "settings/settings_text.h"
+#include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
 
@@ -34,15 +35,13 @@ struct Case {
   std::string in = "";
 };
 
-const std::string kLongLine(80, 'x');
-
 TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
   const std::string defaults = DefaultsWith();
   const Case cases[] = {
       {"get by name and by slot", defaults, {"get", "tax-rate"}, 0, ".05\n", ""},
       {"get by slot", defaults, {"get", "57"}, 0, "SHIPPING\n", ""},
       {"get a padded name as loaded",
-       DefaultsWith({{57, "SHIPPING   "}}),
+       DefaultsWith({{CategoryNameSlot(12), "SHIPPING   "}}),
        {"get", "category-12"},
        0,
        "SHIPPING\n",
@@ -54,7 +53,10 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        "customer-start: 1 -> 123\nterms-1: PAID - CASH -> NET 60\n"
        "tax-rate: .05 -> .00\ntax-category-1: YES -> NO\n",
        "",
-       DefaultsWith({{12, "123"}, {18, "NET 60"}, {44, ".00"}, {45, "NO"}})},
+       DefaultsWith({{slot::kCustomerStart, "123"},
+                     {slot::Terms(1), "NET 60"},
+                     {slot::kTaxRate, ".00"},
+                     {CategoryTaxSlot(1), "NO"}})},
       {"all or nothing: one refused, nothing written",
        defaults,
        {"set", "copies=3", "starting-line=16"},
@@ -81,7 +83,7 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        0,
        "category-1: Sale Cat #1 -> Caf\u00e9 \u00bd\n",
        "",
-       DefaultsWith({{1, "Caf\x82 \xAB"}})},
+       DefaultsWith({{CategoryNameSlot(1), "Caf\x82 \xAB"}})},
       {"a character code page 437 lacks",
        defaults,
        {"set", "category-1=5 \u20ac"},
@@ -91,13 +93,18 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
       // A change line is no value: bytes 80h to 9Fh, C1 controls to an
       // eight-bit terminal, are shown by their codes.
       {"--raw: the bytes as they are",
-       DefaultsWith({{1, "Caf\x82"}}),
+       DefaultsWith({{CategoryNameSlot(1), "Caf\x82"}}),
        {"--raw", "set", "category-2=Th\x82 \xE9t\xE9"},
        0,
        "category-2: Sale Cat #2 -> Th\\x82 \xE9t\xE9\n",
        "",
-       DefaultsWith({{1, "Caf\x82"}, {2, "Th\x82 \xE9t\xE9"}})},
-      {"--raw get", DefaultsWith({{1, "Caf\x82"}}), {"--raw", "get", "1"}, 0, "Caf\x82\n", ""},
+       DefaultsWith({{CategoryNameSlot(1), "Caf\x82"}, {CategoryNameSlot(2), "Th\x82 \xE9t\xE9"}})},
+      {"--raw get",
+       DefaultsWith({{CategoryNameSlot(1), "Caf\x82"}}),
+       {"--raw", "get", "1"},
+       0,
+       "Caf\x82\n",
+       ""},
       {"dry run writes nothing",
        defaults,
        {"set", "--dry-run", "copies=2"},
@@ -105,12 +112,13 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        "copies: 1 -> 2\n",
        ""},
       {"untouched lines keep their bytes, lines after the last slot's go",
-       DefaultsWith({{1, "Sale Cat #1"}, {57, "SHIPPING   "}}) + "extra\r\n",
+       DefaultsWith({{CategoryNameSlot(1), "Sale Cat #1"}, {CategoryNameSlot(12), "SHIPPING   "}}) +
+           "extra\r\n",
        {"set", "copies=2"},
        0,
        "copies: 1 -> 2\n",
        "",
-       DefaultsWith({{17, "2"}, {57, "SHIPPING   "}})},
+       DefaultsWith({{slot::kCopies, "2"}, {CategoryNameSlot(12), "SHIPPING   "}})},
       {"a wrong signature is left alone",
        "KOVA-MAXI 2.7\r\n" + defaults.substr(15),
        {"set", "copies=2"},
@@ -126,15 +134,20 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        "kmcnf: KM.CNF: no such file (kmcnf defaults writes one)\n"},
       {"defaults makes one", std::nullopt, {"defaults"}, 0, "", "", defaults},
       {"defaults replaces a file only with --force",
-       DefaultsWith({{17, "2"}}),
+       DefaultsWith({{slot::kCopies, "2"}}),
        {"defaults"},
        1,
        "",
        "kmcnf: KM.CNF exists; --force replaces it with the factory defaults\n"},
       {"defaults --force", "garbage", {"defaults", "--force"}, 0, "", "", defaults},
-      {"check: a clean file", DefaultsWith({{1, "Padded     "}}), {"check"}, 0, "", ""},
+      {"check: a clean file",
+       DefaultsWith({{CategoryNameSlot(1), "Padded     "}}),
+       {"check"},
+       0,
+       "",
+       ""},
       {"check: each problem with its line, slot and name",
-       DefaultsWith({{12, "0123"}, {45, "yes"}}) + "more\r\n",
+       DefaultsWith({{slot::kCustomerStart, "0123"}, {CategoryTaxSlot(1), "yes"}}) + "more\r\n",
        {"check"},
        1,
        "KM.CNF:13: slot 12 customer-start: leading zeros, which are never stored\n"
@@ -149,7 +162,7 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        0,
        "copies: 1 -> 4\ncategory-12: SHIPPING -> Fracht \u00c4\n",
        "",
-       DefaultsWith({{17, "4"}, {57, "Fracht \x8E"}}),
+       DefaultsWith({{slot::kCopies, "4"}, {CategoryNameSlot(12), "Fracht \x8E"}}),
        R"({"category-12": "Fracht \u00c4", "copies": "4"})"},
       {"import: all or nothing",
        defaults,
@@ -188,7 +201,7 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
 
 TEST(Kmcnf, NothingChangedLeavesTheFileItselfAlone) {
   TempFolder folder;
-  folder.Write("KM.CNF", DefaultsWith({{57, "SHIPPING   "}}));
+  folder.Write("KM.CNF", DefaultsWith({{CategoryNameSlot(12), "SHIPPING   "}}));
   struct stat before {};
   ASSERT_EQ(stat("KM.CNF", &before), 0);
   const Outcome outcome =
@@ -204,8 +217,9 @@ TEST(Kmcnf, NothingChangedLeavesTheFileItselfAlone) {
 
 TEST(Kmcnf, ShowJsonImportedAgainLeavesIdenticalBytes) {
   TempFolder folder;
-  const std::string file =
-      DefaultsWith({{1, "Caf\x82 \xC9\xCD\xBB"}, {31, "\"quoted\" \\ back"}, {57, "SHIPPING   "}});
+  const std::string file = DefaultsWith({{CategoryNameSlot(1), "Caf\x82 \xC9\xCD\xBB"},
+                                         {slot::kLastLine, "\"quoted\" \\ back"},
+                                         {CategoryNameSlot(12), "SHIPPING   "}});
   folder.Write("KM.CNF", file);
   const Outcome shown = Kmcnf({"show", "--json"});
   ASSERT_EQ(shown.status, 0) << shown.err;
@@ -224,8 +238,8 @@ TEST(Kmcnf, ShowJsonImportedAgainLeavesIdenticalBytes) {
 
 TEST(Kmcnf, DiffListsTheSettingsThatDiffer) {
   TempFolder folder;
-  folder.Write("KM.CNF", DefaultsWith({{17, "2"}, {44, ".07"}}));
-  folder.Write("shop2.cnf", DefaultsWith({{44, ".06"}}));
+  folder.Write("KM.CNF", DefaultsWith({{slot::kCopies, "2"}, {slot::kTaxRate, ".07"}}));
+  folder.Write("shop2.cnf", DefaultsWith({{slot::kTaxRate, ".06"}}));
   const Outcome diff = Kmcnf({"diff", "shop2.cnf"});
   EXPECT_EQ(diff.status, 1);
   EXPECT_EQ(diff.out, "copies: 2 -> 1\ntax-rate: .07 -> .06\n");

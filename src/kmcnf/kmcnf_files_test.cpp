@@ -21,6 +21,7 @@
 #include "kmcnf/number_words.h"
 #include "platform/folder_lock.h"
 #include "settings/settings_text.h"
+#include "settings/slot_map.h"
 #include "support/fake_file_system.h"
 #include "support/fake_settings_lock.h"
 #include "support/kmcnf_run.h"
@@ -81,7 +82,7 @@ TEST(KmcnfFiles, AChangeWaitsForAnotherChangeButNotForKmconfig) {
   const KmcnfOutcome preview = Kmcnf({"set", "--dry-run", "copies=3"});
   EXPECT_EQ(preview.status, 0) << preview.err;
   EXPECT_EQ(preview.out, "copies: 2 -> 3\n");
-  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{17, "2"}}));
+  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{slot::kCopies, "2"}}));
 }
 
 // What a change asks of the lock: to wait for another change 10 s, or as
@@ -91,13 +92,13 @@ TEST(KmcnfFiles, AChangeAsksTheLockForItsWaits) {
   const struct {
     std::vector<std::string> args;
     std::vector<std::string> calls;
-  } kCases[] = {
+  } cases[] = {
       {{"set", "copies=2"}, {"Take KM.CNF 10000 0"}},
       {{"set", "--wait", "3", "copies=2"}, {"Take KM.CNF 10000 3000"}},
       {{"defaults", "--force", "--wait", "30"}, {"Take KM.CNF 30000 30000"}},
       {{"get", "copies"}, {}},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     testing::FakeFileSystem file_system;
     file_system.PutFile("KM.CNF", DefaultsWith());
@@ -122,7 +123,7 @@ TEST(KmcnfFiles, DefaultsDecideWhetherAFileIsThereUnderTheLock) {
     return Kmcnf({"defaults", "--wait", "30"});
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const std::string saved = DefaultsWith({{1, "Saved at F10"}});
+  const std::string saved = DefaultsWith({{CategoryNameSlot(1), "Saved at F10"}});
   folder.Write("KM.CNF", saved);
   kmconfig.Release();
   const KmcnfOutcome outcome = defaults.get();
@@ -158,20 +159,20 @@ TEST(KmcnfFiles, RootKeepsTheShopsOwnerAndGivesANewFileTheFolders) {
     const char* name;
     bool file_there;
     std::vector<std::string> args;
-  } kCases[] = {
+  } cases[] = {
       {"set", true, {"set", "copies=2"}},
       {"import", true, {"import", "-"}},
       {"defaults --force", true, {"defaults", "--force"}},
       {"set --create", false, {"set", "--create", "copies=2"}},
       {"defaults", false, {"defaults"}},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     fs::create_directory("shop");
     ASSERT_EQ(chown("shop", kShopUser, kShopGroup), 0);
     if (c.file_there) {
-      folder.Write("shop/KM.CNF", DefaultsWith({{44, ".07"}}));
+      folder.Write("shop/KM.CNF", DefaultsWith({{slot::kTaxRate, ".07"}}));
       ASSERT_EQ(chown("shop/KM.CNF", kShopUser, kShopGroup), 0);
       ASSERT_EQ(chmod("shop/KM.CNF", 0640), 0);
     }
@@ -199,15 +200,15 @@ TEST(KmcnfFiles, RootRefusesALinkThatLeadsItsWritesToAnotherOwnersFile) {
   const struct {
     const char* target;
     std::vector<std::string> args;
-  } kCases[] = {
+  } cases[] = {
       {"etc/passwd", {"defaults", "--force", "--json"}},
       {"etc/root.cnf", {"set", "--json", "copies=2"}},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     const std::string before = folder.Read(c.target);
     fs::remove("KM.CNF");
-    fs::create_symlink(folder.path() / c.target, "KM.CNF");
+    fs::create_symlink(folder.Path() / c.target, "KM.CNF");
     ASSERT_EQ(lchown("KM.CNF", kShopUser, kShopGroup), 0);
     const KmcnfOutcome outcome = Kmcnf(c.args);
     EXPECT_EQ(outcome.status, 1);
@@ -226,9 +227,9 @@ TEST(KmcnfFiles, RootRefusesALinkThatLeadsItsWritesToAnotherOwnersFile) {
   folder.Write("etc/KM.CNF", DefaultsWith());
   ASSERT_EQ(chown("etc/KM.CNF", kShopUser, kShopGroup), 0);
   fs::remove("KM.CNF");
-  fs::create_symlink(folder.path() / "etc/KM.CNF", "KM.CNF");
+  fs::create_symlink(folder.Path() / "etc/KM.CNF", "KM.CNF");
   EXPECT_EQ(Kmcnf({"set", "copies=2"}).status, 0);
-  EXPECT_EQ(folder.Read("etc/KM.CNF"), DefaultsWith({{17, "2"}}));
+  EXPECT_EQ(folder.Read("etc/KM.CNF"), DefaultsWith({{slot::kCopies, "2"}}));
   EXPECT_EQ(OwnerOf("etc/KM.CNF").user, kShopUser);
 }
 
@@ -262,7 +263,7 @@ TEST(KmcnfFiles, AFileFarLargerThanASettingsFileIsNotReadWhole) {
             "KM.CNF:" + std::to_string(kSettingsLineCount + 1) + ": the file goes on after the " +
                 OrdinalWords(kSettingsLineCount) + " line; a save drops that\n");
   ASSERT_EQ(Kmcnf({"set", "copies=2"}).status, 0);
-  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{17, "2"}}));
+  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{slot::kCopies, "2"}}));
 }
 
 TEST(KmcnfFiles, ImportReadsPipesAndDevicesButTheSettingsFileMustBeAFile) {
@@ -310,7 +311,7 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
     std::vector<std::string> args;
     int status;
     std::string first_line;
-  } kCases[] = {
+  } cases[] = {
       {{"-f", "folder.cnf", "show"}, 1, "kmcnf: folder.cnf: cannot be read: a folder, not a file"},
       {{"diff", "nothere.cnf"}, 2, "kmcnf: nothere.cnf: no such file"},
       {{"-f", "nothere.cnf", "show"},
@@ -328,7 +329,7 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
       {{"show", "extra"}, 2, "kmcnf: show takes no 'extra' (kmcnf show --help says what it takes)"},
       {{"get", "colour"}, 1, "kmcnf: no setting named 'colour' (kmcnf names lists them)"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     const KmcnfOutcome outcome = Kmcnf(c.args);
     EXPECT_EQ(outcome.status, c.status) << ::testing::PrintToString(c.args);
     EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.first_line);

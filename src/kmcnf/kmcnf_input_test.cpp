@@ -155,13 +155,13 @@ TEST(KmcnfInput, JsonNumbersAndBooleansAreTakenAsTheirText) {
            "double-wide": true, "starting-line": 7, "heading-1": 1234.50})",
        0,
        "",
-       DefaultsWith({{13, "20999"},
-                     {17, "2"},
-                     {28, "NO"},
-                     {29, "7"},
-                     {32, "1234.50"},
-                     {44, "0.0625"},
-                     {58, "YES"}}),
+       DefaultsWith({{slot::kInvoiceStart, "20999"},
+                     {slot::kCopies, "2"},
+                     {slot::kLetterhead, "NO"},
+                     {slot::kStartingLine, "7"},
+                     {slot::Heading(1), "1234.50"},
+                     {slot::kTaxRate, "0.0625"},
+                     {slot::kDoubleWide, "YES"}}),
        "invoice-start: 9999 -> 20999\ncopies: 1 -> 2\nletterhead: YES -> NO\nstarting-line: 0 -> "
        "7\nheading-1: YOUR COMPANY'S NAME & ADDRESS GOES HERE -> 1234.50\ntax-rate: .05 -> "
        "0.0625\ndouble-wide: NO -> YES\n"},
@@ -202,7 +202,7 @@ TEST(KmcnfInput, NoControlCharacterReachesTheTerminal) {
     std::string file;
     std::vector<std::string> args;
     std::string in;
-  } kCases[] = {
+  } cases[] = {
       {"a title set through a JSON value",
        DefaultsWith(),
        {"import", "-"},
@@ -221,21 +221,24 @@ TEST(KmcnfInput, NoControlCharacterReachesTheTerminal) {
       {"the file's name", DefaultsWith(), {"-f", "\x1b]0;owned\x07", "show"}, ""},
       {"an unknown option", DefaultsWith(), {"show", "--\x1b[2J"}, ""},
       {"a file's values in change lines under --raw",
-       DefaultsWith({{32, "\x1b]0;owned\x07"},
+       DefaultsWith({{slot::Heading(1), "\x1b]0;owned\x07"},
                      {33,
                       "\x9b"
                       "2J"}}),
        {"--raw", "set", "heading-1=a", "heading-2=b"},
        ""},
       {"a file's values in diff lines", DefaultsWith(), {"--raw", "diff", "other.cnf"}, ""},
-      {"a file's values in check lines", DefaultsWith({{32, "\x1b]0;owned\x07"}}), {"check"}, ""},
+      {"a file's values in check lines",
+       DefaultsWith({{slot::Heading(1), "\x1b]0;owned\x07"}}),
+       {"check"},
+       ""},
       {"a document's broken token", DefaultsWith(), {"import", "-"}, "\x1b]0;owned\x07"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     folder.Write("KM.CNF", c.file);
-    folder.Write("other.cnf", DefaultsWith({{32, "\x1b]0;owned\x07"},
+    folder.Write("other.cnf", DefaultsWith({{slot::Heading(1), "\x1b]0;owned\x07"},
                                             {33,
                                              "\x9b"
                                              "2J"}}));
@@ -246,7 +249,7 @@ TEST(KmcnfInput, NoControlCharacterReachesTheTerminal) {
   }
   // Values themselves are printed as they are: that is what get and show are for.
   TempFolder folder;
-  folder.Write("KM.CNF", DefaultsWith({{32, "\x1b]0;x\x07"}}));
+  folder.Write("KM.CNF", DefaultsWith({{slot::Heading(1), "\x1b]0;x\x07"}}));
   EXPECT_EQ(Kmcnf({"--raw", "get", "heading-1"}).out, "\x1b]0;x\x07\n");
 }
 
@@ -259,7 +262,7 @@ TEST(KmcnfInput, ValuesAreStoredAsTheScreensStoreThem) {
        "",
        0,
        "",
-       DefaultsWith({{18, "NET 30 DAYS"}, {27, "CAF\x82 ONLY"}}),
+       DefaultsWith({{slot::Terms(1), "NET 30 DAYS"}, {slot::Terms(10), "CAF\x82 ONLY"}}),
        "terms-1: PAID - CASH -> NET 30 DAYS\nterms-10: SPECIAL PRE-ARRANGEMENT -> CAF\u00e9 "
        "ONLY\n"},
       {"the digits typed for the starting line and the tab",
@@ -267,18 +270,18 @@ TEST(KmcnfInput, ValuesAreStoredAsTheScreensStoreThem) {
        "",
        0,
        "",
-       DefaultsWith({{29, "07"}, {30, "05"}}),
+       DefaultsWith({{slot::kStartingLine, "07"}, {slot::kAddressTab, "05"}}),
        "starting-line: 0 -> 07\naddress-tab: 1 -> 05\n"},
   });
   // A file check passes, with what the screens leave (terms in lower case
   // after leaving early, padded names, "07"), goes back whole.
   TempFolder folder;
-  const std::string file = DefaultsWith({{1, "Parts      "},
-                                         {14, "\xC4"},
-                                         {15, "\xB1"},
-                                         {18, "net 30 days"},
-                                         {29, "07"},
-                                         {31, std::string(79, ' ')}});
+  const std::string file = DefaultsWith({{CategoryNameSlot(1), "Parts      "},
+                                         {slot::kLineCharacter, "\xC4"},
+                                         {slot::kLeftFiller, "\xB1"},
+                                         {slot::Terms(1), "net 30 days"},
+                                         {slot::kStartingLine, "07"},
+                                         {slot::kLastLine, std::string(79, ' ')}});
   folder.Write("KM.CNF", file);
   ASSERT_EQ(Kmcnf({"check"}).status, 0);
   const KmcnfOutcome shown = Kmcnf({"show", "--json"});
@@ -286,8 +289,12 @@ TEST(KmcnfInput, ValuesAreStoredAsTheScreensStoreThem) {
   const KmcnfOutcome imported = Kmcnf({"import", "-"}, shown.out);
   EXPECT_EQ(imported.status, 0) << imported.err;
   // And what set refuses, check finds.
-  for (const auto& [slot, value] : std::vector<std::pair<int, std::string>>{
-           {14, "x"}, {15, "\xB0"}, {17, "0"}, {30, "0"}, {44, ""}}) {
+  for (const auto& [slot, value] :
+       std::vector<std::pair<int, std::string>>{{slot::kLineCharacter, "x"},
+                                                {slot::kLeftFiller, "\xB0"},
+                                                {slot::kCopies, "0"},
+                                                {slot::kAddressTab, "0"},
+                                                {slot::kTaxRate, ""}}) {
     folder.Write("KM.CNF", DefaultsWith({{slot, value}}));
     EXPECT_EQ(Kmcnf({"check"}).status, 1) << "slot " << slot << " '" << value << "'";
   }

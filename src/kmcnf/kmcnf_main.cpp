@@ -1,7 +1,6 @@
 // kmcnf: the KOVA-MAXI settings file from scripts.
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <iostream>

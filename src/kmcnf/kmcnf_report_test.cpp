@@ -12,6 +12,7 @@
 
 #include "kmcnf/kmcnf_app.h"
 #include "platform/folder_lock.h"
+#include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
 
@@ -52,7 +53,7 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
     int status;
     json report;
     bool locked = false;  // kmconfig holds the settings meanwhile
-  } kCases[] = {
+  } cases[] = {
       {"a change",
        DefaultsWith(),
        {"set", "--json", "tax-rate=.0625", "copies=2"},
@@ -125,13 +126,13 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
        1,
        Failed("failed", "-: not a JSON object of setting names and values")},
       {"JSON is UTF-8 under --raw too",
-       DefaultsWith({{1, "Caf\x82"}}),
+       DefaultsWith({{CategoryNameSlot(1), "Caf\x82"}}),
        {"--raw", "set", "--json", "category-1=Th\x82"},
        "",
        0,
        Report(true, false, false, {{"category-1", {{"old", "Café"}, {"new", "Thé"}}}})},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     if (c.file) folder.Write("KM.CNF", *c.file);
@@ -154,7 +155,7 @@ TEST(KmcnfReport, ExitCodeThreeForAChangeMadeOrThatWouldBe) {
     const char* name;
     std::vector<std::string> args;
     int status;
-  } kCases[] = {
+  } cases[] = {
       {"a change", {"set", "--exit-code", "copies=2"}, 3},
       {"a change a dry run would make", {"set", "--exit-code", "--dry-run", "copies=2"}, 3},
       {"no change", {"set", "--exit-code", "copies=1"}, 0},
@@ -164,10 +165,10 @@ TEST(KmcnfReport, ExitCodeThreeForAChangeMadeOrThatWouldBe) {
       {"defaults that change", {"defaults", "--force", "--exit-code"}, 3},
       {"without --exit-code, a change is 0", {"set", "copies=2"}, 0},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    folder.Write("KM.CNF", DefaultsWith({{44, ".07"}}));
+    folder.Write("KM.CNF", DefaultsWith({{slot::kTaxRate, ".07"}}));
     EXPECT_EQ(Kmcnf(c.args, R"({"copies": 2})").status, c.status);
   }
 }
@@ -180,13 +181,13 @@ TEST(KmcnfReport, CreateTakesAMissingFileAsTheFactoryDefaults) {
     int status;
     std::string out;
     std::optional<std::string> file_after;
-  } kCases[] = {
+  } cases[] = {
       {"a missing file, in one write",
        std::nullopt,
        {"set", "--create", "copies=2"},
        0,
        "copies: 1 -> 2\n",
-       DefaultsWith({{17, "2"}})},
+       DefaultsWith({{slot::kCopies, "2"}})},
       {"a missing file and nothing to change: still created",
        std::nullopt,
        {"set", "--create", "copies=1"},
@@ -200,11 +201,11 @@ TEST(KmcnfReport, CreateTakesAMissingFileAsTheFactoryDefaults) {
        "copies: 1 -> 2\n",
        std::nullopt},
       {"a present file is used as it is",
-       DefaultsWith({{44, ".07"}}),
+       DefaultsWith({{slot::kTaxRate, ".07"}}),
        {"set", "--create", "copies=2"},
        0,
        "copies: 1 -> 2\n",
-       DefaultsWith({{17, "2"}, {44, ".07"}})},
+       DefaultsWith({{slot::kCopies, "2"}, {slot::kTaxRate, ".07"}})},
       {"without --create a missing file stays an error",
        std::nullopt,
        {"set", "copies=2"},
@@ -212,7 +213,7 @@ TEST(KmcnfReport, CreateTakesAMissingFileAsTheFactoryDefaults) {
        "",
        std::nullopt},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     if (c.file) folder.Write("KM.CNF", *c.file);
@@ -239,31 +240,36 @@ TEST(KmcnfReport, DefaultsRewriteOnlyWhatDiffersAndReportIt) {
     int status;
     std::string out;
     bool rewritten;
-  } kCases[] = {
+  } cases[] = {
       {"two settings differ",
-       DefaultsWith({{17, "2"}, {57, "FREIGHT"}}),
+       DefaultsWith({{slot::kCopies, "2"}, {CategoryNameSlot(12), "FREIGHT"}}),
        {"defaults", "--force"},
        0,
        "copies: 2 -> 1\ncategory-12: FREIGHT -> SHIPPING\n",
        true},
       {"the defaults already", DefaultsWith(), {"defaults", "--force"}, 0, "", false},
       {"the same values in another form: rewritten, no setting changed",
-       DefaultsWith({{57, "SHIPPING   "}}) + "extra\r\n",
+       DefaultsWith({{CategoryNameSlot(12), "SHIPPING   "}}) + "extra\r\n",
        {"defaults", "--force"},
        0,
        "",
        true},
       {"not a settings file", "garbage", {"defaults", "--force"}, 0, "", true},
       {"a dry run writes nothing",
-       DefaultsWith({{17, "2"}}),
+       DefaultsWith({{slot::kCopies, "2"}}),
        {"defaults", "--force", "--dry-run"},
        0,
        "copies: 2 -> 1\n",
        false},
-      {"without --force a file stays", DefaultsWith({{17, "2"}}), {"defaults"}, 1, "", false},
+      {"without --force a file stays",
+       DefaultsWith({{slot::kCopies, "2"}}),
+       {"defaults"},
+       1,
+       "",
+       false},
       {"a missing file is made", std::nullopt, {"defaults"}, 0, "", true},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     struct stat before {};
@@ -287,7 +293,9 @@ TEST(KmcnfReport, DefaultsRewriteOnlyWhatDiffersAndReportIt) {
 
 TEST(KmcnfReport, ShowNonDefaultGivesTheShopsOwnSettings) {
   TempFolder folder;
-  folder.Write("KM.CNF", DefaultsWith({{17, "2"}, {32, "NORTH HARDWARE"}, {57, "SHIPPING   "}}));
+  folder.Write("KM.CNF", DefaultsWith({{slot::kCopies, "2"},
+                                       {slot::Heading(1), "NORTH HARDWARE"},
+                                       {CategoryNameSlot(12), "SHIPPING   "}}));
   EXPECT_EQ(Kmcnf({"show", "--non-default"}).out, "copies = 2\nheading-1 = NORTH HARDWARE\n");
   const KmcnfOutcome shown = Kmcnf({"show", "--non-default", "--json"});
   EXPECT_EQ(json::parse(shown.out), json({{"copies", "2"}, {"heading-1", "NORTH HARDWARE"}}));
@@ -302,11 +310,12 @@ TEST(KmcnfReport, ShowNonDefaultGivesTheShopsOwnSettings) {
 TEST(KmcnfReport, FileAndRawMayFollowTheCommand) {
   TempFolder folder;
   folder.Write("KM.CNF", DefaultsWith());
-  folder.Write("other.cnf", DefaultsWith({{1, "Caf\x82"}, {44, ".07"}}));
+  folder.Write("other.cnf",
+               DefaultsWith({{CategoryNameSlot(1), "Caf\x82"}, {slot::kTaxRate, ".07"}}));
   const struct {
     std::vector<std::string> args;
     std::string out;
-  } kCases[] = {
+  } cases[] = {
       {{"get", "tax-rate", "-f", "other.cnf"}, ".07\n"},
       {{"-f", "other.cnf", "get", "tax-rate"}, ".07\n"},
       {{"get", "1", "--raw", "-f", "other.cnf"}, "Caf\x82\n"},
@@ -314,7 +323,7 @@ TEST(KmcnfReport, FileAndRawMayFollowTheCommand) {
       {{"set", "copies=3", "--file", "other.cnf", "tax-rate=.08"},
        "copies: 1 -> 3\ntax-rate: .07 -> .08\n"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     const KmcnfOutcome outcome = Kmcnf(c.args);
     EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(c.args) << outcome.err;
     EXPECT_EQ(outcome.out, c.out) << ::testing::PrintToString(c.args);

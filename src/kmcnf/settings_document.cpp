@@ -19,6 +19,8 @@ std::string LineEndProblem(std::string_view end) {
 
 }  // namespace
 
+std::string SlotLines::FileBytes() const { return FormatSettings(lines_); }
+
 SettingsDocument ReadSettingsDocument(std::string_view bytes) {
   SettingsDocument document;
   document.signed_right = ParseSettings(bytes, document.values, document.missing_values);
@@ -32,9 +34,7 @@ SettingsDocument ReadSettingsDocument(std::string_view bytes) {
   return document;
 }
 
-std::string DocumentBytes(const SettingsDocument& document) {
-  return FormatSettings(document.lines);
-}
+std::string DocumentBytes(const SettingsDocument& document) { return document.lines.FileBytes(); }
 
 std::vector<FileProblem> CheckSettingsFile(std::string_view bytes) {
   std::vector<FileProblem> problems;

@@ -11,9 +11,24 @@
 
 namespace km {
 
+// Each slot's line as the file has it, blanks and all; its value is the line
+// without the blanks at its ends.
+class SlotLines {
+ public:
+  // Slot n's line, 1 <= n <= kSlotCount.
+  std::string& operator[](int slot) { return lines_[slot]; }
+  const std::string& operator[](int slot) const { return lines_[slot]; }
+
+  // The file's bytes: the signature, then these lines, each ended by CR LF.
+  std::string FileBytes() const;
+
+ private:
+  SettingsTable lines_;  // numbered by slot, as the values are
+};
+
 struct SettingsDocument {
   bool signed_right = false;  // the first line is the signature
-  SettingsTable lines;        // each slot's line as it stands; a missing one: its default
+  SlotLines lines;            // a missing line: the slot's default stands in
   SettingsTable values;       // as the programs load them: no blanks at either end
   int missing_values = 0;     // slots the file has no line for
 };

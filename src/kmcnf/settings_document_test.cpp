@@ -7,6 +7,7 @@
 
 #include "kmcnf/number_words.h"
 #include "settings/settings_text.h"
+#include "settings/slot_map.h"
 
 namespace km {
 namespace {
@@ -23,28 +24,34 @@ std::string File(const std::map<int, std::string>& slots = {}, const std::string
 }
 
 TEST(SettingsDocument, KeepsEveryLineAsItStandsAndLoadsTheValuesTrimmed) {
-  const std::string bytes = File({{1, "SHIPPING   "}, {33, "  Centred  "}});
+  const std::string bytes =
+      File({{CategoryNameSlot(1), "SHIPPING   "}, {slot::Heading(2), "  Centred  "}});
   SettingsDocument document = ReadSettingsDocument(bytes);
   ASSERT_TRUE(document.signed_right);
-  EXPECT_EQ(document.lines[1], "SHIPPING   ");
-  EXPECT_EQ(document.values[1], "SHIPPING");
-  EXPECT_EQ(document.values[33], "Centred");
+  EXPECT_EQ(document.lines[CategoryNameSlot(1)], "SHIPPING   ");
+  EXPECT_EQ(document.values[CategoryNameSlot(1)], "SHIPPING");
+  EXPECT_EQ(document.values[slot::Heading(2)], "Centred");
   EXPECT_EQ(DocumentBytes(document), bytes);  // nothing changed: the same bytes
 
   std::vector<ValueChange> changes;
   std::vector<RefusedValue> refusals;
-  ApplyValues(document, {{44, ".07"}, {1, " SHIPPING "}}, changes, refusals);
+  ApplyValues(document, {{slot::kTaxRate, ".07"}, {CategoryNameSlot(1), " SHIPPING "}}, changes,
+              refusals);
   ASSERT_TRUE(refusals.empty());
   ASSERT_EQ(changes.size(), 1u);  // the name as loaded is unchanged
   EXPECT_EQ(changes[0].slot, 44);
-  EXPECT_EQ(DocumentBytes(document), File({{1, "SHIPPING   "}, {33, "  Centred  "}, {44, ".07"}}));
+  EXPECT_EQ(DocumentBytes(document), File({{CategoryNameSlot(1), "SHIPPING   "},
+                                           {slot::Heading(2), "  Centred  "},
+                                           {slot::kTaxRate, ".07"}}));
 }
 
 TEST(SettingsDocument, RefusedValuesChangeNothing) {
   SettingsDocument document = ReadSettingsDocument(File());
   std::vector<ValueChange> changes;
   std::vector<RefusedValue> refusals;
-  ApplyValues(document, {{44, ".07"}, {30, "46"}, {45, "maybe"}}, changes, refusals);
+  ApplyValues(document,
+              {{slot::kTaxRate, ".07"}, {slot::kAddressTab, "46"}, {CategoryTaxSlot(1), "maybe"}},
+              changes, refusals);
   ASSERT_EQ(refusals.size(), 2u);
   EXPECT_EQ(refusals[0].slot, 30);
   EXPECT_EQ(refusals[0].reason, "0 or above 45");
@@ -58,7 +65,7 @@ TEST(SettingsDocument, AShortFileLoadsDefaultsAndALongOneIsCutOnRewrite) {
   const std::string short_file = bytes.substr(0, bytes.find("SHIPPING"));  // slots 1-56
   SettingsDocument document = ReadSettingsDocument(short_file);
   EXPECT_EQ(document.missing_values, kSlotCount - 56);
-  EXPECT_EQ(document.values[57], "SHIPPING");
+  EXPECT_EQ(document.values[CategoryNameSlot(12)], "SHIPPING");
   EXPECT_EQ(DocumentBytes(document), File());
 
   const SettingsDocument long_one = ReadSettingsDocument(bytes + "extra\r\nlines\r\n");
@@ -81,9 +88,13 @@ TEST(SettingsDocument, CheckNamesEachProblemWithItsLine) {
   mixed.replace(mixed.find("\r\n1\r\n9999"), 2, "\n");  // slot 11 ends in LF
   const Case cases[] = {
       {"the factory defaults", File(), {}},
-      {"padded names and blanks at the ends", File({{1, " Parts     "}}), {}},
+      {"padded names and blanks at the ends", File({{CategoryNameSlot(1), " Parts     "}}), {}},
       {"values out of form",
-       File({{12, "0123"}, {17, "0"}, {45, "yes"}, {30, "46"}, {44, ""}}),
+       File({{slot::kCustomerStart, "0123"},
+             {slot::kCopies, "0"},
+             {CategoryTaxSlot(1), "yes"},
+             {slot::kAddressTab, "46"},
+             {slot::kTaxRate, ""}}),
        {"13 12: leading zeros, which are never stored", "18 17: not a digit from 1 to 9",
         "31 30: not a number from 1 to 45", "45 44: empty", "46 45: not YES or NO"}},
       {"wrong signature",

@@ -92,7 +92,7 @@ TEST(ValidateDate, NormalisesTheDateOrEmptiesIt) {
     EXPECT_EQ(ValidateDate(t->session, date, 10, 46), valid);
     EXPECT_EQ(t->session.KeyCode, valid ? 0 : 1);
     EXPECT_EQ(date, c.result);
-    EXPECT_EQ(t->terminal.bells(), valid ? 0 : 1);
+    EXPECT_EQ(t->terminal.Bells(), valid ? 0 : 1);
     EXPECT_EQ(t->terminal.KeysLeft(), 0u);
     if (valid) {
       t->session.console.Flush();
@@ -184,7 +184,7 @@ TEST(SetDateAndTime, AnInvalidDateShowsTheErrorBoxThenTheWholeBoxAgain) {
   EXPECT_TRUE(TextIs(s, invalid_date_text));
   EXPECT_TRUE(ColoursAre(s, invalid_date_colours));
   EXPECT_TRUE(CursorIs(s, 10, 48, CursorShape::kNormal));
-  EXPECT_EQ(t->terminal.bells(), 1);
+  EXPECT_EQ(t->terminal.Bells(), 1);
 
   auto again = MenuSession();
   again->terminal.Press("1/2/3<ret><down>");  // any key
@@ -266,7 +266,7 @@ TEST(SetDateAndTime, ATypedDateAndTimeAreConfirmedAndSetDateFirst) {
       << Show(t->clock.set_calls[0]);
   EXPECT_TRUE(SameMoment(t->clock.set_calls[1], {1991, 12, 25, 9, 30, 0}))
       << Show(t->clock.set_calls[1]);
-  EXPECT_EQ(t->terminal.bells(), 0);
+  EXPECT_EQ(t->terminal.Bells(), 0);
 }
 
 TEST(SetDateAndTime, EmptyFieldsTakeTodayAndNow) {
@@ -319,7 +319,7 @@ TEST(SetDateAndTime, TimeLengthsAreNormalisedOrAskedAgain) {
     t->terminal.Press(c.typed);
     ASSERT_TRUE(RunScreen(*t, SetDateAndTime));
     EXPECT_EQ(TextAt(t->terminal.LastPresented(), 9, 33, 14), std::string("TIME: ") + c.shown);
-    EXPECT_EQ(t->terminal.bells(), c.bells);
+    EXPECT_EQ(t->terminal.Bells(), c.bells);
     ASSERT_EQ(t->clock.set_calls.size(), 2u);
     EXPECT_TRUE(SameMoment(t->clock.set_calls[1], c.second_set)) << Show(t->clock.set_calls[1]);
   }
@@ -330,7 +330,7 @@ TEST(SetDateAndTime, AShortTimeBeepsAndTheFieldIsAskedAgainEmpty) {
   t->terminal.Press("<ret>930<ret>");
   EXPECT_FALSE(RunScreen(*t, SetDateAndTime));
   const ScreenImage& s = t->terminal.LastPresented();
-  EXPECT_EQ(t->terminal.bells(), 1);
+  EXPECT_EQ(t->terminal.Bells(), 1);
   EXPECT_EQ(TextAt(s, 11, 26, 28), "Enter Current Time: --------");
   EXPECT_EQ(s.cursor_row, 11);
   EXPECT_EQ(s.cursor_column, 46);
@@ -412,16 +412,16 @@ TEST(SetDateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
     const std::string notice = c.notice;
     if (notice.empty()) {
       EXPECT_TRUE(returned);  // straight back to the menu
-      EXPECT_EQ(t->terminal.bells(), 0);
+      EXPECT_EQ(t->terminal.Bells(), 0);
       continue;
     }
     EXPECT_FALSE(returned);  // waits for a key under the notice
     const int width = static_cast<int>(notice.size());
-    ASSERT_LE(width, 44);
-    EXPECT_EQ(TextAt(s, 20, PrintCenteredColumn(width), width), notice);
-    EXPECT_EQ(s.At(19, 17).attribute, kBrightWhiteOnRed);
+    ASSERT_LE(width, kNoticeBarWidth);
+    EXPECT_EQ(TextAt(s, kNoticeMessageRow, PrintCenteredColumn(width), width), notice);
+    EXPECT_EQ(s.At(kNoticeTop, kNoticeLeft).attribute, kBrightWhiteOnRed);
     EXPECT_EQ(TextAt(s, 8, 33, 6), "DATE: ");  // over the confirmation screen
-    EXPECT_EQ(t->terminal.bells(), 1);
+    EXPECT_EQ(t->terminal.Bells(), 1);
 
     auto after_key = MenuSession();
     after_key->clock.refuse_with = c.refuse_with;
@@ -485,11 +485,11 @@ TEST(SetDateAndTime, UpInTheTimeFieldAsksTheDateAgainInTheSameBox) {
 std::string NoticeShown(TestSession& t, bool returned) {
   if (returned) return "";
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(s.At(19, 17).attribute, kBrightWhiteOnRed) << ScreenDump(s);
-  const std::string row = RowText(s, 20);
-  const size_t first = row.find_first_not_of(' ', 18);
-  const size_t last = row.find_last_not_of(' ', 61);
-  return first > last ? "" : row.substr(first, last - first + 1);
+  EXPECT_EQ(s.At(kNoticeTop, kNoticeLeft).attribute, kBrightWhiteOnRed) << ScreenDump(s);
+  const std::string bar = NoticeBarText(s);
+  const size_t first = bar.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return bar.substr(first, bar.find_last_not_of(' ') - first + 1);
 }
 
 // The local date and time of `moment`: year, month, day, hour, minute, second.
@@ -553,7 +553,7 @@ TEST(SetDateAndTime, EachAnswerOfTheClockGivesItsNotice) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     TimedatedClient no_bus(testing::kNoSystemBus, TimedatedClient::kCallTimeout);
-    StandInClock parts(folder.path(), c.service.empty() ? &no_bus : nullptr);
+    StandInClock parts(folder.Path(), c.service.empty() ? &no_bus : nullptr);
     parts.service.answers = c.service;
     parts.kernel_error = c.kernel_error;
     parts.rtc_error = c.rtc == kNoDevice ? 0 : c.rtc;
@@ -568,7 +568,7 @@ TEST(SetDateAndTime, EachAnswerOfTheClockGivesItsNotice) {
     const std::string notice = NoticeShown(t, returned);
     EXPECT_EQ(notice, c.notice);
     EXPECT_LE(notice.size(), 42u);
-    EXPECT_EQ(t.terminal.bells(), notice.empty() ? 0 : 1);
+    EXPECT_EQ(t.terminal.Bells(), notice.empty() ? 0 : 1);
     ASSERT_EQ(parts.service.calls.size(), c.tried.service);
     ASSERT_EQ(parts.kernel_calls.size(), c.tried.kernel);
     EXPECT_EQ(parts.rtc_calls.size(), c.tried.rtc);

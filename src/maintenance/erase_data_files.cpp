@@ -121,7 +121,7 @@ void EraseDataFiles(Session& session) {
   DeleteFile(session.files, name, session.KeyCode);
   if (session.KeyCode != 0) return;  // not deleted (read-only, say): the file stays, unreported
   PrintCentered(console, 20, " " + name + " HAS BEEN DELETED ");
-  console.Bell();  // the ordinary bell, not the low error tone
+  console.Bell();  // the ordinary bell, not Beep, though a terminal sounds the two alike
   WaitForAnyKey(session);
 }
 

@@ -207,7 +207,7 @@ TEST(EraseDataFiles, EveryWayOutBeforeYesDeletesNothing) {
     f.t.terminal.Press(k.keys);
     EXPECT_TRUE(f.Run());  // returned without waiting for any further key
     EXPECT_EQ(f.t.terminal.KeysLeft(), 0u);
-    EXPECT_EQ(f.t.terminal.bells(), k.bells);
+    EXPECT_EQ(f.t.terminal.Bells(), k.bells);
     EXPECT_EQ(f.Files(), kAllFiles);
   }
 }
@@ -229,7 +229,7 @@ TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {
   EXPECT_EQ(f.t.terminal.KeysLeft(), 0u);  // one key after the message ends the visit
   {
     const ScreenImage& s = f.Screen();   // as shown while waiting for that key
-    EXPECT_EQ(f.t.terminal.bells(), 1);  // the bell of the success message
+    EXPECT_EQ(f.t.terminal.Bells(), 1);  // the bell of the success message
     EXPECT_TRUE(TextIs(s, deleted_text));
     EXPECT_TRUE(ColoursAre(s, deleted_colours));
     EXPECT_TRUE(CursorIs(s, 20, 57, CursorShape::kNormal));
@@ -242,7 +242,7 @@ TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {
   EXPECT_EQ(f.t.terminal.KeysLeft(), 0u);
   {
     const ScreenImage& s = f.Screen();
-    EXPECT_EQ(f.t.terminal.bells(), 1);
+    EXPECT_EQ(f.t.terminal.Bells(), 1);
     // The same but for the message.
     const std::string no_such_file_text = WithRows(deleted_text, R"(
       20|                          NO SUCH FILE - CUSTOMER.DTA                           |
@@ -267,7 +267,7 @@ TEST(EraseDataFiles, AReadOnlyFileIsKeptWithoutAMessage) {
   f.t.files.PutFile("INVOICE.DTA", "invoices", 0444);
   f.t.terminal.Press("ciy");
   EXPECT_TRUE(f.Run());  // back to the menu at once, no key awaited
-  EXPECT_EQ(f.t.terminal.bells(), 0);
+  EXPECT_EQ(f.t.terminal.Bells(), 0);
   EXPECT_EQ(RowText(f.t.session.console.Image(), 20).find_first_not_of(' '), std::string::npos);
   EXPECT_EQ(f.Files(), kAllFiles);
   EXPECT_EQ(f.t.files.Bytes("INVOICE.DTA"), "invoices");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/settings_text.h"
+#include "settings/slot_map.h"
 #include "support/test_data.h"
 
 namespace km {
@@ -83,30 +84,33 @@ struct ValueCase {
 
 TEST(SettingsListing, EachValueIsTrimmedOrKeptAsItsLineSays) {
   const std::vector<ValueCase> cases = {
-      {"empty category prints its label alone", 1, "", 9,
+      {"empty category prints its label alone", CategoryNameSlot(1), "", 9,
        "     SALE CATEGORY #1 .......................: "},
-      {"padded category loses its trailing blanks only", 57, "  FREIGHT  ", 20,
+      {"padded category loses its trailing blanks only", CategoryNameSlot(12), "  FREIGHT  ", 20,
        "     SALE CATEGORY #12 ......................:   FREIGHT"},
-      {"starting number loses its leading blanks only", 12, "   42 ", 22,
+      {"starting number loses its leading blanks only", slot::kCustomerStart, "   42 ", 22,
        "     STARTING CUSTOMER ID NUMBER ............: 42 "},
-      {"invoice number likewise", 13, "  1000", 23,
+      {"invoice number likewise", slot::kInvoiceStart, "  1000", 23,
        "     STARTING INVOICE ID NUMBER .............: 1000"},
-      {"copies as held", 17, " 2", 24, "     COPIES OF PRINTED INVOICES .............:  2"},
-      {"tax rate as held", 44, " .065 ", 26,
+      {"copies as held", slot::kCopies, " 2", 24,
+       "     COPIES OF PRINTED INVOICES .............:  2"},
+      {"tax rate as held", slot::kTaxRate, " .065 ", 26,
        "     SALES TAX PERCENTAGE RATE ..............:  .065 "},
-      {"tax flag loses trailing blanks", 56, "YES  ", 38,
+      {"tax flag loses trailing blanks", CategoryTaxSlot(12), "YES  ", 38,
        "     SALES TAX ON SALE CATEGORY #12 .........: YES"},
-      {"a blank line character prints as a blank", 14, " ", 40,
+      {"a blank line character prints as a blank", slot::kLineCharacter, " ", 40,
        "     HORIZONTAL LINE CHARACTER ..............:  "},
-      {"terms as held, blanks included", 18, "  NET 30  ", 44,
+      {"terms as held, blanks included", slot::Terms(1), "  NET 30  ", 44,
        "     TERMS & CONDITIONS #1 ..................:   NET 30  "},
-      {"empty terms print the label alone", 27, "", 53,
+      {"empty terms print the label alone", slot::Terms(10), "", 53,
        "     TERMS & CONDITIONS #10 .................: "},
-      {"letterhead flag as held", 28, "NO", 62,
+      {"letterhead flag as held", slot::kLetterhead, "NO", 62,
        "     USE KOVA LETTERHEADS (Yes/No)...........: NO"},
-      {"last line alone from column 1, as held", 31, "  Thank you  ", 69, "  Thank you  "},
-      {"heading as held", 32, " ACME ", 71, "     HEADING LINE #1 ....:  ACME "},
-      {"empty footer prints its label alone", 43, "", 83, "     FOOTER LINE #6 .....: "},
+      {"last line alone from column 1, as held", slot::kLastLine, "  Thank you  ", 69,
+       "  Thank you  "},
+      {"heading as held", slot::Heading(1), " ACME ", 71, "     HEADING LINE #1 ....:  ACME "},
+      {"empty footer prints its label alone", slot::Footer(6), "", 83,
+       "     FOOTER LINE #6 .....: "},
   };
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,9 +127,9 @@ TEST(SettingsListing, EachValueIsTrimmedOrKeptAsItsLineSays) {
 TEST(SettingsListing, LinesLongerThanTheEightyColumnPrinterAreBrokenAfterColumnEighty) {
   SettingsTable table;
   ApplyFactoryDefaults(table);
-  table[31] = std::string(80, 'L');          // exactly the width: one line
-  table[18] = std::string(40, 'T');          // 47 + 40 = 87 characters
-  table[32] = std::string(53, 'H') + "END";  // 27 + 56 = 83 characters
+  table[slot::kLastLine] = std::string(80, 'L');           // exactly the width: one line
+  table[slot::Terms(1)] = std::string(40, 'T');            // 47 + 40 = 87 characters
+  table[slot::Heading(1)] = std::string(53, 'H') + "END";  // 27 + 56 = 83 characters
   const std::string bytes = FormatSettingsListing(table, kLastDayOfApril);
   const std::string terms_label = "     TERMS & CONDITIONS #1 ..................: ";
   EXPECT_NE(bytes.find("\r\n" + terms_label + std::string(33, 'T') + "\r\n" + std::string(7, 'T') +

@@ -112,7 +112,7 @@ TEST(PrintSettingsList, BeepsAndWaitsForEnterUnderTheReadyNotice) {
   ListingSession t;
   EXPECT_FALSE(RunScreen(t.session, PrintSettingsList));
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(t.terminal.bells(), 1);
+  EXPECT_EQ(t.terminal.Bells(), 1);
   EXPECT_TRUE(TextIs(s, kReadyText));
   EXPECT_TRUE(ColoursAre(s, kReadyColours));
   EXPECT_TRUE(CursorIs(s, 20, 60, CursorShape::kNormal));
@@ -135,7 +135,7 @@ TEST(PrintSettingsList, EnterEscF1AndF10AllPrintTheListingUnderThePrintingNotice
     const std::vector<std::string> before = Slots(t.session.settings);
     EXPECT_TRUE(RunScreen(t.session, PrintSettingsList));
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);
-    EXPECT_EQ(t.terminal.bells(), 3);
+    EXPECT_EQ(t.terminal.Bells(), 3);
     ASSERT_EQ(t.printer.jobs.size(), 1u);
     // The factory defaults, printed on the golden listing's day.
     EXPECT_EQ(t.printer.jobs[0], TestDataFile("factory_listing.prn"));
@@ -179,7 +179,7 @@ TEST(PrintSettingsList, APrinterThatFailsIsReportedAndTheSettingsStay) {
     EXPECT_TRUE(RunScreen(t.session, PrintSettingsList));
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);  // waited for one key, then back to the menu
     EXPECT_EQ(t.printer.screens.size(), 1u);
-    EXPECT_EQ(t.terminal.bells(), 2);
+    EXPECT_EQ(t.terminal.Bells(), 2);
     EXPECT_EQ(Slots(t.session.settings), before);
     const ScreenImage& s = t.terminal.LastPresented();
     EXPECT_TRUE(TextIs(s, WithRows(kReadyText, c.text_rows)));

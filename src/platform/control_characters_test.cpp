@@ -9,7 +9,7 @@ TEST(EscapeControlCharacters, EveryControlCharacterIsWrittenAsItsCode) {
   const struct {
     std::string text;
     std::string expected;
-  } kCases[] = {
+  } cases[] = {
       {"plain text, 1-2 = 3", "plain text, 1-2 = 3"},
       {"\x1b]0;owned\x07", "\\x1B]0;owned\\x07"},  // a title set, and its BEL
       {"two\nlines\r\tand tab", "two\\x0Alines\\x0D\\x09and tab"},
@@ -27,7 +27,7 @@ TEST(EscapeControlCharacters, EveryControlCharacterIsWrittenAsItsCode) {
       {"\xc2\xa0", "\xc2\xa0"},          // U+00A0, just past C1
       {"", ""},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(EscapeControlCharacters(c.text), c.expected) << ::testing::PrintToString(c.text);
   }
 }

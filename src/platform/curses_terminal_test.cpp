@@ -93,7 +93,7 @@ class PtyChild {
     }
     return -1;
   }
-  const std::string& output() const { return output_; }
+  const std::string& Output() const { return output_; }
 
  private:
   // Forks again: the grandchild leads a process group that owns the
@@ -221,7 +221,7 @@ TEST(CursesTerminal, DrawsOnTheNormalScreenReadsRawKeysAndLeavesTheScreenAsItIs)
   EXPECT_EQ(child.WaitForExit(), 0);
   EXPECT_TRUE(Cooked(child.Modes()));
 
-  const std::string& bytes = child.output();
+  const std::string& bytes = child.Output();
   const size_t drawn = bytes.find("KMCONFIG \u2554\u2550\u2557");
   ASSERT_NE(drawn, std::string::npos) << "the page was not drawn in Unicode";
   // Whatever curses does on start, the page is drawn on the normal screen,
@@ -255,20 +255,20 @@ TEST(CursesTerminal, ResumeAfterReleaseTakesTheTerminalAgainAndDrawsTheScreenAne
   });
   ASSERT_EQ(child.TakeReport(1), "L");
   EXPECT_TRUE(Cooked(child.Modes()));
-  const size_t released = child.output().size();
+  const size_t released = child.Output().size();
   child.Type("\n");
   ASSERT_EQ(child.TakeReport(1), "R");
   EXPECT_TRUE(child.WaitForOutput("MARKER", released));
   EXPECT_TRUE(Raw(child.Modes()));
   child.Type("OA");  // Up in the keypad mode the terminal is put in again
   EXPECT_EQ(child.TakeReport(1), "H");
-  EXPECT_NE(child.output().find("[?1h", released), std::string::npos);
+  EXPECT_NE(child.Output().find("[?1h", released), std::string::npos);
 }
 
 TEST(CursesTerminal, SigtermGivesTheTerminalBackAndEndsTheProgramWithIt) {
   PtyChild child(ShowMarkerAndReadKeys);
   ASSERT_EQ(child.TakeReport(1), "R");
-  const size_t before = child.output().size();
+  const size_t before = child.Output().size();
   child.Signal(SIGTERM);
   const int status = child.WaitForExit();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
@@ -283,7 +283,7 @@ TEST(CursesTerminal, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
   ASSERT_EQ(child.TakeReport(1), "S");
   EXPECT_TRUE(Cooked(child.Modes()));
 
-  const size_t before = child.output().size();
+  const size_t before = child.Output().size();
   child.Signal(SIGCONT);
   EXPECT_TRUE(child.WaitForOutput("MARKER", before));
   EXPECT_TRUE(Raw(child.Modes()));
@@ -297,7 +297,7 @@ TEST(CursesTerminal, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
   termios shell_modes = child.Modes();
   shell_modes.c_lflag |= ICANON | ECHO | ISIG;
   child.SetModes(shell_modes);
-  const size_t stopped = child.output().size();
+  const size_t stopped = child.Output().size();
   child.Signal(SIGCONT);
   EXPECT_TRUE(child.WaitForOutput("MARKER", stopped));
   EXPECT_TRUE(Raw(child.Modes()));
@@ -306,14 +306,14 @@ TEST(CursesTerminal, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
 TEST(CursesTerminal, TooSmallAWindowShowsANoticeUntilItGrows) {
   PtyChild child(ShowMarkerAndReadKeys);
   ASSERT_EQ(child.TakeReport(1), "R");
-  child.Resize(24, 80);
+  child.Resize(kScreenRows - 1, kScreenColumns);
   EXPECT_TRUE(child.WaitForOutput("please enlarge the window"));
-  const size_t small = child.output().size();
+  const size_t small = child.Output().size();
   child.Type("x");  // refused with the bell while the page cannot be seen
   EXPECT_TRUE(child.WaitForOutput("\a", small));
 
-  const size_t before = child.output().size();
-  child.Resize(25, 80);
+  const size_t before = child.Output().size();
+  child.Resize(kScreenRows, kScreenColumns);
   EXPECT_TRUE(child.WaitForOutput("MARKER", before));
   child.Type("y");
   EXPECT_EQ(child.TakeReport(1), "y");

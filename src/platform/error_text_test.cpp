@@ -18,14 +18,14 @@ TEST(ErrorText, TheCallersWordingElseTheSystemsTextInCapitals) {
     int error_number;
     bool with_wordings;
     const char* expected;
-  } kCases[] = {
+  } cases[] = {
       {ENOSPC, true, "DISK FULL"},
       {EACCES, true, "FIRST"},  // the first wording for a number counts
       {ENOSPC, false, "NO SPACE LEFT ON DEVICE"},
       {ENOENT, true, "NO SUCH FILE OR DIRECTORY"},
       {EPIPE, false, "BROKEN PIPE"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     const std::string text =
         c.with_wordings ? ErrorText(c.error_number, kWordings) : ErrorText(c.error_number);
     EXPECT_EQ(text, c.expected) << c.error_number;

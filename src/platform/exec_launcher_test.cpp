@@ -63,7 +63,7 @@ class ExecLauncherTest : public ::testing::Test {
     chmod(path.c_str(), mode);
   }
   testing::TempFolder folder_;
-  const fs::path& dir_ = folder_.path();
+  const fs::path& dir_ = folder_.Path();
 };
 
 TEST_F(ExecLauncherTest, StartsKmFromTheWorkingFolderWithNoArgumentsAndNoSignalHeld) {

@@ -12,7 +12,7 @@ TEST(FileError, TheErrorNumberTellsTheKindAndStays) {
     int number;
     FileErrorKind kind;
     FileKind found;
-  } kCases[] = {
+  } cases[] = {
       {ENOENT, FileErrorKind::kMissing, FileKind::kRegular},
       {ENOTDIR, FileErrorKind::kPathNotFound, FileKind::kRegular},
       {EACCES, FileErrorKind::kNoPermission, FileKind::kRegular},
@@ -24,7 +24,7 @@ TEST(FileError, TheErrorNumberTellsTheKindAndStays) {
       {EIO, FileErrorKind::kOther, FileKind::kRegular},
       {ELOOP, FileErrorKind::kOther, FileKind::kRegular},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     const FileError error = FileError::System(c.number);
     EXPECT_EQ(error.kind, c.kind);

@@ -46,14 +46,14 @@ bool EndedWell(pid_t holder) {
 
 TEST(FolderLock, OneHolderAtATimeAndTheNextOnceItLetsGo) {
   testing::TempFolder folder;
-  const std::string file = (folder.path() / "KM.CNF").string();
+  const std::string file = (folder.Path() / "KM.CNF").string();
   FolderLock first;
   FolderLock second;
   std::string error;
   ASSERT_EQ(first.Take(file, 0, &error), Result::kHeld) << error;
   EXPECT_EQ(second.Take(file, 0, &error), Result::kBusy);
   // Another name of the same folder, and a file that does not exist yet.
-  EXPECT_EQ(second.Take((folder.path() / "." / "other.cnf").string(), 0, &error), Result::kBusy);
+  EXPECT_EQ(second.Take((folder.Path() / "." / "other.cnf").string(), 0, &error), Result::kBusy);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(second.Take(file, 200, &error), Result::kBusy);
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
@@ -61,12 +61,12 @@ TEST(FolderLock, OneHolderAtATimeAndTheNextOnceItLetsGo) {
   EXPECT_EQ(second.Take(file, 0, &error), Result::kHeld) << error;
   EXPECT_TRUE(second.Held());
   // Nothing is left in the folder.
-  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 TEST(FolderLock, AWaiterGetsTheLockWhenTheHolderEnds) {
   testing::TempFolder folder;
-  const std::string file = (folder.path() / "KM.CNF").string();
+  const std::string file = (folder.Path() / "KM.CNF").string();
   const pid_t holder = HoldInAnotherProcess(file, /*editing=*/false);
   ASSERT_GT(holder, 0);
   FolderLock waiter;
@@ -80,20 +80,20 @@ TEST(FolderLock, AWaiterGetsTheLockWhenTheHolderEnds) {
 // kmconfig's run as long as that is; each is told by its own result.
 TEST(FolderLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
   testing::TempFolder folder;
-  const std::string file = (folder.path() / "KM.CNF").string();
+  const std::string file = (folder.Path() / "KM.CNF").string();
   const struct {
     const char* name;
     bool editing;
     SettingsLock::Waits waits;
     Result result;
     int least_milliseconds;
-  } kCases[] = {
+  } cases[] = {
       {"another change, not waited for", false, {0, 5000}, Result::kBusy, 0},
       {"another change, waited for in vain", false, {300, 0}, Result::kBusy, 300},
       {"kmconfig's run, not waited for", true, {5000, 0}, Result::kEditing, 0},
       {"kmconfig's run, waited for in vain", true, {0, 300}, Result::kEditing, 300},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FolderLock holder;
     std::string error;
@@ -112,14 +112,14 @@ TEST(FolderLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
   FolderLock after;
   std::string error;
   EXPECT_EQ(after.Take(file, 0, &error), Result::kHeld) << error;
-  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 // kmconfig's mark seen from another process, while it holds the lock and
 // after it ends.
 TEST(FolderLock, KmconfigsMarkIsSeenFromAnotherProcessAndGoesWithIt) {
   testing::TempFolder folder;
-  const std::string file = (folder.path() / "KM.CNF").string();
+  const std::string file = (folder.Path() / "KM.CNF").string();
   const pid_t holder = HoldInAnotherProcess(file, /*editing=*/true);
   ASSERT_GT(holder, 0);
   FolderLock waiter;

@@ -73,7 +73,7 @@ TEST(HardwareClock, KeepsUtcUnlessAdjtimesThirdLineSaysLocal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    StandInClock parts(folder.path());
+    StandInClock parts(folder.Path());
     if (c.adjtime) WriteBytes(parts.adjtime, *c.adjtime);
     std::string reason;
     EXPECT_TRUE(parts.hardware.Write(kChristmas2030, &reason));
@@ -107,7 +107,7 @@ TEST(HardwareClock, NoDeviceIsNoHardwareClockAndEveryOtherFailureIsTold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    StandInClock parts(folder.path());
+    StandInClock parts(folder.Path());
     if (!c.device) std::filesystem::remove(parts.device);
     parts.rtc_error = c.rtc_error;
     std::string reason;
@@ -122,7 +122,7 @@ TEST(HardwareClock, NoDeviceIsNoHardwareClockAndEveryOtherFailureIsTold) {
 // this proves the request is made without any clock being reachable.
 TEST(HardwareClock, TheRealRequestIsRtcSetTimeOnTheDevice) {
   TempFolder folder;
-  const std::filesystem::path device = folder.path() / "rtc0";
+  const std::filesystem::path device = folder.Path() / "rtc0";
   WriteBytes(device, "");
   const int fd = open(device.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
@@ -131,7 +131,7 @@ TEST(HardwareClock, TheRealRequestIsRtcSetTimeOnTheDevice) {
   EXPECT_EQ(IoctlRtcSetTime(fd, time), ENOTTY);
   close(fd);
 
-  HardwareClock on_a_plain_file(device.string(), (folder.path() / "adjtime").string(),
+  HardwareClock on_a_plain_file(device.string(), (folder.Path() / "adjtime").string(),
                                 IoctlRtcSetTime);
   std::string reason;
   EXPECT_FALSE(on_a_plain_file.Write(kChristmas2030, &reason));

@@ -220,8 +220,8 @@ std::optional<Key> TerminfoFunctionKey(int number) {
 }
 
 std::span<const KeyCapability> KeyCapabilities() {
-  static const std::vector<KeyCapability> capabilities = BuildKeyCapabilities();
-  return capabilities;
+  static const std::vector<KeyCapability> kCapabilities = BuildKeyCapabilities();
+  return kCapabilities;
 }
 
 }  // namespace km

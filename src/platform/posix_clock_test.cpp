@@ -25,7 +25,7 @@ using testing::TempFolder;
 
 TEST(PosixClock, NowIsTheLocalTime) {
   TempFolder folder;
-  StandInClock parts(folder.path());
+  StandInClock parts(folder.Path());
   PosixClock& clock = parts.clock;
   const DateTime now = clock.Now();
   tm fields{};
@@ -64,8 +64,8 @@ TEST(PosixClock, SetChecksTheMomentThenMeetsTheSystemsRefusal) {
   TempFolder folder;
   TimedatedClient no_bus("unix:path=/nonexistent", TimedatedClient::kCallTimeout);
   int rtc_requests = 0;
-  HardwareClock no_hardware_clock((folder.path() / "no-rtc").string(),
-                                  (folder.path() / "adjtime").string(), [&](int, const rtc_time&) {
+  HardwareClock no_hardware_clock((folder.Path() / "no-rtc").string(),
+                                  (folder.Path() / "adjtime").string(), [&](int, const rtc_time&) {
                                     ++rtc_requests;
                                     return 0;
                                   });
@@ -166,7 +166,7 @@ TEST(PosixClock, TheServiceDecidesAndOnlyItsAbsenceSetsTheClockDirectly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    StandInClock parts(folder.path());
+    StandInClock parts(folder.Path());
     parts.service.answers = {c.answer};
     parts.kernel_error = c.kernel_error;
     parts.rtc_error = c.rtc == kNoDevice ? 0 : c.rtc;
@@ -195,7 +195,7 @@ TEST(PosixClock, TheServiceDecidesAndOnlyItsAbsenceSetsTheClockDirectly) {
 // A moment that does not exist is refused before anything is asked.
 TEST(PosixClock, AnImpossibleMomentReachesNeitherTheServiceNorTheClock) {
   TempFolder folder;
-  StandInClock parts(folder.path());
+  StandInClock parts(folder.Path());
   parts.service.answers = {TimeServiceAnswer::kNotThere};
   const ClockSetting setting = parts.clock.Set({2024, 4, 31, 12, 0, 0});
   EXPECT_FALSE(setting.set);

@@ -177,13 +177,13 @@ TEST_F(PosixFileSystemTest, ReadHeadRefusesWhatIsNoRegularFileAndNeverWaitsOnAFi
   const struct {
     const char* path;
     FileError expected;
-  } kCases[] = {
+  } cases[] = {
       {"folder", FileError::NotAFile(FileKind::kDirectory)},
       {"pipe", FileError::NotAFile(FileKind::kOther)},  // no writer: must not wait for one
       {"missing", FileError::System(ENOENT)},
       {"plain/inner", FileError::System(ENOTDIR)},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     for (int line_ends : {0, 60}) {
       std::string head = "stale";
       FileError error;
@@ -206,7 +206,7 @@ TEST_F(PosixFileSystemTest, EachFailureTellsItsKind) {
     std::function<bool(FileError*)> call;
     FileErrorKind kind;
     FileKind found;
-  } kCases[] = {
+  } cases[] = {
       {"a missing file read",
        [&](FileError* error) { return files_.ReadHead("missing", 0, kNoByteLimit, &head, error); },
        FileErrorKind::kMissing, FileKind::kRegular},
@@ -221,7 +221,7 @@ TEST_F(PosixFileSystemTest, EachFailureTellsItsKind) {
       {"a folder removed", [&](FileError* error) { return files_.Remove("folder", error); },
        FileErrorKind::kNotAFile, FileKind::kDirectory},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FileError error;
     EXPECT_FALSE(c.call(&error));
@@ -326,7 +326,7 @@ TEST_F(PosixFileSystemTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile)
 TEST_F(PosixFileSystemTest, ReplaceInAFolderThatIsGoneFails) {
   fs::create_directory("gone");
   fs::current_path("gone");
-  fs::remove(folder_.path() / "gone");
+  fs::remove(folder_.Path() / "gone");
   EXPECT_FALSE(files_.Replace("KM.CNF", "new", &error_));
   EXPECT_EQ(error_.number, ENOENT);
 }
@@ -342,12 +342,12 @@ TEST_F(PosixFileSystemTest, LookupTellsKindAndPermissionsWithOrWithoutLinks) {
     bool follow_links;
     FileKind kind;
     unsigned permissions;  // checked when not 0
-  } kCases[] = {
+  } cases[] = {
       {"plain", false, FileKind::kRegular, 0640}, {"folder", false, FileKind::kDirectory, 0},
       {"pipe", false, FileKind::kOther, 0600},    {"link", false, FileKind::kSymbolicLink, 0},
       {"link", true, FileKind::kRegular, 0640},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     FileInfo info;
     ASSERT_TRUE(files_.Lookup(c.path, c.follow_links, &info, &error_)) << c.path;
     EXPECT_EQ(info.kind, c.kind) << c.path;
@@ -371,8 +371,8 @@ TEST_F(PosixFileSystemTest, RemoveTakesTheNameOnlyAndGivesTheSystemsError) {
   const struct {
     const char* path;
     int number;
-  } kCases[] = {{"missing", ENOENT}, {"plain/inner", ENOTDIR}, {"folder", EISDIR}};
-  for (const auto& c : kCases) {
+  } cases[] = {{"missing", ENOENT}, {"plain/inner", ENOTDIR}, {"folder", EISDIR}};
+  for (const auto& c : cases) {
     FileError error;
     EXPECT_FALSE(files_.Remove(c.path, &error)) << c.path;
     EXPECT_EQ(error.number, c.number) << c.path;
@@ -417,13 +417,13 @@ TEST_F(PosixFileSystemTest, RootKeepsTheOldFilesOwnerGroupAndMode) {
   const struct {
     Owner owner;
     unsigned mode;
-  } kCases[] = {
+  } cases[] = {
       {others->nobody, 0640},
       {{others->daemon, others->users}, 0600},
       {{0, others->users}, 0660},
       {others->nobody, 02640},  // set-ID bits survive the change of owner
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(Describe(c.owner) + " " + std::to_string(c.mode));
     WriteBytes("KM.CNF", "old");
     ASSERT_EQ(chown("KM.CNF", c.owner.user, c.owner.group), 0);
@@ -456,14 +456,14 @@ TEST_F(PosixFileSystemTest, AUserKeepsAtLeastTheGroupOrWritesNothing) {
   const gid_t own_group = others->nobody.group;
   const gid_t shared = others->users;
   // The folder is the user's to write in, as a shop's folder is its staff's.
-  ASSERT_EQ(chmod(folder_.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(folder_.Path().c_str(), 0777), 0);
   const struct {
     const char* name;
     Owner old_owner;  // of the file before; user -1: no file
     std::vector<gid_t> groups;
     bool written;
     Owner new_owner;
-  } kCases[] = {
+  } cases[] = {
       {"another's file, a group of the user's",
        {others->daemon, shared},
        {shared},
@@ -486,7 +486,7 @@ TEST_F(PosixFileSystemTest, AUserKeepsAtLeastTheGroupOrWritesNothing) {
        true,
        {user, own_group}},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all("shop");
     fs::create_directory("shop");
@@ -528,14 +528,14 @@ TEST_F(PosixFileSystemTest, RootFollowsOnlyLinksOfItsOwnOrOfTheTargetsOwner) {
     Owner link;
     Owner target;
     bool followed;
-  } kCases[] = {
+  } cases[] = {
       {"a shop user's link to a file of root's", shop, root, false},
       {"root's link to a shop's file", root, shop, true},
       {"a shop user's link to the user's own file", shop, shop, true},
       {"root's link to root's file", root, root, true},
       {"another user's link to a shop's file", {others->daemon, shop.group}, shop, false},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all("store");
     fs::remove("KM.CNF");

@@ -38,13 +38,13 @@ TEST(ProcessEnvironment, StandardStreamsAreTerminalsOnlyWhenBothAre) {
     bool input_terminal;
     bool output_terminal;
     bool expected;
-  } kCases[] = {
+  } cases[] = {
       {"both terminals", true, true, true},
       {"input from a file", false, true, false},
       {"output to a file", true, false, false},
       {"neither", false, false, false},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const int status = InChild([&] {
       const int terminal = OpenTerminal();
@@ -62,8 +62,8 @@ TEST(ProcessEnvironment, TheLocaleComesFromTheEnvironment) {
   const struct {
     const char* lc_all;
     const char* codeset;
-  } kCases[] = {{"C.UTF-8", "UTF-8"}, {"C", "ANSI_X3.4-1968"}};
-  for (const auto& c : kCases) {
+  } cases[] = {{"C.UTF-8", "UTF-8"}, {"C", "ANSI_X3.4-1968"}};
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.lc_all);
     const int status = InChild([&] {
       if (setenv("LC_ALL", c.lc_all, 1) != 0) return 2;

@@ -46,7 +46,7 @@ class SpoolerPrinterTest : public ::testing::Test {
   }
 
   testing::TempFolder folder_;
-  const fs::path& dir_ = folder_.path();
+  const fs::path& dir_ = folder_.Path();
   std::string saved_path_;
 };
 

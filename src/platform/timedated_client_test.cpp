@@ -29,8 +29,8 @@ constexpr std::int64_t kChristmas2030 = 1924419600LL * 1000000;
 TEST(TimedatedClient, SetsTheTimeAbsoluteAndWithoutAPrompt) {
   PrivateSystemBus bus;
   TimedatedMock timedated(bus);
-  if (!timedated.failure().empty()) GTEST_SKIP() << timedated.failure();
-  TimedatedClient client(bus.address(), TimedatedClient::kCallTimeout);
+  if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
+  TimedatedClient client(bus.Address(), TimedatedClient::kCallTimeout);
   EXPECT_EQ(client.SetTime(kChristmas2030), TimeServiceAnswer::kDone);
   EXPECT_EQ(client.SetTime(kChristmas2030 + 1000000), TimeServiceAnswer::kDone);
   const std::vector<SetTimeCall> calls = timedated.SetTimeCalls();
@@ -66,8 +66,8 @@ TEST(TimedatedClient, EachRefusalIsTheServicesVerdict) {
   };
   PrivateSystemBus bus;
   TimedatedMock timedated(bus);
-  if (!timedated.failure().empty()) GTEST_SKIP() << timedated.failure();
-  TimedatedClient client(bus.address(), TimedatedClient::kCallTimeout);
+  if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
+  TimedatedClient client(bus.Address(), TimedatedClient::kCallTimeout);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error_name);
     ASSERT_TRUE(timedated.RefuseSetTime(c.error_name));
@@ -80,11 +80,11 @@ TEST(TimedatedClient, NoBusOrNoServiceOnItIsNotThere) {
   EXPECT_EQ(TimedatedClient(kNoSystemBus, TimedatedClient::kCallTimeout).SetTime(kChristmas2030),
             TimeServiceAnswer::kNotThere);
   PrivateSystemBus bus;
-  if (!bus.failure().empty()) GTEST_SKIP() << bus.failure();
-  EXPECT_EQ(TimedatedClient(bus.address(), TimedatedClient::kCallTimeout).SetTime(kChristmas2030),
+  if (!bus.Failure().empty()) GTEST_SKIP() << bus.Failure();
+  EXPECT_EQ(TimedatedClient(bus.Address(), TimedatedClient::kCallTimeout).SetTime(kChristmas2030),
             TimeServiceAnswer::kNotThere);
   // A path that is there, but no socket.
-  EXPECT_EQ(TimedatedClient("unix:path=" + bus.folder().string() + "/bus.conf",
+  EXPECT_EQ(TimedatedClient("unix:path=" + bus.Folder().string() + "/bus.conf",
                             TimedatedClient::kCallTimeout)
                 .SetTime(kChristmas2030),
             TimeServiceAnswer::kNotThere);
@@ -93,9 +93,9 @@ TEST(TimedatedClient, NoBusOrNoServiceOnItIsNotThere) {
 TEST(TimedatedClient, AServiceThatDoesNotAnswerInTimeIsNotWaitedFor) {
   PrivateSystemBus bus;
   TimedatedMock timedated(bus);
-  if (!timedated.failure().empty()) GTEST_SKIP() << timedated.failure();
+  if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
   ASSERT_TRUE(timedated.DelaySetTime(5));
-  TimedatedClient client(bus.address(), 300ms);
+  TimedatedClient client(bus.Address(), 300ms);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client.SetTime(kChristmas2030), TimeServiceAnswer::kNoAnswer);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
@@ -106,7 +106,7 @@ TEST(TimedatedClient, AServiceThatDoesNotAnswerInTimeIsNotWaitedFor) {
 // clock is then set the direct way.
 TEST(TimedatedClient, ABusThatNeverGreetsIsNotThereAfterTheLimit) {
   TempFolder folder;
-  const std::string path = (folder.path() / "silent").string();
+  const std::string path = (folder.Path() / "silent").string();
   const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(listener, 0);
   sockaddr_un where{};

@@ -9,7 +9,7 @@ TEST(UpperCased, OnlyTheLettersAToZHaveCapitals) {
   const struct {
     std::string text;
     std::string expected;
-  } kCases[] = {
+  } cases[] = {
       {"net cash - 10 days", "NET CASH - 10 DAYS"},
       {"Yes", "YES"},
       {"az`{@[", "AZ`{@["},                  // the neighbours of a-z and A-Z stay
@@ -17,7 +17,7 @@ TEST(UpperCased, OnlyTheLettersAToZHaveCapitals) {
       {std::string("a\0b", 3), std::string("A\0B", 3)},
       {"", ""},
   };
-  for (const auto& c : kCases) EXPECT_EQ(UpperCased(c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(UpperCased(c.text), c.expected) << c.text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "settings/slot_map.h"
 #include "support/screen_script.h"
 
 namespace km::testing {
@@ -94,8 +95,8 @@ TEST(PaperScreen, BAsksForTheStartingLine) {
   EXPECT_TRUE(ColoursAre(s, starting_line_colours));
   EXPECT_TRUE(CursorIs(s, 21, 57, CursorShape::kOverwrite));
   // The letterhead is already off and the old starting line gone while asking.
-  EXPECT_EQ(t.session.settings[28], "NO");
-  EXPECT_EQ(t.session.settings[29], "");
+  EXPECT_EQ(t.session.settings[slot::kLetterhead], "NO");
+  EXPECT_EQ(t.session.settings[slot::kStartingLine], "");
 }
 
 constexpr std::string_view kEnvelopeText = R"(
@@ -164,7 +165,7 @@ TEST(EnvelopeScreen, HelpAndTheChoice) {
 
 TEST(EnvelopeScreen, AAsksForTheTabPosition) {
   TestSession t;
-  t.session.settings[30] = "12";
+  t.session.settings[slot::kAddressTab] = "12";
   t.terminal.Press("a");
   EXPECT_FALSE(RunScreen(t, EnvelopeScreen));
   const ScreenImage& s = t.terminal.LastPresented();
@@ -176,7 +177,7 @@ TEST(EnvelopeScreen, AAsksForTheTabPosition) {
   EXPECT_TRUE(TextIs(s, tab_position_text));
   EXPECT_TRUE(ColoursAre(s, tab_position_colours));
   EXPECT_TRUE(CursorIs(s, 21, 63, CursorShape::kOverwrite));
-  EXPECT_EQ(t.session.settings[30], "12");  // stored only once the entry is accepted
+  EXPECT_EQ(t.session.settings[slot::kAddressTab], "12");  // stored only once the entry is accepted
 }
 
 }  // namespace

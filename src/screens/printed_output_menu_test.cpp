@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "settings/slot_map.h"
 #include "support/fake_file_system.h"
 #include "support/fake_settings_lock.h"
 #include "support/screen_script.h"
@@ -140,7 +141,7 @@ TEST(PrintedOutputMenu, YesNoQuestionsReplaceThePromptRowWithTheCursorBehindTheC
     t.terminal.Press(c.key);
     EXPECT_EQ(RunSubMenu(t), Way::kElsewhere);
     const ScreenImage& s = t.terminal.LastPresented();
-    EXPECT_EQ(t.terminal.bells(), 1);  // the attention beep
+    EXPECT_EQ(t.terminal.Bells(), 1);  // the attention beep
     EXPECT_TRUE(TextIs(s, c.text));
     EXPECT_TRUE(ColoursAre(s, c.colours));
     EXPECT_TRUE(CursorIs(s, 15, c.cursor_column, CursorShape::kNormal));
@@ -170,13 +171,13 @@ TEST(PrintedOutputMenu, AnsweringAYesNoQuestionRewritesOnlyThePromptRow) {
   terminal.Press("dy");
   terminal.mark_at_read = 2;  // while the question waits
   terminal.mark = [&] {
-    session.console.WriteCells(3, 10, kLightGreyOnBlack, "MARK");
-    session.console.WriteCells(16, 10, kLightGreyOnBlack, "MARK");
+    session.console.StoreCells(3, 10, kLightGreyOnBlack, "MARK");
+    session.console.StoreCells(16, 10, kLightGreyOnBlack, "MARK");
   };
   EXPECT_FALSE(RunScreen(session, PrintedOutputMenu));
   const ScreenImage& s = terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(session.settings[58], "YES");
+  EXPECT_EQ(session.settings[slot::kDoubleWide], "YES");
   EXPECT_EQ(TextAt(s, 3, 10, 4), "MARK");
   EXPECT_EQ(TextAt(s, 16, 10, 4), "MARK");
   EXPECT_EQ(RowText(s, 15), RowText(FreshSubMenu(), 15));
@@ -199,16 +200,20 @@ const ScriptCase kScriptCases[] = {
     {"refused keys", "xA1<up><ret>", {}, Way::kSubMenu, 5},
 
     // Comment-line centring and double wide.
-    {"C yes", "cy", {{59, "YES"}}, Way::kSubMenu, 1},
-    {"C no", "CN", {{59, "NO"}}, Way::kSubMenu, 1},
-    {"D yes", "Dy", {{58, "YES"}}, Way::kSubMenu, 1},
-    {"D no", "dn", {{58, "NO"}}, Way::kSubMenu, 1},
-    {"Enter refused at a question", "c<ret>n", {{59, "NO"}}, Way::kSubMenu, 2},
+    {"C yes", "cy", {{slot::kCentreComments, "YES"}}, Way::kSubMenu, 1},
+    {"C no", "CN", {{slot::kCentreComments, "NO"}}, Way::kSubMenu, 1},
+    {"D yes", "Dy", {{slot::kDoubleWide, "YES"}}, Way::kSubMenu, 1},
+    {"D no", "dn", {{slot::kDoubleWide, "NO"}}, Way::kSubMenu, 1},
+    {"Enter refused at a question", "c<ret>n", {{slot::kCentreComments, "NO"}}, Way::kSubMenu, 2},
     {"F1 at a question", "c<f1>", {}, Way::kSubMenu, 1},
     {"F10 at a question", "d<f10>", {}, Way::kSubMenu, 1},
     {"Esc at a question", "d<esc>", {}, Way::kSubMenu, 1},
     {"F1 after a question leaves", "c<f1><f1>", {}, Way::kMainMenu, 1},
-    {"both questions in a row", "cydn", {{59, "YES"}, {58, "NO"}}, Way::kSubMenu, 2},
+    {"both questions in a row",
+     "cydn",
+     {{slot::kCentreComments, "YES"}, {slot::kDoubleWide, "NO"}},
+     Way::kSubMenu,
+     2},
 
     // Print style.
     {"style quit", "gq", {}, Way::kSubMenu, 0},
@@ -218,81 +223,144 @@ const ScriptCase kScriptCases[] = {
     {"style Esc at the selection", "gc<esc>", {}, Way::kSubMenu, 0},
     {"style F1 at the selection", "gc<f1>", {}, Way::kSubMenu, 0},
     {"style F10 at the selection", "gC<f10>", {}, Way::kSubMenu, 0},
-    {"style A", "gca", {{14, "\xC4"}, {15, "\xB1"}, {16, "\xB1"}}, Way::kSubMenu, 0},
-    {"style B", "GCB", {{14, "\xC4"}, {15, "\xDB"}, {16, "\xDB"}}, Way::kSubMenu, 0},
-    {"style C", "gcc", {{14, "\xC4"}, {15, "\xF0"}, {16, "\xF0"}}, Way::kSubMenu, 0},
-    {"style D", "gcd", {{14, "="}, {15, "\\"}, {16, "/"}}, Way::kSubMenu, 0},
-    {"style E", "gce", {{14, "-"}, {15, "<"}, {16, ">"}}, Way::kSubMenu, 0},
-    {"style F", "gcf", {{14, "-"}, {15, "|"}, {16, "|"}}, Way::kSubMenu, 0},
-    {"style refused keys", "gxc<up>gE", {{14, "-"}, {15, "<"}, {16, ">"}}, Way::kSubMenu, 3},
+    {"style A",
+     "gca",
+     {{slot::kLineCharacter, "\xC4"}, {slot::kLeftFiller, "\xB1"}, {slot::kRightFiller, "\xB1"}},
+     Way::kSubMenu,
+     0},
+    {"style B",
+     "GCB",
+     {{slot::kLineCharacter, "\xC4"}, {slot::kLeftFiller, "\xDB"}, {slot::kRightFiller, "\xDB"}},
+     Way::kSubMenu,
+     0},
+    {"style C",
+     "gcc",
+     {{slot::kLineCharacter, "\xC4"}, {slot::kLeftFiller, "\xF0"}, {slot::kRightFiller, "\xF0"}},
+     Way::kSubMenu,
+     0},
+    {"style D",
+     "gcd",
+     {{slot::kLineCharacter, "="}, {slot::kLeftFiller, "\\"}, {slot::kRightFiller, "/"}},
+     Way::kSubMenu,
+     0},
+    {"style E",
+     "gce",
+     {{slot::kLineCharacter, "-"}, {slot::kLeftFiller, "<"}, {slot::kRightFiller, ">"}},
+     Way::kSubMenu,
+     0},
+    {"style F",
+     "gcf",
+     {{slot::kLineCharacter, "-"}, {slot::kLeftFiller, "|"}, {slot::kRightFiller, "|"}},
+     Way::kSubMenu,
+     0},
+    {"style refused keys",
+     "gxc<up>gE",
+     {{slot::kLineCharacter, "-"}, {slot::kLeftFiller, "<"}, {slot::kRightFiller, ">"}},
+     Way::kSubMenu,
+     3},
 
     // Last line: trailing blanks go whatever key ends the entry.
-    {"last line Enter", "l  x  <ret>", {{31, "slot 31  x"}}, Way::kSubMenu, 0},
-    {"last line Esc", "l   <esc>", {{31, "slot 31"}}, Way::kSubMenu, 0},
-    {"last line F1", "l   <f1>", {{31, "slot 31"}}, Way::kSubMenu, 0},
-    {"last line F10", "l   <f10>", {{31, "slot 31"}}, Way::kSubMenu, 0},
-    {"last line Up", "l   <up>", {{31, "slot 31"}}, Way::kSubMenu, 0},
-    {"last line leading blanks stay", "l<ins><home>  <ret>", {{31, "  slot 31"}}, Way::kSubMenu, 0},
-    {"last line erased", "l<home><c-end><f1>", {{31, ""}}, Way::kSubMenu, 0},
+    {"last line Enter", "l  x  <ret>", {{slot::kLastLine, "slot 31  x"}}, Way::kSubMenu, 0},
+    {"last line Esc", "l   <esc>", {{slot::kLastLine, "slot 31"}}, Way::kSubMenu, 0},
+    {"last line F1", "l   <f1>", {{slot::kLastLine, "slot 31"}}, Way::kSubMenu, 0},
+    {"last line F10", "l   <f10>", {{slot::kLastLine, "slot 31"}}, Way::kSubMenu, 0},
+    {"last line Up", "l   <up>", {{slot::kLastLine, "slot 31"}}, Way::kSubMenu, 0},
+    {"last line leading blanks stay",
+     "l<ins><home>  <ret>",
+     {{slot::kLastLine, "  slot 31"}},
+     Way::kSubMenu,
+     0},
+    {"last line erased", "l<home><c-end><f1>", {{slot::kLastLine, ""}}, Way::kSubMenu, 0},
 
     // Heading and footer lines.
     {"heading six Enters", "h" + Repeat("<ret>", 6), {}, Way::kSubMenu, 0},
     {"heading trailing blanks stay",
      "hA  <ret>B<f1>",
-     {{32, "slot 32A  "}, {33, "slot 33B"}},
+     {{slot::Heading(1), "slot 32A  "}, {slot::Heading(2), "slot 33B"}},
      Way::kSubMenu,
      0},
-    {"heading Up on line 1", "h<up>X<f10>", {{32, "slot 32X"}}, Way::kSubMenu, 1},
-    {"heading Up goes back", "h<ret><ret><up>Y<f1>", {{33, "slot 33Y"}}, Way::kSubMenu, 0},
+    {"heading Up on line 1", "h<up>X<f10>", {{slot::Heading(1), "slot 32X"}}, Way::kSubMenu, 1},
+    {"heading Up goes back",
+     "h<ret><ret><up>Y<f1>",
+     {{slot::Heading(2), "slot 33Y"}},
+     Way::kSubMenu,
+     0},
     {"heading other exit keys go down",
      "h1<esc>2<down>3<pgup>4<pgdn>5<f2>6<ret>",
-     {{32, "slot 321"},
-      {33, "slot 332"},
-      {34, "slot 343"},
-      {35, "slot 354"},
-      {36, "slot 365"},
-      {37, "slot 376"}},
+     {{slot::Heading(1), "slot 321"},
+      {slot::Heading(2), "slot 332"},
+      {slot::Heading(3), "slot 343"},
+      {slot::Heading(4), "slot 354"},
+      {slot::Heading(5), "slot 365"},
+      {slot::Heading(6), "slot 376"}},
      Way::kSubMenu,
      0},
     {"heading F1 on line 4",
      "ha<ret>b<ret>c<ret>d<f1>",
-     {{32, "slot 32a"}, {33, "slot 33b"}, {34, "slot 34c"}, {35, "slot 35d"}},
+     {{slot::Heading(1), "slot 32a"},
+      {slot::Heading(2), "slot 33b"},
+      {slot::Heading(3), "slot 34c"},
+      {slot::Heading(4), "slot 35d"}},
      Way::kSubMenu,
      0},
     {"footer lines",
      "fQ<ret><ret><ret>W<f1>",
-     {{38, "slot 38Q"}, {41, "slot 41W"}},
+     {{slot::Footer(1), "slot 38Q"}, {slot::Footer(4), "slot 41W"}},
      Way::kSubMenu,
      0},
-    {"footer Up on line 1", "f<up><up>Z<f10>", {{38, "slot 38Z"}}, Way::kSubMenu, 2},
+    {"footer Up on line 1", "f<up><up>Z<f10>", {{slot::Footer(1), "slot 38Z"}}, Way::kSubMenu, 2},
 
     // Paper.
-    {"paper A", "pa", {{28, "YES"}, {29, "0"}}, Way::kMainMenu, 0},
-    {"paper A in capitals", "PA", {{28, "YES"}, {29, "0"}}, Way::kMainMenu, 0},
-    {"paper B refuses above 15", "pb16<ret>15<ret>", {{28, "NO"}, {29, "15"}}, Way::kSubMenu, 1},
-    {"paper B empty", "pb<ret>", {{28, "NO"}, {29, ""}}, Way::kSubMenu, 0},
-    {"paper B double zero", "pb00<ret>", {{28, "NO"}, {29, "00"}}, Way::kSubMenu, 0},
-    {"paper B digits only", "pbx7<f1>", {{28, "NO"}, {29, "7"}}, Way::kSubMenu, 1},
+    {"paper A", "pa", {{slot::kLetterhead, "YES"}, {slot::kStartingLine, "0"}}, Way::kMainMenu, 0},
+    {"paper A in capitals",
+     "PA",
+     {{slot::kLetterhead, "YES"}, {slot::kStartingLine, "0"}},
+     Way::kMainMenu,
+     0},
+    {"paper B refuses above 15",
+     "pb16<ret>15<ret>",
+     {{slot::kLetterhead, "NO"}, {slot::kStartingLine, "15"}},
+     Way::kSubMenu,
+     1},
+    {"paper B empty",
+     "pb<ret>",
+     {{slot::kLetterhead, "NO"}, {slot::kStartingLine, ""}},
+     Way::kSubMenu,
+     0},
+    {"paper B double zero",
+     "pb00<ret>",
+     {{slot::kLetterhead, "NO"}, {slot::kStartingLine, "00"}},
+     Way::kSubMenu,
+     0},
+    {"paper B digits only",
+     "pbx7<f1>",
+     {{slot::kLetterhead, "NO"}, {slot::kStartingLine, "7"}},
+     Way::kSubMenu,
+     1},
     {"paper B F10 in the field obeys the range",
      "pb99<f10>3<esc>",
-     {{28, "NO"}, {29, "3"}},
+     {{slot::kLetterhead, "NO"}, {slot::kStartingLine, "3"}},
      Way::kSubMenu,
      1},
     {"paper F1", "p<f1>", {}, Way::kSubMenu, 0},
     {"paper F10", "p<f10>", {}, Way::kSubMenu, 0},
     {"paper Esc", "p<esc>", {}, Way::kSubMenu, 0},
-    {"paper refused key", "pcb5<ret>", {{28, "NO"}, {29, "5"}}, Way::kSubMenu, 1},
+    {"paper refused key",
+     "pcb5<ret>",
+     {{slot::kLetterhead, "NO"}, {slot::kStartingLine, "5"}},
+     Way::kSubMenu,
+     1},
 
     // Envelope.
-    {"envelope A empty", "ea<ret>", {{30, "1"}}, Way::kMainMenu, 0},
+    {"envelope A empty", "ea<ret>", {{slot::kAddressTab, "1"}}, Way::kMainMenu, 0},
     {"envelope A refuses 0 and above 45",
      "ea0<ret>00<ret>46<ret>99<ret>45<ret>",
-     {{30, "45"}},
+     {{slot::kAddressTab, "45"}},
      Way::kMainMenu,
      4},
-    {"envelope A leading zero kept", "EA07<f1>", {{30, "07"}}, Way::kMainMenu, 0},
-    {"envelope A F10 in the field", "ea0<f10><up>", {{30, "1"}}, Way::kMainMenu, 1},
-    {"envelope B", "eb", {{30, "1"}}, Way::kSubMenu, 0},
+    {"envelope A leading zero kept", "EA07<f1>", {{slot::kAddressTab, "07"}}, Way::kMainMenu, 0},
+    {"envelope A F10 in the field", "ea0<f10><up>", {{slot::kAddressTab, "1"}}, Way::kMainMenu, 1},
+    {"envelope B", "eb", {{slot::kAddressTab, "1"}}, Way::kSubMenu, 0},
     {"envelope F1", "e<f1>", {}, Way::kSubMenu, 0},
     {"envelope F10", "e<f10>", {}, Way::kSubMenu, 0},
     {"envelope Esc", "e<esc>", {}, Way::kSubMenu, 0},
@@ -303,12 +371,18 @@ const ScriptCase kScriptCases[] = {
      "pb5<ret>"
      "cy"
      "eb",
-     {{14, "\xC4"}, {15, "\xB1"}, {16, "\xB1"}, {28, "NO"}, {29, "5"}, {59, "YES"}, {30, "1"}},
+     {{slot::kLineCharacter, "\xC4"},
+      {slot::kLeftFiller, "\xB1"},
+      {slot::kRightFiller, "\xB1"},
+      {slot::kLetterhead, "NO"},
+      {slot::kStartingLine, "5"},
+      {slot::kCentreComments, "YES"},
+      {slot::kAddressTab, "1"}},
      Way::kSubMenu,
      1},
     {"leaving after other screens",
      "hX<f1>ea<ret>",
-     {{32, "slot 32X"}, {30, "1"}},
+     {{slot::Heading(1), "slot 32X"}, {slot::kAddressTab, "1"}},
      Way::kMainMenu,
      0},
 };
@@ -322,7 +396,7 @@ TEST(PrintedOutputMenu, KeyScriptsStoreTheirSlotsAndLeaveTheRightWay) {
     const Way way = RunSubMenu(t);
     EXPECT_EQ(Name(way), std::string(Name(c.way))) << ScreenDump(t.terminal.LastPresented());
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);
-    EXPECT_EQ(t.terminal.bells(), c.bells);
+    EXPECT_EQ(t.terminal.Bells(), c.bells);
     for (int slot = 1; slot <= kSlotCount; ++slot) {
       const auto found = c.changed.find(slot);
       const std::string expected = found == c.changed.end() ? Marker(slot) : found->second;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "settings/slot_map.h"
 #include "support/screen_script.h"
 
 namespace km::testing {
@@ -68,7 +69,7 @@ constexpr std::string_view kLastLineColours = R"(
 
 TEST(LastLineScreen, LayoutAndTheFieldAcrossColumnsOneTo79) {
   TestSession t;
-  t.session.settings[31] = "Sales Rep.: ____";
+  t.session.settings[slot::kLastLine] = "Sales Rep.: ____";
   EXPECT_FALSE(RunScreen(t, LastLineScreen));
   const ScreenImage& s = t.terminal.LastPresented();
   EXPECT_TRUE(TextIs(s, kLastLineText));
@@ -78,10 +79,10 @@ TEST(LastLineScreen, LayoutAndTheFieldAcrossColumnsOneTo79) {
 
 TEST(LastLineScreen, ALongerStoredTextIsCutToTheField) {
   TestSession t;
-  t.session.settings[31] = std::string(79, 'x') + "TAIL";
+  t.session.settings[slot::kLastLine] = std::string(79, 'x') + "TAIL";
   t.terminal.Press("<ret>");
   EXPECT_TRUE(RunScreen(t, LastLineScreen));
-  EXPECT_EQ(t.session.settings[31], std::string(79, 'x'));
+  EXPECT_EQ(t.session.settings[slot::kLastLine], std::string(79, 'x'));
 }
 
 // Each line padded with dashes to its 50 cells, a longer one cut; editing
@@ -143,11 +144,14 @@ constexpr std::string_view kHeadingColours = R"(
 
 TEST(TextLinesScreens, HeadingLayoutShowsEachLinePaddedToFiftyCells) {
   TestSession t;
-  t.session.settings[32] = "ACME LTD";
-  t.session.settings[33] = std::string(50, 'L') + "CUT";
-  t.session.settings[34] = "";
-  for (int slot = 35; slot <= 37; ++slot) t.session.settings[slot] = "line " + std::to_string(slot);
-  t.session.settings[38] = "FOOTER, NOT SHOWN";
+  t.session.settings[slot::Heading(1)] = "ACME LTD";
+  t.session.settings[slot::Heading(2)] = std::string(50, 'L') + "CUT";
+  t.session.settings[slot::Heading(3)] = "";
+  for (int line = 4; line <= slot::kPrintedLineCount; ++line) {
+    const int heading = slot::Heading(line);
+    t.session.settings[heading] = "line " + std::to_string(heading);
+  }
+  t.session.settings[slot::Footer(1)] = "FOOTER, NOT SHOWN";
   EXPECT_FALSE(RunScreen(t, HeadingLinesScreen));
   const ScreenImage& s = t.terminal.LastPresented();
   EXPECT_TRUE(TextIs(s, kHeadingText));
@@ -157,9 +161,9 @@ TEST(TextLinesScreens, HeadingLayoutShowsEachLinePaddedToFiftyCells) {
 
 TEST(TextLinesScreens, FooterHasItsOwnTitleAndSlotsAndCutsLongLines) {
   TestSession t;
-  t.session.settings[32] = "HEADING, NOT SHOWN";
-  t.session.settings[38] = "THANK YOU";
-  t.session.settings[39] = std::string(50, 'F') + "CUT";
+  t.session.settings[slot::Heading(1)] = "HEADING, NOT SHOWN";
+  t.session.settings[slot::Footer(1)] = "THANK YOU";
+  t.session.settings[slot::Footer(2)] = std::string(50, 'F') + "CUT";
   t.terminal.Press("<ret><f1>");
   EXPECT_EQ(FooterLinesScreen(t.session), SubScreenEnd::kShowSubMenu);
   const ScreenImage& s = t.terminal.LastPresented();
@@ -177,9 +181,9 @@ TEST(TextLinesScreens, FooterHasItsOwnTitleAndSlotsAndCutsLongLines) {
   EXPECT_TRUE(TextIs(s, footer_text));
   EXPECT_TRUE(ColoursAre(s, footer_colours));
   EXPECT_TRUE(CursorIs(s, 9, 70, CursorShape::kOverwrite));
-  EXPECT_EQ(t.session.settings[38], "THANK YOU");
-  EXPECT_EQ(t.session.settings[39], std::string(50, 'F'));
-  EXPECT_EQ(t.session.settings[32], "HEADING, NOT SHOWN");
+  EXPECT_EQ(t.session.settings[slot::Footer(1)], "THANK YOU");
+  EXPECT_EQ(t.session.settings[slot::Footer(2)], std::string(50, 'F'));
+  EXPECT_EQ(t.session.settings[slot::Heading(1)], "HEADING, NOT SHOWN");
 }
 
 }  // namespace

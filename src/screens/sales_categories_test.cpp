@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "settings/slot_map.h"
 #include "support/screen_script.h"
 
 namespace km::testing {
@@ -14,8 +15,8 @@ namespace {
 // Factory defaults with two names that do not fit their field.
 void LoadNames(TestSession& t) {
   ApplyFactoryDefaults(t.session.settings);
-  t.session.settings[1] = "Cat one    xyz";
-  t.session.settings[2] = "Twelve chars";
+  t.session.settings[CategoryNameSlot(1)] = "Cat one    xyz";
+  t.session.settings[CategoryNameSlot(2)] = "Twelve chars";
 }
 
 // Field 1 in the editor's yellow, the others as stored, trimmed, over the
@@ -78,7 +79,7 @@ constexpr std::string_view kFirstNameColours = R"(
 TEST(SalesCategories, ScreenLayoutWhileTheFirstNameIsEdited) {
   TestSession t;
   LoadNames(t);
-  t.session.settings[3] = "ab      ";
+  t.session.settings[CategoryNameSlot(3)] = "ab      ";
   EXPECT_FALSE(RunScreen(t, EditSalesCategories));
   const ScreenImage& s = t.terminal.LastPresented();
   EXPECT_TRUE(TextIs(s, kFirstNameText));
@@ -86,8 +87,8 @@ TEST(SalesCategories, ScreenLayoutWhileTheFirstNameIsEdited) {
   // A full field: the cursor waits behind its last cell.
   EXPECT_TRUE(CursorIs(s, 8, 65, CursorShape::kOverwrite));
 
-  EXPECT_EQ(t.session.settings[2], "Twelve char");
-  EXPECT_EQ(t.session.settings[3], "ab      ");  // cut, not trimmed, until edited
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(2)], "Twelve char");
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(3)], "ab      ");  // cut, not trimmed, until edited
 }
 
 TEST(SalesCategories, AfterACompletedVisitCategoryTwelveCoversItsDashes) {
@@ -118,33 +119,46 @@ TEST(SalesCategories, AfterACompletedVisitCategoryTwelveCoversItsDashes) {
 const ScreenKeyCase kKeyCases[] = {
     {"F1 at once leaves names cut, the first one trimmed, none padded",
      "<f1>",
-     {{1, "Cat one"}, {2, "Twelve char"}, {3, "Sale Cat #3"}, {57, "SHIPPING"}},
+     {{CategoryNameSlot(1), "Cat one"},
+      {CategoryNameSlot(2), "Twelve char"},
+      {CategoryNameSlot(3), "Sale Cat #3"},
+      {CategoryNameSlot(12), "SHIPPING"}},
      0},
-    {"F10 acts like F1", "<f10>", {{1, "Cat one"}, {2, "Twelve char"}, {57, "SHIPPING"}}, 0},
+    {"F10 acts like F1",
+     "<f10>",
+     {{CategoryNameSlot(1), "Cat one"},
+      {CategoryNameSlot(2), "Twelve char"},
+      {CategoryNameSlot(12), "SHIPPING"}},
+     0},
     {"completing every field pads every name to 11",
      Repeat("<ret>", 12),
-     {{1, "Cat one    "},
-      {2, "Twelve char"},
-      {10, "Sale Cat 10"},
-      {11, "LABOR CHRGS"},
-      {57, "SHIPPING   "}},
+     {{CategoryNameSlot(1), "Cat one    "},
+      {CategoryNameSlot(2), "Twelve char"},
+      {CategoryNameSlot(10), "Sale Cat 10"},
+      {CategoryNameSlot(11), "LABOR CHRGS"},
+      {CategoryNameSlot(12), "SHIPPING   "}},
      0},
-    {"an emptied name stays empty when left early", "<home><c-end><f1>", {{1, ""}}, 0},
+    {"an emptied name stays empty when left early",
+     "<home><c-end><f1>",
+     {{CategoryNameSlot(1), ""}},
+     0},
     {"an emptied name becomes 11 blanks on completion",
      "<home><c-end>" + Repeat("<ret>", 12),
-     {{1, std::string(11, ' ')}},
+     {{CategoryNameSlot(1), std::string(11, ' ')}},
      0},
     {"Up on field 1 beeps and edits field 1 again",
      "<up><home><c-end>z<f1>",
-     {{1, "z"}, {2, "Twelve char"}},
+     {{CategoryNameSlot(1), "z"}, {CategoryNameSlot(2), "Twelve char"}},
      1},
     {"Up on field 12 goes back to field 11",
      Repeat("<ret>", 11) + "<up><home><c-end>q<f1>",
-     {{1, "Cat one"}, {11, "q"}, {57, "SHIPPING"}},
+     {{CategoryNameSlot(1), "Cat one"},
+      {CategoryNameSlot(11), "q"},
+      {CategoryNameSlot(12), "SHIPPING"}},
      0},
     {"text typed before Up stays in the slot",
      "<ret><home><c-end>new <up><f10>",
-     {{1, "Cat one"}, {2, "new"}},
+     {{CategoryNameSlot(1), "Cat one"}, {CategoryNameSlot(2), "new"}},
      0},
     {"Esc, Down, PgUp, PgDn and F2 to F9 move on and keep the lower-case edit",
      "<home><c-end>a<esc>"
@@ -156,19 +170,19 @@ const ScreenKeyCase kKeyCases[] = {
      "<home><c-end>g<f5>"
      "<home><c-end>h<f9>"
      "<f1>",  // on field 9
-     {{1, "a"},
-      {2, "b"},
-      {3, "c"},
-      {4, "d"},
-      {5, "e"},
-      {6, "f"},
-      {7, "g"},
-      {8, "h"},
-      {9, "Sale Cat #9"}},
+     {{CategoryNameSlot(1), "a"},
+      {CategoryNameSlot(2), "b"},
+      {CategoryNameSlot(3), "c"},
+      {CategoryNameSlot(4), "d"},
+      {CategoryNameSlot(5), "e"},
+      {CategoryNameSlot(6), "f"},
+      {CategoryNameSlot(7), "g"},
+      {CategoryNameSlot(8), "h"},
+      {CategoryNameSlot(9), "Sale Cat #9"}},
      0},
     {"a name that fills its field refuses typing until the cursor moves",
      "x<left>!<f1>",
-     {{1, "Cat one   !"}},
+     {{CategoryNameSlot(1), "Cat one   !"}},
      1},
 };
 

@@ -112,7 +112,7 @@ int AfterRate(Session& session, std::int16_t exit_code) {
   switch (exit_code) {
     case kExitUp: Beep(session.console); return kRateField;
     case kExitF1:
-    case kExitF10: return kCycleLeft;
+    case kExitF10: return kCycleEndedEarly;
     case kExitPgDn: ShowHint(session, kYesNoHint); return CategoryField(kCategoryCount);
     default: ShowHint(session, kYesNoHint); return CategoryField(1);
   }
@@ -124,7 +124,7 @@ int AfterCategory(int k, std::int16_t exit_code) {
     case kExitPgUp: return kRateField;
     case kExitPgDn: return CategoryField(kCategoryCount);
     case kExitF1:
-    case kExitF10: return kCycleLeft;
+    case kExitF10: return kCycleEndedEarly;
     default: return k < kCategoryCount ? CategoryField(k + 1) : kCycleCompleted;
   }
 }

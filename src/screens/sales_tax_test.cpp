@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "settings/slot_map.h"
 #include "support/screen_script.h"
 
 namespace km::testing {
@@ -21,9 +22,9 @@ const std::string kParameterTitle = " RESET SALES TAX PARAMETERS ";
 // flags as only a hand-edited settings file holds them.
 void LoadTax(TestSession& t) {
   ApplyFactoryDefaults(t.session.settings);
-  t.session.settings[2] = "A name far too long for a caption";
-  t.session.settings[46] = "YESS";
-  t.session.settings[47] = "no x";
+  t.session.settings[CategoryNameSlot(2)] = "A name far too long for a caption";
+  t.session.settings[CategoryTaxSlot(2)] = "YESS";
+  t.session.settings[CategoryTaxSlot(3)] = "no x";
 }
 
 constexpr std::string_view kExplanationText = R"(
@@ -91,7 +92,7 @@ TEST(SalesTax, ExplanationPage) {
   EXPECT_TRUE(ColoursAre(s, kExplanationColours));
   EXPECT_EQ(s.border_colour, colour::kLightBlue);
   // The refused key beeped and was not echoed; the echo belongs behind the prompt.
-  EXPECT_EQ(t.terminal.bells(), 1);
+  EXPECT_EQ(t.terminal.Bells(), 1);
   EXPECT_TRUE(CursorIs(s, 14, 49, CursorShape::kNormal));
 }
 
@@ -111,10 +112,10 @@ TEST(SalesTax, ExplanationPageAnswers) {
     const bool returned = RunScreen(t, EditSalesTax);
     EXPECT_EQ(returned, !c.goes_on);
     EXPECT_EQ(TextAt(t.terminal.LastPresented(), 3, 25, 28) == kParameterTitle, c.goes_on);
-    EXPECT_EQ(t.terminal.bells(), 0);
+    EXPECT_EQ(t.terminal.Bells(), 0);
     // Leaving from the explanation touches no slot.
     if (!c.goes_on) {
-      EXPECT_EQ(t.session.settings[46], "YESS");
+      EXPECT_EQ(t.session.settings[CategoryTaxSlot(2)], "YESS");
     }
   }
 }
@@ -190,8 +191,8 @@ TEST(SalesTax, ParameterPageLayoutWhileTheRateIsEdited) {
   EXPECT_EQ(t.session.captions[1], "A name far too lon");
   EXPECT_EQ(t.session.captions[11], "SHIPPING..........");
   // Flags are cut on entry, not yet trimmed or checked.
-  EXPECT_EQ(t.session.settings[46], "YES");
-  EXPECT_EQ(t.session.settings[47], "no ");
+  EXPECT_EQ(t.session.settings[CategoryTaxSlot(2)], "YES");
+  EXPECT_EQ(t.session.settings[CategoryTaxSlot(3)], "no ");
 }
 
 TEST(SalesTax, AnEmptiedRateShowsZeroInBrightWhiteAndTheYesNoHintFollows) {
@@ -200,7 +201,7 @@ TEST(SalesTax, AnEmptiedRateShowsZeroInBrightWhiteAndTheYesNoHintFollows) {
   t.terminal.Press("y<home><c-end><ret>");
   EXPECT_FALSE(RunScreen(t, EditSalesTax));
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(t.session.settings[44], ".00");
+  EXPECT_EQ(t.session.settings[slot::kTaxRate], ".00");
   // ".00" in bright white over the yellow field, category 1 edited, the
   // yes/no hint in place of the example.
   const std::string emptied_rate_text = WithRows(kRateText, R"(
@@ -222,7 +223,7 @@ TEST(SalesTax, CaptionsFollowTheNamesOnEveryVisit) {
   LoadTax(t);
   t.terminal.Press("y<f1>");
   ASSERT_TRUE(RunScreen(t, EditSalesTax));
-  t.session.settings[57] = "FREIGHT   ";
+  t.session.settings[CategoryNameSlot(12)] = "FREIGHT   ";
   t.terminal.Press("y");
   EXPECT_FALSE(RunScreen(t, EditSalesTax));
   EXPECT_EQ(t.session.captions[11], "FREIGHT...........");
@@ -263,7 +264,7 @@ TEST(SalesTax, Navigation) {
     const ScreenImage& s = t.terminal.LastPresented();
     SCOPED_TRACE(ScreenDump(s));
     EXPECT_EQ(s.cursor_row, c.row);
-    EXPECT_EQ(t.terminal.bells(), c.bells);
+    EXPECT_EQ(t.terminal.Bells(), c.bells);
     if (c.row == 8) {
       EXPECT_EQ(TextAt(s, 23, 6, 67), kRateExample);
     } else {
@@ -275,31 +276,45 @@ TEST(SalesTax, Navigation) {
 const ScreenKeyCase kKeyCases[] = {
     {"F1 on the rate leaves the flags cut but unchecked",
      "<f1>",
-     {{44, ".05"}, {45, "YES"}, {46, "YES"}, {47, "no "}},
+     {{slot::kTaxRate, ".05"},
+      {CategoryTaxSlot(1), "YES"},
+      {CategoryTaxSlot(2), "YES"},
+      {CategoryTaxSlot(3), "no "}},
      0},
-    {"F10 on the rate keeps what was typed", "5<f10>", {{44, ".055"}}, 0},
-    {"any rate text is taken unchecked", "<home><c-end>1,5%<ret><f1>", {{44, "1,5%"}}, 0},
-    {"an emptied rate is stored as .00", "<home><c-end><ret><f1>", {{44, ".00"}}, 0},
+    {"F10 on the rate keeps what was typed", "5<f10>", {{slot::kTaxRate, ".055"}}, 0},
+    {"any rate text is taken unchecked",
+     "<home><c-end>1,5%<ret><f1>",
+     {{slot::kTaxRate, "1,5%"}},
+     0},
+    {"an emptied rate is stored as .00", "<home><c-end><ret><f1>", {{slot::kTaxRate, ".00"}}, 0},
     {"Enter through every field leaves each flag in capitals, and Enter on 12 leaves",
      Repeat("<ret>", 13),
-     {{44, ".05"}, {45, "YES"}, {46, "YES"}, {47, "NO"}, {55, "YES"}, {56, "NO"}},
+     {{slot::kTaxRate, ".05"},
+      {CategoryTaxSlot(1), "YES"},
+      {CategoryTaxSlot(2), "YES"},
+      {CategoryTaxSlot(3), "NO"},
+      {CategoryTaxSlot(11), "YES"},
+      {CategoryTaxSlot(12), "NO"}},
      0},
-    {"Enter on category 12 after PgDn leaves", "<pgdn><ret>", {{47, "no "}, {56, "NO"}}, 0},
+    {"Enter on category 12 after PgDn leaves",
+     "<pgdn><ret>",
+     {{CategoryTaxSlot(3), "no "}, {CategoryTaxSlot(12), "NO"}},
+     0},
     {"lower-case answers are stored in capitals",
      "<ret><home><c-end>no<ret><home><c-end>yes<f1>",
-     {{45, "NO"}, {46, "YES"}},
+     {{CategoryTaxSlot(1), "NO"}, {CategoryTaxSlot(2), "YES"}},
      0},
     {"Y, YE and N alone are refused",
      "<ret><home><c-end>y<ret>e<ret><home><c-end>n<ret>o<f1>",
-     {{45, "NO"}},
+     {{CategoryTaxSlot(1), "NO"}},
      3},
     {"F1 on an invalid answer beeps and stays until it is valid",
      "<ret><home><c-end><f1>No<f1>",
-     {{45, "NO"}},
+     {{CategoryTaxSlot(1), "NO"}},
      1},
     {"neither Up nor F10 leaves an invalid answer",
      "<ret><home><c-end>x<up><f10><bs>yes<up><f10>",
-     {{45, "YES"}},
+     {{CategoryTaxSlot(1), "YES"}},
      2},
 };
 

@@ -29,7 +29,7 @@ bool RunFieldCycle(Session& session, int first, const FieldEditing& edit,
     edit(field);
     field = route(field, session.KeyCode);
     if (field == kCycleCompleted) return true;
-    if (field == kCycleLeft) return false;
+    if (field == kCycleEndedEarly) return false;
   }
 }
 
@@ -41,7 +41,7 @@ FieldRouting InScreenOrder(Session& session, int field_count, UpOnFirstField up_
         if (up_on_first == UpOnFirstField::kBeep) Beep(session.console);
         return 1;
       case kExitF1:
-      case kExitF10: return kCycleLeft;
+      case kExitF10: return kCycleEndedEarly;
       default: return field < field_count ? field + 1 : kCycleCompleted;
     }
   };

@@ -32,8 +32,8 @@ void ShowHint(Session& session, PlacedText hint);
 
 // Fields are numbered from 1. After a field the cycle goes to the field the
 // router names, or ends with one of these.
-inline constexpr int kCycleCompleted = 0;  // the last field was left forwards
-inline constexpr int kCycleLeft = -1;      // F1 or F10: out at once
+inline constexpr int kCycleCompleted = 0;    // the last field was left forwards
+inline constexpr int kCycleEndedEarly = -1;  // F1 or F10: out at once
 
 // Edits field `field` and stores its value; the key that ended the edit is
 // left in session.KeyCode.
@@ -42,8 +42,8 @@ using FieldEditing = std::function<void(int field)>;
 using FieldRouting = std::function<int(int field, std::int16_t exit_code)>;
 
 // Edits fields from `first` on, each followed by the router with the field's
-// exit code. Returns true when the cycle was completed, false when it was
-// left early.
+// exit code. Returns true when the cycle was completed, false when it ended
+// early.
 bool RunFieldCycle(Session& session, int first, const FieldEditing& edit,
                    const FieldRouting& route);
 

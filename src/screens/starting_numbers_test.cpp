@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "settings/slot_map.h"
 #include "support/screen_script.h"
 
 namespace km::testing {
@@ -15,8 +16,8 @@ namespace {
 // no copies, as only a hand-edited settings file holds them.
 void LoadNumbers(TestSession& t) {
   ApplyFactoryDefaults(t.session.settings);
-  t.session.settings[13] = "12AB";
-  t.session.settings[17] = "0";
+  t.session.settings[slot::kInvoiceStart] = "12AB";
+  t.session.settings[slot::kCopies] = "0";
 }
 
 // The numbers' hint on the blue row 18; the invoice number shown as held,
@@ -113,7 +114,7 @@ TEST(StartingNumbers, ANumberTooLargeBeepsAndIsEditedAgainAsTyped) {
   t.terminal.Press("<home><c-end>40000<ret>");
   EXPECT_FALSE(RunScreen(t, EditStartingNumbers));
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(t.terminal.bells(), 1);
+  EXPECT_EQ(t.terminal.Bells(), 1);
   const std::string too_large_text = WithRows(kCustomerNumberText, R"(
      8|      ║        Enter 'STARTING' Customer ID Number.....:   40000-        ║      |
   )");
@@ -126,39 +127,48 @@ TEST(StartingNumbers, ANumberTooLargeBeepsAndIsEditedAgainAsTyped) {
 const ScreenKeyCase kKeyCases[] = {
     {"an emptied number is stored as 1",
      "<home><c-end><ret><f1>",
-     {{12, "1"}, {13, "12"}, {17, "0"}},
+     {{slot::kCustomerStart, "1"}, {slot::kInvoiceStart, "12"}, {slot::kCopies, "0"}},
      0},
-    {"leading zeros are dropped", "<home><c-end>000123<f1>", {{12, "123"}}, 0},
+    {"leading zeros are dropped", "<home><c-end>000123<f1>", {{slot::kCustomerStart, "123"}}, 0},
     {"F1 in field 2 stores a typed 0 as 1 and skips the copies",
      "<ret><home><c-end>0<f1>",
-     {{12, "1"}, {13, "1"}, {17, "0"}},
+     {{slot::kCustomerStart, "1"}, {slot::kInvoiceStart, "1"}, {slot::kCopies, "0"}},
      0},
-    {"six zeros are stored as 1", "<ret><home><c-end>000000<f10>", {{13, "1"}}, 0},
-    {"letters behind the digits are dropped when the field is left", "<ret><f1>", {{13, "12"}}, 0},
-    {"F10 leaves with the number normalised", "<home><c-end>007<f10>", {{12, "7"}}, 0},
+    {"six zeros are stored as 1", "<ret><home><c-end>000000<f10>", {{slot::kInvoiceStart, "1"}}, 0},
+    {"letters behind the digits are dropped when the field is left",
+     "<ret><f1>",
+     {{slot::kInvoiceStart, "12"}},
+     0},
+    {"F10 leaves with the number normalised",
+     "<home><c-end>007<f10>",
+     {{slot::kCustomerStart, "7"}},
+     0},
     {"copies 0 are stored as 1 and Enter on the copies leaves",
      "<ret><ret><ret>",
-     {{12, "1"}, {13, "12"}, {17, "1"}},
+     {{slot::kCustomerStart, "1"}, {slot::kInvoiceStart, "12"}, {slot::kCopies, "1"}},
      0},
-    {"empty copies are stored as 1", "<ret><ret><home><c-end><ret>", {{17, "1"}}, 0},
+    {"empty copies are stored as 1", "<ret><ret><home><c-end><ret>", {{slot::kCopies, "1"}}, 0},
     {"a copies digit is stored as typed, F1 leaves from the copies too",
      "<ret><ret><home><c-end>7<f1>",
-     {{17, "7"}},
+     {{slot::kCopies, "7"}},
      0},
     {"Up on field 1 edits it again without a beep",
      "<up><home><c-end>5<f1>",
-     {{12, "5"}, {13, "12AB"}},
+     {{slot::kCustomerStart, "5"}, {slot::kInvoiceStart, "12AB"}},
      0},
     {"Up goes from the copies to field 2 and on to field 1, normalising each",
      "<ret><ret><up><home><c-end>042<up><home><c-end>8<f10>",
-     {{12, "8"}, {13, "42"}, {17, "1"}},
+     {{slot::kCustomerStart, "8"}, {slot::kInvoiceStart, "42"}, {slot::kCopies, "1"}},
      0},
-    {"the largest number is kept", "<home><c-end>32767<f1>", {{12, "32767"}}, 0},
+    {"the largest number is kept", "<home><c-end>32767<f1>", {{slot::kCustomerStart, "32767"}}, 0},
     {"a number too large is refused until corrected",
      "<home><c-end>40000<ret><bs><ret><f1>",
-     {{12, "4000"}, {13, "12"}},
+     {{slot::kCustomerStart, "4000"}, {slot::kInvoiceStart, "12"}},
      1},
-    {"not even F1 leaves a number too large", "<home><c-end>032768<f1><bs><f1>", {{12, "3276"}}, 1},
+    {"not even F1 leaves a number too large",
+     "<home><c-end>032768<f1><bs><f1>",
+     {{slot::kCustomerStart, "3276"}},
+     1},
 };
 
 TEST(StartingNumbers, KeyScripts) { ExpectKeyCases(kKeyCases, LoadNumbers, EditStartingNumbers); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "settings/slot_map.h"
 #include "support/screen_script.h"
 
 namespace km::testing {
@@ -15,8 +16,8 @@ namespace {
 // than its field, as only a hand-edited settings file holds it.
 void LoadTerms(TestSession& t) {
   ApplyFactoryDefaults(t.session.settings);
-  t.session.settings[19] = "paid by check" + std::string(12, ' ');
-  t.session.settings[20] = "NET 30 DAYS AFTER DELIVERY DATE";
+  t.session.settings[slot::Terms(2)] = "paid by check" + std::string(12, ' ');
+  t.session.settings[slot::Terms(3)] = "NET 30 DAYS AFTER DELIVERY DATE";
 }
 
 // Selection 2 trimmed of its padding on entry, selection 3 cut to the field.
@@ -84,34 +85,41 @@ TEST(TermsAndConditions, ScreenLayoutWhileTheFirstSelectionIsEdited) {
   EXPECT_TRUE(ColoursAre(s, kFirstSelectionColours));
   EXPECT_TRUE(CursorIs(s, 8, 57, CursorShape::kOverwrite));
 
-  EXPECT_EQ(t.session.settings[19], "paid by check");
-  EXPECT_EQ(t.session.settings[20], "NET 30 DAYS AFTER DELIVER");
+  EXPECT_EQ(t.session.settings[slot::Terms(2)], "paid by check");
+  EXPECT_EQ(t.session.settings[slot::Terms(3)], "NET 30 DAYS AFTER DELIVER");
 }
 
 const ScreenKeyCase kKeyCases[] = {
     {"F1 at once keeps the case and pads nothing",
      "<f1>",
-     {{18, "PAID - CASH"}, {19, "paid by check"}, {20, "NET 30 DAYS AFTER DELIVER"}},
+     {{slot::Terms(1), "PAID - CASH"},
+      {slot::Terms(2), "paid by check"},
+      {slot::Terms(3), "NET 30 DAYS AFTER DELIVER"}},
      0},
     {"completing the screen capitalises and pads all ten",
      Repeat("<ret>", 10),
-     {{18, "PAID - CASH" + std::string(14, ' ')},
-      {19, "PAID BY CHECK" + std::string(12, ' ')},
-      {20, "NET 30 DAYS AFTER DELIVER"},
-      {27, "SPECIAL PRE-ARRANGEMENT  "}},
+     {{slot::Terms(1), "PAID - CASH" + std::string(14, ' ')},
+      {slot::Terms(2), "PAID BY CHECK" + std::string(12, ' ')},
+      {slot::Terms(3), "NET 30 DAYS AFTER DELIVER"},
+      {slot::Terms(10), "SPECIAL PRE-ARRANGEMENT  "}},
      0},
     {"lower case typed stays until the tenth selection is finished",
      "<home><c-end>cod only  " + Repeat("<ret>", 8) + "<f10>",  // F10 on selection 10
-     {{18, "cod only"}, {19, "paid by check"}, {27, "SPECIAL PRE-ARRANGEMENT"}},
+     {{slot::Terms(1), "cod only"},
+      {slot::Terms(2), "paid by check"},
+      {slot::Terms(10), "SPECIAL PRE-ARRANGEMENT"}},
      0},
     {"an emptied selection is empty, or 25 blanks once completed",
      "<ret><home><c-end>" + Repeat("<ret>", 9),
-     {{19, std::string(25, ' ')}},
+     {{slot::Terms(2), std::string(25, ' ')}},
      0},
-    {"Up on selection 1 beeps and edits it again", "<up><home><c-end>x<f1>", {{18, "x"}}, 1},
+    {"Up on selection 1 beeps and edits it again",
+     "<up><home><c-end>x<f1>",
+     {{slot::Terms(1), "x"}},
+     1},
     {"Up on selection 10 goes back to selection 9",
      Repeat("<ret>", 9) + "<up><home><c-end>due now<f1>",
-     {{26, "due now"}, {27, "SPECIAL PRE-ARRANGEMENT"}},
+     {{slot::Terms(9), "due now"}, {slot::Terms(10), "SPECIAL PRE-ARRANGEMENT"}},
      0},
     {"Esc, Down, PgUp, PgDn and F2 to F9 move on like Enter",
      "<home><c-end>t<esc>"
@@ -124,9 +132,9 @@ const ScreenKeyCase kKeyCases[] = {
      "<home><c-end>t<f8>"
      "<home><c-end>t<f9>"
      "!<ret>",  // selection 10 completes the screen
-     {{18, "T" + std::string(24, ' ')},
-      {26, "T" + std::string(24, ' ')},
-      {27, "SPECIAL PRE-ARRANGEMENT! "}},
+     {{slot::Terms(1), "T" + std::string(24, ' ')},
+      {slot::Terms(9), "T" + std::string(24, ' ')},
+      {slot::Terms(10), "SPECIAL PRE-ARRANGEMENT! "}},
      0},
 };
 

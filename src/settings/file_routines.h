@@ -1,6 +1,7 @@
 #pragma once
-// The two small file routines shared by the settings file and the erase
-// function. Names are cut at the first NUL byte or after 79 characters.
+// The two small file routines of DOS with which the erase function tests and
+// deletes a data file; the settings file asks the file system itself. Names
+// are cut at the first NUL byte or after 79 characters.
 
 #include <cstdint>
 #include <string_view>

@@ -42,7 +42,7 @@ TEST_F(FileRoutinesTest, FileExistsOnlyForReadableRegularFiles) {
   const struct {
     std::string name;
     std::int16_t expected;
-  } kCases[] = {
+  } cases[] = {
       {"plain", -1},
       {"read-only", -1},
       {"missing", 0},
@@ -53,7 +53,7 @@ TEST_F(FileRoutinesTest, FileExistsOnlyForReadableRegularFiles) {
       {std::string("plain\0junk", 10), -1},  // cut at the NUL byte
       {kLongName + "tail", -1},              // cut after 79 characters
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     std::int16_t result = 99;
     FileExists(disk_, c.name, result);
     EXPECT_EQ(result, c.expected) << "'" << c.name << "'";
@@ -65,14 +65,14 @@ TEST_F(FileRoutinesTest, DeleteFileGivesTheDosErrorCode) {
     std::string name;
     std::int16_t expected;
     const char* still_there;  // an entry the call must not remove, or ""
-  } kCases[] = {
+  } cases[] = {
       {"missing", 2, ""},
       {"", 2, ""},
       {"plain/inner", 3, "plain"},
       {"read-only", 5, "read-only"},  // refused even though root could unlink it
       {"folder", 5, "folder"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     std::int16_t result = 99;
     DeleteFile(disk_, c.name, result);
     EXPECT_EQ(result, c.expected) << "'" << c.name << "'";
@@ -86,12 +86,12 @@ TEST_F(FileRoutinesTest, DeleteFileRemovesTheNameAsCut) {
   const struct {
     std::string name;
     const char* removed;
-  } kCases[] = {
+  } cases[] = {
       {"plain", "plain"},
       {std::string("pipe\0junk", 9), "pipe"},
       {kLongName + "tail", kLongName.c_str()},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     std::int16_t result = 99;
     DeleteFile(disk_, c.name, result);
     EXPECT_EQ(result, 0) << c.removed;
@@ -118,7 +118,7 @@ TEST(FileRoutines, DeleteFileTurnsEachFailureIntoItsDosCode) {
     int lookup_error;
     int remove_error;
     std::int16_t expected;
-  } kCases[] = {
+  } cases[] = {
       {"lookup: not found", ENOENT, 0, 2},
       {"lookup: a path part is a file", ENOTDIR, 0, 3},
       {"lookup: no permission", EACCES, 0, 5},
@@ -126,7 +126,7 @@ TEST(FileRoutines, DeleteFileTurnsEachFailureIntoItsDosCode) {
       {"remove: read-only file system", 0, EROFS, 5},
       {"remove: busy", 0, EBUSY, 5},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     FakeFileSystem files;
     files.PutFile("INVOICE.DTA", "invoices");
     files.fail_lookups_with = c.lookup_error;
@@ -142,8 +142,8 @@ TEST(FileRoutines, DeleteFileRefusesAFileNobodyMayWrite) {
   const struct {
     unsigned permissions;
     std::int16_t expected;
-  } kCases[] = {{0444, 5}, {0400, 5}, {0000, 5}, {0200, 0}, {0004 | 0020, 0}};
-  for (const auto& c : kCases) {
+  } cases[] = {{0444, 5}, {0400, 5}, {0000, 5}, {0200, 0}, {0004 | 0020, 0}};
+  for (const auto& c : cases) {
     FakeFileSystem files;
     files.PutFile("INVOICE.DTA", "invoices", c.permissions);
     std::int16_t result = 99;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/slot_map.h"
 #include "support/fake_file_system.h"
 
 namespace km {
@@ -85,13 +86,13 @@ TEST_F(SettingsFileTest, ValuesLoadTrimmedAndTwoSavesGiveTheSameBytes) {
   EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.error, "");
   EXPECT_EQ(report_.missing_values, 0);
-  EXPECT_EQ(table_[1], "Tools");
-  EXPECT_EQ(table_[2], "");
-  EXPECT_EQ(table_[59], "v59");
+  EXPECT_EQ(table_[CategoryNameSlot(1)], "Tools");
+  EXPECT_EQ(table_[CategoryNameSlot(2)], "");
+  EXPECT_EQ(table_[slot::kCentreComments], "v59");
   EXPECT_EQ(files_.ChangeAttempts(), 0) << "loading alone rewrites nothing";
   EXPECT_EQ(files_.Bytes("KM.CNF"), text);
 
-  table_[1] = "Padded     ";  // as a screen pads it: written with its blanks
+  table_[CategoryNameSlot(1)] = "Padded     ";  // as a screen pads it: written with its blanks
   std::string error;
   ASSERT_TRUE(SaveSettings(files_, table_, &error)) << error;
   const std::string first = files_.Bytes("KM.CNF");
@@ -100,7 +101,7 @@ TEST_F(SettingsFileTest, ValuesLoadTrimmedAndTwoSavesGiveTheSameBytes) {
   EXPECT_EQ(files_.Bytes("KM.CNF"), first);
 
   Load();
-  EXPECT_EQ(table_[1], "Padded");
+  EXPECT_EQ(table_[CategoryNameSlot(1)], "Padded");
 }
 
 TEST_F(SettingsFileTest, LinesAfterTheLastSlotsGoAtTheNextSave) {
@@ -108,7 +109,7 @@ TEST_F(SettingsFileTest, LinesAfterTheLastSlotsGoAtTheNextSave) {
   Load();
   EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.missing_values, 0);
-  EXPECT_EQ(table_[59], "v59");
+  EXPECT_EQ(table_[slot::kCentreComments], "v59");
   std::string error;
   ASSERT_TRUE(SaveSettings(files_, table_, &error)) << error;
   EXPECT_EQ(files_.Bytes("KM.CNF"), NumberedFile());
@@ -121,10 +122,10 @@ TEST_F(SettingsFileTest, ShortFileIsFilledWithDefaultsAndCounted) {
   EXPECT_FALSE(report_.created);
   EXPECT_EQ(report_.error, "");
   EXPECT_EQ(report_.missing_values, kSlotCount - 2);
-  EXPECT_EQ(table_[1], "Tools");
-  EXPECT_EQ(table_[2], "Parts");
-  EXPECT_EQ(table_[3], "Sale Cat #3");
-  EXPECT_EQ(table_[59], "NO");
+  EXPECT_EQ(table_[CategoryNameSlot(1)], "Tools");
+  EXPECT_EQ(table_[CategoryNameSlot(2)], "Parts");
+  EXPECT_EQ(table_[CategoryNameSlot(3)], "Sale Cat #3");
+  EXPECT_EQ(table_[slot::kCentreComments], "NO");
   // Until the operator saves, the file stays as it was.
   EXPECT_EQ(files_.ChangeAttempts(), 0);
   EXPECT_EQ(files_.Bytes("KM.CNF"), text);
@@ -137,13 +138,13 @@ TEST_F(SettingsFileTest, SomethingElseBearingTheNameIsNeitherUsedNorReplaced) {
     FileKind kind;
     const char* load_error;
     const char* save_error;
-  } kCases[] = {
+  } cases[] = {
       {"a folder", &FakeFileSystem::PutFolder, FileKind::kDirectory,
        "KM.CNF IS A DIRECTORY - CANNOT BE USED", "KM.CNF IS A DIRECTORY"},
       {"a FIFO", &FakeFileSystem::PutFifo, FileKind::kOther,
        "KM.CNF IS NOT A FILE - CANNOT BE USED", "KM.CNF IS NOT A FILE"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeFileSystem files;
     (files.*c.put)("KM.CNF");
@@ -189,14 +190,14 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAloneWithTheDefaultsInMemory
     int read_error;
     int lookup_error;  // 0: the name is found to be a regular file
     const char* expected;
-  } kCases[] = {
+  } cases[] = {
       {"no read permission", EACCES, 0, "CANNOT READ KM.CNF - PERMISSION DENIED"},
       {"a disk error", EIO, 0, "CANNOT READ KM.CNF - DISK ERROR"},
       // Only a name that is not there at all makes a new file.
       {"its folder not searchable", EACCES, EACCES, "CANNOT READ KM.CNF - PERMISSION DENIED"},
       {"a loop of links", ELOOP, ELOOP, "CANNOT READ KM.CNF - TOO MANY LINKS"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeFileSystem files;
     files.PutFile("KM.CNF", NumberedFile());
@@ -236,7 +237,7 @@ TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   const struct {
     int error_number;
     const char* reason;
-  } kCases[] = {
+  } cases[] = {
       {ENOSPC, "DISK FULL"},
       {EDQUOT, "DISK FULL"},
       {EACCES, "PERMISSION DENIED"},
@@ -255,7 +256,7 @@ TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   };
   SettingsTable changed = Defaults();
   changed[1] = "never saved";
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     FakeFileSystem files;
     files.PutFile("KM.CNF", NumberedFile());
@@ -271,11 +272,11 @@ TEST_F(SettingsFileTest, ASaveThatWouldGiveTheFileAwayIsRefusedAndSaysWhy) {
   const struct {
     FileRefusal refusal;
     const char* reason;
-  } kCases[] = {
+  } cases[] = {
       {FileRefusal::kOwnerNotKept, "OWNER CANNOT BE KEPT"},
       {FileRefusal::kLinkNotTrusted, "LINK NOT FOLLOWED"},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     FakeFileSystem files;
     files.PutFile("KM.CNF", NumberedFile());
@@ -306,7 +307,7 @@ TEST_F(SettingsFileTest, ReadingAloneNeverCreatesReplacesOrCleansUp) {
     SettingsFileState state;
     int missing_values;
     const char* error;
-  } kCases[] = {
+  } cases[] = {
       {"missing", [](FakeFileSystem&) {}, SettingsFileState::kMissing, 0, ""},
       {"wrong signature", [](FakeFileSystem& f) { f.PutFile("KM.CNF", NumberedFile("KM 2.8")); },
        SettingsFileState::kWrongSignature, 0, ""},
@@ -323,7 +324,7 @@ TEST_F(SettingsFileTest, ReadingAloneNeverCreatesReplacesOrCleansUp) {
       {"short", [](FakeFileSystem& f) { f.PutFile("KM.CNF", "KOVA-MAXI 2.8\nTools\n"); },
        SettingsFileState::kLoaded, kSlotCount - 1, ""},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeFileSystem files;
     c.set_up(files);
@@ -335,8 +336,8 @@ TEST_F(SettingsFileTest, ReadingAloneNeverCreatesReplacesOrCleansUp) {
     EXPECT_EQ(files.ChangeAttempts(), 0);
     for (const std::string& call : files.calls) EXPECT_FALSE(call.starts_with("RemoveLeftovers"));
     if (c.state == SettingsFileState::kLoaded) {
-      EXPECT_EQ(table[1], "Tools");
-      EXPECT_EQ(table[2], "Sale Cat #2");
+      EXPECT_EQ(table[CategoryNameSlot(1)], "Tools");
+      EXPECT_EQ(table[CategoryNameSlot(2)], "Sale Cat #2");
     } else {
       ExpectSameTable(table, Untouched());
     }
@@ -351,7 +352,7 @@ TEST_F(SettingsFileTest, AnotherPathIsUsedThroughoutAndNamedInTheReasons) {
   EXPECT_EQ(files_.Find("KM.CNF"), nullptr);
   EXPECT_EQ(files_.calls.front(), "RemoveLeftovers " + path);
 
-  table_[1] = "Tools";
+  table_[CategoryNameSlot(1)] = "Tools";
   std::string error;
   ASSERT_TRUE(SaveSettings(files_, table_, &error, path)) << error;
   EXPECT_EQ(files_.Bytes(path), FormatSettings(table_));

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "settings/slot_map.h"
+
 namespace km {
 namespace {
 
@@ -26,26 +28,28 @@ TEST(FactoryDefaults, LastInvoiceLineHoldsTwoSignatureRulesIn79Characters) {
 
 TEST(FactoryDefaults, HeadingAndFooterLinesTwoToSixShareTheirTexts) {
   const SettingsTable table = Defaults();
-  for (int line = 2; line <= 6; ++line) {
-    EXPECT_FALSE(table[31 + line].empty()) << "heading line " << line;
-    EXPECT_EQ(table[31 + line], table[37 + line]) << "line " << line;
+  for (int line = 2; line <= slot::kPrintedLineCount; ++line) {
+    EXPECT_FALSE(table[slot::Heading(line)].empty()) << "heading line " << line;
+    EXPECT_EQ(table[slot::Heading(line)], table[slot::Footer(line)]) << "line " << line;
   }
-  EXPECT_EQ(table[32], "YOUR COMPANY'S NAME & ADDRESS GOES HERE");
-  EXPECT_EQ(table[38], "WE APPRECIATE YOUR BUSINESS");
+  EXPECT_EQ(table[slot::Heading(1)], "YOUR COMPANY'S NAME & ADDRESS GOES HERE");
+  EXPECT_EQ(table[slot::Footer(1)], "WE APPRECIATE YOUR BUSINESS");
 }
 
 TEST(FactoryDefaults, OnlyCategoryTwelveGoesUntaxed) {
   const SettingsTable table = Defaults();
-  for (int slot = 45; slot <= 55; ++slot) EXPECT_EQ(table[slot], "YES") << "slot " << slot;
-  EXPECT_EQ(table[56], "NO");
-  EXPECT_EQ(table[57], "SHIPPING");
+  for (int category = 1; category <= 11; ++category) {
+    EXPECT_EQ(table[CategoryTaxSlot(category)], "YES") << "slot " << CategoryTaxSlot(category);
+  }
+  EXPECT_EQ(table[CategoryTaxSlot(12)], "NO");
+  EXPECT_EQ(table[CategoryNameSlot(12)], "SHIPPING");
 }
 
 TEST(FactoryDefaults, SampleSlotsHoldTheirExactTexts) {
   const struct {
     int slot;
     const char* text;
-  } kCases[] = {
+  } cases[] = {
       {1, "Sale Cat #1"},
       {9, "Sale Cat #9"},
       {10, "Sale Cat 10"},
@@ -68,7 +72,7 @@ TEST(FactoryDefaults, SampleSlotsHoldTheirExactTexts) {
       {59, "NO"},
   };
   const SettingsTable table = Defaults();
-  for (const auto& c : kCases) EXPECT_EQ(table[c.slot], c.text) << "slot " << c.slot;
+  for (const auto& c : cases) EXPECT_EQ(table[c.slot], c.text) << "slot " << c.slot;
 }
 
 TEST(FactoryDefaults, ReplaceWhateverEverySlotHeld) {

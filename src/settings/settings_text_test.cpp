@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "settings/settings_file.h"
+#include "settings/slot_map.h"
 
 namespace km {
 namespace {
@@ -45,21 +46,21 @@ TEST(FormatSettings, WritesTheSignatureAndACrLfLineASlot) {
   const std::vector<std::string> lines = Lines(bytes);
   ASSERT_EQ(lines.size(), static_cast<size_t>(kSettingsLineCount));
   EXPECT_EQ(lines[0], "KOVA-MAXI 2.8");
-  EXPECT_EQ(lines[1], "Sale Cat #1");
-  EXPECT_EQ(lines[31].size(), 79u);  // slot 31
-  EXPECT_EQ(lines[59], "NO");
+  EXPECT_EQ(lines[CategoryNameSlot(1)], "Sale Cat #1");
+  EXPECT_EQ(lines[slot::kLastLine].size(), 79u);
+  EXPECT_EQ(lines[slot::kCentreComments], "NO");
   for (const std::string& line : lines) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
 }
 
 TEST(FormatSettings, WritesValuesUntrimmed) {
   SettingsTable table;
   ApplyFactoryDefaults(table);
-  table[1] = "  Padded   ";
-  table[2] = "";
+  table[CategoryNameSlot(1)] = "  Padded   ";
+  table[CategoryNameSlot(2)] = "";
   const std::vector<std::string> lines = Lines(FormatSettings(table));
   ASSERT_EQ(lines.size(), static_cast<size_t>(kSettingsLineCount));
-  EXPECT_EQ(lines[1], "  Padded   ");
-  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[CategoryNameSlot(1)], "  Padded   ");
+  EXPECT_EQ(lines[CategoryNameSlot(2)], "");
 }
 
 struct ParseCase {
@@ -172,7 +173,7 @@ TEST(TrimBlanks, OnlyTheSpaceCharacterIsABlank) {
     std::string both;
     std::string leading;
     std::string trailing;
-  } kCases[] = {
+  } cases[] = {
       {"  Tools   ", "Tools", "Tools   ", "  Tools"},
       {"Sale Cat #1", "Sale Cat #1", "Sale Cat #1", "Sale Cat #1"},
       {" in  between ", "in  between", "in  between ", " in  between"},
@@ -182,7 +183,7 @@ TEST(TrimBlanks, OnlyTheSpaceCharacterIsABlank) {
       {" \xFF ", "\xFF", "\xFF ", " \xFF"},  // a non-breaking blank of code page 437 stays
       {std::string(" \0 ", 3), std::string("\0", 1), std::string("\0 ", 2), std::string(" \0", 2)},
   };
-  for (const auto& c : kCases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(TrimBlanks(c.text), c.both) << "'" << c.text << "'";
     EXPECT_EQ(TrimLeadingBlanks(c.text), c.leading) << "'" << c.text << "'";
     EXPECT_EQ(TrimTrailingBlanks(c.text), c.trailing) << "'" << c.text << "'";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/colours.h"
+#include "settings/slot_map.h"
 #include "shell/start_up.h"
 #include "support/main_menu_pictures.h"
 #include "support/screen_script.h"
@@ -25,7 +26,7 @@ TEST(MainMenu, InvalidKeysBeepAndEchoNothingWhileLettersReturnToTheMenu) {
   TestSession t;
   t.terminal.Press("x7<up><ret><esc><f1>");
   EXPECT_FALSE(RunScreen(t, RunConfigure));
-  EXPECT_EQ(t.terminal.bells(), 4);
+  EXPECT_EQ(t.terminal.Bells(), 4);
   // The menu as drawn, nothing echoed.
   EXPECT_TRUE(TextIs(t.terminal.LastPresented(), kMenuText));
   EXPECT_TRUE(ColoursAre(t.terminal.LastPresented(), kMenuColours));
@@ -67,7 +68,7 @@ TEST(MainMenu, EachLetterOpensItsOwnFunctionAndNoOtherLetterIsTaken) {
   TestSession t;
   t.terminal.Press(other_letters);
   EXPECT_FALSE(RunScreen(t, RunConfigure));
-  EXPECT_EQ(t.terminal.bells(), static_cast<int>(other_letters.size()));
+  EXPECT_EQ(t.terminal.Bells(), static_cast<int>(other_letters.size()));
   EXPECT_TRUE(TextIs(t.terminal.LastPresented(), kMenuText));
 }
 
@@ -129,7 +130,7 @@ TEST(MainMenu, AFailedHandOverIsToldAndEndsWithStatusOne) {
   t.terminal.Press("<f10><ret>");
   ASSERT_TRUE(RunScreen(t, RunConfigure));
   EXPECT_EQ(t.session.exit_status, 1);
-  EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 19, 44),
+  EXPECT_EQ(NoticeBarText(t.terminal.LastPresented()),
             std::string(7, ' ') + " CANNOT START KM - NOT FOUND " + std::string(8, ' '));
   EXPECT_NE(t.files.Find("KM.CNF"), nullptr);
 }
@@ -139,11 +140,11 @@ TEST(StartUp, AFileWithTooFewValuesIsToldOnceThenTheMenuHasTheDefaults) {
   t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
   t.terminal.Press("<ret>");  // answers the notice
   EXPECT_FALSE(RunScreen(t, RunConfigure));
-  EXPECT_EQ(t.terminal.bells(), 1);
-  EXPECT_EQ(t.session.settings[1], "Coffee");
-  EXPECT_EQ(t.session.settings[2], "Tea");
-  EXPECT_EQ(t.session.settings[3], "Sale Cat #3");
-  EXPECT_EQ(t.session.settings[59], "NO");
+  EXPECT_EQ(t.terminal.Bells(), 1);
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(1)], "Coffee");
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(2)], "Tea");
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(3)], "Sale Cat #3");
+  EXPECT_EQ(t.session.settings[slot::kCentreComments], "NO");
   EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 39),
             " Enter '1st LETTER' Of Your Selection: ");
   // Until the operator saves, the file stays as it was.
@@ -155,7 +156,7 @@ TEST(StartUp, TheNoticeOfAShortFileNamesHowManyValuesWereMissing) {
   t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\n");  // written on Linux: LF alone
   EXPECT_FALSE(RunScreen(t, RunConfigure));
   const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(TextAt(s, 20, 19, 44),
+  EXPECT_EQ(NoticeBarText(s),
             "  KM.CNF LACKED " + std::to_string(kSlotCount) + " SETTINGS - DEFAULTS USED ");
   EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
 }

@@ -34,7 +34,7 @@ TEST(StartUp, SettingsEditedElsewhereAreToldAndLeftAlone) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 37),
               " SETTINGS ARE BEING EDITED ELSEWHERE ");
-    EXPECT_EQ(t.terminal.bells(), 1);
+    EXPECT_EQ(t.terminal.Bells(), 1);
     EXPECT_EQ(t.launcher.calls, 0);
     // Waited for as long as a change of kmcnf may take.
     EXPECT_EQ(t.lock.calls, std::vector<std::string>{"TakeForEditing KM.CNF 2000"});

@@ -104,10 +104,10 @@ EmulatedScreen ReadScreen(const PtyTerminal& terminal, BrightInk ink) {
     for (int col = 1; col <= kScreenColumns; ++col) {
       km::Cell& cell = screen.image.At(row, col);
       cell = km::Cell{0, 0};
-      if (row > terminal.rows() || col > terminal.cols()) {
+      if (row > terminal.Rows() || col > terminal.Cols()) {
         const UnreadableCell outside{row, col,
-                                     "outside the " + std::to_string(terminal.cols()) + " x " +
-                                         std::to_string(terminal.rows()) + " screen"};
+                                     "outside the " + std::to_string(terminal.Cols()) + " x " +
+                                         std::to_string(terminal.Rows()) + " screen"};
         screen.unreadable_text.push_back(outside);
         screen.unreadable_colours.push_back(outside);
         continue;

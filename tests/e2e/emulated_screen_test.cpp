@@ -60,7 +60,7 @@ TEST(EmulatedScreen, ReadsBoldAsTheBrightInkOfEightColourTerminals) {
 TEST(EmulatedScreen, CellsThePicturesCannotShowFailByName) {
   PtyTerminal terminal;
   ASSERT_TRUE(Printed(terminal, "\\033[0;97;44m\\342\\202\\254\\033[0;7;37;40mR"));
-  const std::string blank_row(80, ' ');
+  const std::string blank_row(kScreenColumns, ' ');
   const auto text = TextRowsAre(terminal, " 1|?" + std::string(79, ' ') + "|");
   EXPECT_FALSE(text);
   EXPECT_NE(Message(text).find("first at row 1, column 1: \"\u20ac\", which code page 437 lacks"),

@@ -24,8 +24,8 @@ using testing::WithRows;
 // the terminal in the modes the run started with.
 void ExpectKmTookOver(const PtyTerminal& terminal, const char* settings_file) {
   EXPECT_EQ(terminal.StandInValue("started"), "yes") << terminal.ScreenDump();
-  EXPECT_EQ(terminal.StandInValue("pid"), std::to_string(terminal.pid()));
-  EXPECT_EQ(terminal.StandInValue("cwd"), terminal.folder().string());
+  EXPECT_EQ(terminal.StandInValue("pid"), std::to_string(terminal.Pid()));
+  EXPECT_EQ(terminal.StandInValue("cwd"), terminal.Folder().string());
   EXPECT_EQ(terminal.StandInValue("argc"), "0");
   EXPECT_EQ(terminal.StandInValue("modes"), DescribeModes(terminal.StartModes()));
   EXPECT_EQ(terminal.StandInValue("cnf"), settings_file);

@@ -41,7 +41,7 @@ void WriteTripwire(const PtyTerminal& terminal) {
 
 std::vector<std::string> TripwireMarks(const PtyTerminal& terminal) {
   std::vector<std::string> marks;
-  for (const auto& entry : std::filesystem::directory_iterator(terminal.stand_in_folder())) {
+  for (const auto& entry : std::filesystem::directory_iterator(terminal.StandInFolder())) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("ran-", 0) == 0) marks.push_back(name);
   }
@@ -111,7 +111,7 @@ TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
   for (int slot = 1; slot <= SlotCount(); ++slot) slots[slot] = LongValue(slot, length);
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", SettingsFileWith(slots));
-  const std::filesystem::path printed = terminal.stand_in_folder() / "printed";
+  const std::filesystem::path printed = terminal.StandInFolder() / "printed";
   terminal.WriteScript("lp", "cat > " + printed.string() + "\n", /*on_path=*/true);
   ASSERT_TRUE(StartKmconfig(terminal));
   std::map<int, std::string> expected = slots;
@@ -323,9 +323,10 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
       // No colour is ever asked for, which the colour pictures cannot show:
       // the grey band in the title box (light blue on light grey) is
       // reverse, the title (bright white on black) bold and not reverse.
-      EXPECT_TRUE(terminal.ColoursAt(1, 1, 80, kDefaultColour, kDefaultColour));
-      EXPECT_TRUE(terminal.ColoursAt(4, 1, 80, kDefaultColour, kDefaultColour));
-      EXPECT_TRUE(terminal.ColoursAt(25, 1, 80, kDefaultColour, kDefaultColour));
+      EXPECT_TRUE(terminal.ColoursAt(1, 1, kScreenColumns, kDefaultColour, kDefaultColour));
+      EXPECT_TRUE(terminal.ColoursAt(4, 1, kScreenColumns, kDefaultColour, kDefaultColour));
+      EXPECT_TRUE(
+          terminal.ColoursAt(kScreenRows, 1, kScreenColumns, kDefaultColour, kDefaultColour));
       EXPECT_TRUE(terminal.CellAt(4, 19).reverse);
       EXPECT_TRUE(terminal.CellAt(4, 21).bold);
       EXPECT_FALSE(terminal.CellAt(4, 21).reverse);
@@ -347,7 +348,7 @@ TEST(HostileInput, TerminalsWithFewOrNoColoursStillRunWhole) {
 // and end with status 1 instead of 2.
 RunOptions CursesFailingToStart(const PtyTerminal& terminal) {
   RunOptions options;
-  const std::filesystem::path suppressions = terminal.stand_in_folder() / "leaks";
+  const std::filesystem::path suppressions = terminal.StandInFolder() / "leaks";
   std::ofstream(suppressions) << "leak:libtinfo.so\n";
   options.env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + suppressions.string();
   return options;
@@ -378,7 +379,7 @@ TEST(HostileInput, TerminalsThatCannotShowTheScreensAreRefusedClearly) {
     EXPECT_EQ(status->code, 2);
     EXPECT_EQ(terminal.TextAt(1, 1, static_cast<int>(std::string(c.message).size())), c.message)
         << terminal.ScreenDump();
-    EXPECT_EQ(terminal.RowText(2), std::string(80, ' '));
+    EXPECT_EQ(terminal.RowText(2), std::string(kScreenColumns, ' '));
     ASSERT_TRUE(terminal.CurrentModes().has_value());
     EXPECT_TRUE(SameModes(*terminal.CurrentModes(), terminal.StartModes()));
     EXPECT_EQ(SettingsLeftOn(terminal.Output()), std::vector<std::string>{});
@@ -396,7 +397,7 @@ TEST(HostileInput, ControlCharactersInAnArgumentOrTheTerminalTypeDriveNoTerminal
   const std::string shown = "\\x1B]0;owned\\x07\\x9B2J";
   {
     PtyTerminal folders;
-    const PipedResult refused = RunWithoutTerminal(KMCONFIG_BINARY, {hostile}, folders.folder());
+    const PipedResult refused = RunWithoutTerminal(KMCONFIG_BINARY, {hostile}, folders.Folder());
     EXPECT_EQ(refused.status.code, 2);
     EXPECT_EQ(refused.err,
               "kmconfig: unknown argument '" + shown + "'\nusage: kmconfig [--help | --version]\n");

@@ -22,7 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing::kMenuText;
 using testing::WithRows;
-constexpr size_t npos = std::string::npos;
 
 // A key to press: a key script, sent as the terminal of the case sends it,
 // or the bytes of a form that no key script names.
@@ -221,7 +220,9 @@ TEST_P(FieldKeysUnderTerm, AltEndsTheFieldUnknownKeysRingAndCtrlEndDeletes) {
   const size_t before_insert = terminal.Output().size();
   terminal.Type("<ins>");
   ASSERT_TRUE(terminal.WaitFor(
-      [&] { return terminal.Output().find(GetParam().insert_cursor, before_insert) != npos; },
+      [&] {
+        return terminal.Output().find(GetParam().insert_cursor, before_insert) != std::string::npos;
+      },
       "the insert cursor"));
 
   std::vector<std::string> lines;
@@ -233,10 +234,10 @@ TEST_P(FieldKeysUnderTerm, AltEndsTheFieldUnknownKeysRingAndCtrlEndDeletes) {
   const std::string& output = terminal.Output();
   const size_t last_style = output.rfind(" q");
   if (GetParam().sets_cursor_style) {
-    ASSERT_NE(last_style, npos);
+    ASSERT_NE(last_style, std::string::npos);
     EXPECT_EQ(output.substr(last_style - 3, 5), GetParam().given_back_style);
   } else {
-    EXPECT_EQ(last_style, npos);
+    EXPECT_EQ(last_style, std::string::npos);
   }
 }
 

@@ -33,12 +33,12 @@ constexpr const char* kStrace = "/usr/bin/strace";
 PipedResult Traced(const PtyTerminal& terminal, const std::vector<std::string>& strace_args) {
   std::vector<std::string> args = {"ASAN_OPTIONS=detect_leaks=0", kStrace};
   args.insert(args.end(), strace_args.begin(), strace_args.end());
-  return RunWithoutTerminal("/usr/bin/env", args, terminal.folder());
+  return RunWithoutTerminal("/usr/bin/env", args, terminal.Folder());
 }
 
 PipedResult Shell(const PtyTerminal& terminal, const std::string& script) {
   // The script names kmcnf as "$0".
-  return RunWithoutTerminal("/bin/sh", {"-c", script, KMCNF_BINARY}, terminal.folder(),
+  return RunWithoutTerminal("/bin/sh", {"-c", script, KMCNF_BINARY}, terminal.Folder(),
                             std::chrono::seconds(60));
 }
 
@@ -89,10 +89,10 @@ TEST(KmcnfAutomation, RootLeavesTheShopsFileTheShops) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", FactoryDefaultFile(), 0640);
-  const fs::path file = terminal.folder() / "KM.CNF";
+  const fs::path file = terminal.Folder() / "KM.CNF";
   ASSERT_EQ(chown(file.c_str(), kShopUser, kShopGroup), 0);
   const PipedResult set =
-      RunWithoutTerminal(KMCNF_BINARY, {"set", "tax-rate=.0625"}, terminal.folder());
+      RunWithoutTerminal(KMCNF_BINARY, {"set", "tax-rate=.0625"}, terminal.Folder());
   ASSERT_EQ(set.status.code, 0) << set.err;
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
@@ -106,16 +106,16 @@ TEST(KmcnfAutomation, RootLeavesTheShopsFileTheShops) {
 TEST(KmcnfAutomation, AUserWhoCanKeepNeitherOwnerNorGroupWritesNothing) {
   if (geteuid() != 0) GTEST_SKIP() << "root is needed to make files of several users";
   PtyTerminal terminal;
-  ASSERT_EQ(chmod(terminal.folder().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(terminal.Folder().c_str(), 0777), 0);
   terminal.WriteFile("KM.CNF", FactoryDefaultFile(), 0666);
-  const fs::path file = terminal.folder() / "KM.CNF";
+  const fs::path file = terminal.Folder() / "KM.CNF";
   constexpr uid_t kDaemon = 1;  // Debian's daemon:daemon, not the shop's
   ASSERT_EQ(chown(file.c_str(), kDaemon, kDaemon), 0);
   const PipedResult set = RunWithoutTerminal(
       "/usr/bin/setpriv",
       {"--reuid=" + std::to_string(kShopUser), "--regid=" + std::to_string(kShopGroup),
        "--clear-groups", KMCNF_BINARY, "set", "copies=2"},
-      terminal.folder());
+      terminal.Folder());
   EXPECT_EQ(set.status.code, 1);
   EXPECT_EQ(set.err,
             "kmcnf: KM.CNF: not written: neither its owner nor its group can be kept, which only "
@@ -148,14 +148,14 @@ long BytesRead(const fs::path& log, const std::string& name) {
 TEST(KmcnfAutomation, OfATwoGigabyteFileGetReadsNoMoreThanASettingsFileHolds) {
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   PtyTerminal terminal;
-  const fs::path file = terminal.folder() / "KM.CNF";
+  const fs::path file = terminal.Folder() / "KM.CNF";
   {
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, off_t{2} << 30), 0);  // sparse: no disk used
     close(fd);
   }
-  const fs::path log = terminal.stand_in_folder() / "strace.log";
+  const fs::path log = terminal.StandInFolder() / "strace.log";
   const auto started = std::chrono::steady_clock::now();
   const PipedResult got = Traced(terminal, {"-qq", "-y", "-o", log.string(), "-e", "trace=read",
                                             KMCNF_BINARY, "get", "copies"});

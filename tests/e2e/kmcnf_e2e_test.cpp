@@ -17,7 +17,7 @@ namespace km::e2e {
 namespace {
 
 PipedResult Kmcnf(const PtyTerminal& terminal, const std::vector<std::string>& args) {
-  return RunWithoutTerminal(KMCNF_BINARY, args, terminal.folder());
+  return RunWithoutTerminal(KMCNF_BINARY, args, terminal.Folder());
 }
 
 TEST(KmcnfBesideKmconfig, RefusedWhileKmconfigRunsFreeOnceItHandsOverToKm) {
@@ -56,7 +56,7 @@ TEST(KmcnfBesideKmconfig, AWaitingChangeGoesAheadOnceKmconfigLeaves) {
   terminal.WriteScript(
       "later", std::string(KMCNF_BINARY) + " set --wait 20 tax-rate=.07 >later.out 2>&1 &\n");
   const PipedResult started =
-      RunWithoutTerminal((terminal.folder() / "later").string(), {}, terminal.folder());
+      RunWithoutTerminal((terminal.Folder() / "later").string(), {}, terminal.Folder());
   ASSERT_EQ(started.status.code, 0);
   terminal.Pause(std::chrono::milliseconds(300));
   std::string out;
@@ -88,13 +88,13 @@ TEST(KmcnfBesideKmconfig, DefaultsWaitingForKmconfigLeaveItsSaveAlone) {
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", SettingsFileWith({{1, "Shop One"}}));
   ASSERT_TRUE(StartKmconfig(terminal));
-  ASSERT_EQ(unlink((terminal.folder() / "KM.CNF").c_str()), 0);
+  ASSERT_EQ(unlink((terminal.Folder() / "KM.CNF").c_str()), 0);
   // In the background, its output away from the pipes the run waits on.
   terminal.WriteScript("later",
                        "(" + std::string(KMCNF_BINARY) +
                            " defaults --wait 30; echo $? >later.status) >later.out 2>&1 &\n");
   ASSERT_EQ(
-      RunWithoutTerminal((terminal.folder() / "later").string(), {}, terminal.folder()).status.code,
+      RunWithoutTerminal((terminal.Folder() / "later").string(), {}, terminal.Folder()).status.code,
       0);
   terminal.Pause(std::chrono::milliseconds(300));
   EXPECT_FALSE(terminal.FileExists("later.status")) << "kmcnf did not wait for kmconfig";
@@ -123,7 +123,7 @@ TEST(KmcnfBesideKmconfig, AnotherChangeIsWaitedForAndNotTakenForKmconfig) {
       "-e inject=fsync:delay_enter=1500000 " +
           std::string(KMCNF_BINARY) + " set copies=2; echo $? >slow.status) >slow.out 2>&1 &\n");
   ASSERT_EQ(
-      RunWithoutTerminal((terminal.folder() / "slow").string(), {}, terminal.folder()).status.code,
+      RunWithoutTerminal((terminal.Folder() / "slow").string(), {}, terminal.Folder()).status.code,
       0);
   // Once the slow change holds the lock, its temporary file is there.
   for (int tries = 0; tries < 200 && FilesStartingWith(terminal, ".KM.CNF.save-").empty();
@@ -146,7 +146,7 @@ TEST(KmcnfBesideKmconfig, ASecondKmconfigInTheFolderIsToldAndTouchesNothing) {
   ASSERT_TRUE(StartKmconfig(first));
 
   PtyTerminal second;
-  ASSERT_TRUE(second.Run("/usr/bin/env", {"-C", first.folder().string(), KMCONFIG_BINARY}));
+  ASSERT_TRUE(second.Run("/usr/bin/env", {"-C", first.Folder().string(), KMCONFIG_BINARY}));
   ASSERT_TRUE(second.WaitForScreenText("SETTINGS ARE BEING EDITED ELSEWHERE"));
   second.Type("x");
   const auto status = second.WaitForExit();
@@ -174,7 +174,7 @@ TEST(KmcnfBesideKmconfig, AValueSetFromAScriptIsShownAndKeptBySavingOnTheScreens
   ASSERT_TRUE(SaveAndReadSettings(terminal, &lines));
   EXPECT_EQ(lines[1], "Caf\x82 Items");
   EXPECT_EQ(lines[44], ".0625");
-  EXPECT_EQ(RunWithoutTerminal(KMCNF_BINARY, {"check"}, terminal.folder()).status.code, 0);
+  EXPECT_EQ(RunWithoutTerminal(KMCNF_BINARY, {"check"}, terminal.Folder()).status.code, 0);
 }
 
 TEST(KmcnfBesideKmconfig, OutputThatCannotBeWrittenIsNoSuccess) {
@@ -182,12 +182,12 @@ TEST(KmcnfBesideKmconfig, OutputThatCannotBeWrittenIsNoSuccess) {
   terminal.WriteFile("KM.CNF", FactoryDefaultFile());
   for (const std::string& program : {std::string(KMCONFIG_BINARY), std::string(KMCNF_BINARY)}) {
     const PipedResult full = RunWithoutTerminal(
-        "/bin/sh", {"-c", "\"$0\" --help >/dev/full", program}, terminal.folder());
+        "/bin/sh", {"-c", "\"$0\" --help >/dev/full", program}, terminal.Folder());
     EXPECT_EQ(full.status.code, 1) << program;
     EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
   }
   const PipedResult show = RunWithoutTerminal(
-      "/bin/sh", {"-c", "\"$0\" show >/dev/full", KMCNF_BINARY}, terminal.folder());
+      "/bin/sh", {"-c", "\"$0\" show >/dev/full", KMCNF_BINARY}, terminal.Folder());
   EXPECT_EQ(show.status.code, 1);
 }
 

@@ -43,7 +43,7 @@ std::string ReadWhole(const fs::path& path) {
 
 std::set<std::string> FolderNames(const PtyTerminal& terminal) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(terminal.folder())) {
+  for (const auto& entry : fs::directory_iterator(terminal.Folder())) {
     names.insert(entry.path().filename().string());
   }
   return names;
@@ -72,8 +72,8 @@ std::string DistinctListingOn(const std::string& date) {
 class StandInSpooler {
  public:
   StandInSpooler(const PtyTerminal& terminal, int exit_code)
-      : args_(terminal.folder().parent_path() / "lp-args"),
-        input_(terminal.folder().parent_path() / "lp-input") {
+      : args_(terminal.Folder().parent_path() / "lp-args"),
+        input_(terminal.Folder().parent_path() / "lp-input") {
     terminal.WriteScript("lp",
                          "printf '%s\\n' \"$#\" \"$@\" > '" + args_.string() + "'\n" + "cat > '" +
                              input_.string() + "'\n" +
@@ -194,7 +194,7 @@ TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
 // Stand-ins for every program a clock setting through a command line might
 // run; each leaves its name in one record.
 fs::path WriteClockStandIns(const PtyTerminal& terminal) {
-  fs::path record = terminal.folder().parent_path() / "ran";
+  fs::path record = terminal.Folder().parent_path() / "ran";
   for (const char* name : {"DATE", "TIME", "date", "time", "lp", "sh"}) {
     terminal.WriteScript(name, "echo " + std::string(name) + " >> '" + record.string() + "'\n",
                          /*on_path=*/true);
@@ -259,7 +259,7 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
 
   // Today's date and, on an empty field, the time it is now: even if the
   // clock could be set, it would not move.
-  ASSERT_FALSE(MaySetTheClock(terminal.pid())) << "kmconfig runs with CAP_SYS_TIME";
+  ASSERT_FALSE(MaySetTheClock(terminal.Pid())) << "kmconfig runs with CAP_SYS_TIME";
   terminal.Type("<ret>");
   ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
   EXPECT_TRUE(
@@ -335,7 +335,7 @@ TEST(DateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
     SCOPED_TRACE(c.name);
     PtyTerminal terminal;
     terminal.WriteStandInKm();
-    const fs::path log = terminal.folder().parent_path() / "clock.trace";
+    const fs::path log = terminal.Folder().parent_path() / "clock.trace";
     ASSERT_TRUE(terminal.Run(kStrace, {"-f", "-qq", "-o", log.string(), "-e",
                                        "trace=clock_settime,settimeofday", KMCONFIG_BINARY}));
     ASSERT_TRUE(WaitForMainMenu(terminal));
@@ -433,10 +433,10 @@ TEST(DateAndTime, TheTimeServiceSetsTheDateThenTheTimeInTheLocalZone) {
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   testing::PrivateSystemBus bus;
   testing::TimedatedMock timedated(bus);
-  if (!timedated.failure().empty()) GTEST_SKIP() << timedated.failure();
+  if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
   PtyTerminal terminal;
-  const fs::path trace = terminal.folder().parent_path() / "clock.trace";
-  ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
+  const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
+  ASSERT_TRUE(StartOnBus(terminal, bus.Address(), trace));
   const std::vector<int> before = InZone(std::time(nullptr));
   ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
   ASSERT_TRUE(WaitForMainMenu(terminal));  // no notice: both were set
@@ -496,11 +496,11 @@ TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
     SCOPED_TRACE(c.error_name);
     testing::PrivateSystemBus bus;
     testing::TimedatedMock timedated(bus);
-    if (!timedated.failure().empty()) GTEST_SKIP() << timedated.failure();
+    if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
     ASSERT_TRUE(timedated.RefuseSetTime(c.error_name));
     PtyTerminal terminal;
-    const fs::path trace = terminal.folder().parent_path() / "clock.trace";
-    ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
+    const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
+    ASSERT_TRUE(StartOnBus(terminal, bus.Address(), trace));
     ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
     ASSERT_TRUE(terminal.WaitForScreenText(c.notice));
     EXPECT_TRUE(TextRowsAre(terminal, std::string(kConfirmationTitleRow) +
@@ -519,10 +519,10 @@ TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
 TEST(DateAndTime, ABusWithoutTheTimeServiceSetsTheClockDirectly) {
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   testing::PrivateSystemBus bus;
-  if (!bus.failure().empty()) GTEST_SKIP() << bus.failure();
+  if (!bus.Failure().empty()) GTEST_SKIP() << bus.Failure();
   PtyTerminal terminal;
-  const fs::path trace = terminal.folder().parent_path() / "clock.trace";
-  ASSERT_TRUE(StartOnBus(terminal, bus.address(), trace));
+  const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
+  ASSERT_TRUE(StartOnBus(terminal, bus.Address(), trace));
   ASSERT_TRUE(EnterDateAndTime(terminal, "", ""));  // today, now
   ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
   terminal.Type("x");
@@ -593,7 +593,7 @@ TEST(EraseDataFiles, DeletesTheChosenFileKeepsAReadOnlyOneAndTouchesNoOther) {
   ASSERT_TRUE(terminal.ReadFile("INVOICE.DTA", &bytes));
   EXPECT_EQ(bytes, "invoice records\r\n");
   struct stat info {};
-  ASSERT_EQ(stat((terminal.folder() / "INVOICE.DTA").c_str(), &info), 0);
+  ASSERT_EQ(stat((terminal.Folder() / "INVOICE.DTA").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0444u);
   for (const auto& [name, expected] : others) {
     ASSERT_TRUE(terminal.ReadFile(name, &bytes)) << name;

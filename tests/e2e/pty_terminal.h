@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "e2e/terminal_keys.h"
+#include "platform/screen_image.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -76,8 +77,8 @@ struct TerminalAnswers {
 struct RunOptions {
   std::string term = "xterm-256color";
   TerminalAnswers answers;
-  int rows = 25;
-  int cols = 80;
+  int rows = kScreenRows;
+  int cols = kScreenColumns;
   KeyStyle keys = KeyStyle::kXterm;
   // Added to, or replacing, the defaults: TERM, PATH (the stand-in folder
   // first, then /usr/bin:/bin), LC_ALL=C.UTF-8, HOME (the working folder)
@@ -110,8 +111,8 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   // --- Folders and files -------------------------------------------------
-  const std::filesystem::path& folder() const { return work_; }
-  const std::filesystem::path& stand_in_folder() const { return bin_; }
+  const std::filesystem::path& Folder() const { return work_; }
+  const std::filesystem::path& StandInFolder() const { return bin_; }
   // Writes a file in the working folder (name relative to it).
   void WriteFile(const std::string& name, std::string_view bytes, mode_t mode = 0644) const;
   // Reads a file of the working folder whole; false when it cannot be read.
@@ -137,7 +138,7 @@ class PtyTerminal {
   ::testing::AssertionResult Run(const std::string& program,
                                  const std::vector<std::string>& args = {},
                                  const RunOptions& options = {});
-  pid_t pid() const { return pid_; }
+  pid_t Pid() const { return pid_; }
   bool Running() const { return pid_ > 0 && !status_; }
 
   // Reads what has arrived within `timeout` and feeds it to the screen.
@@ -179,8 +180,8 @@ class PtyTerminal {
   void Pause(milliseconds duration);
 
   // --- The screen --------------------------------------------------------
-  int rows() const { return rows_; }
-  int cols() const { return cols_; }
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
   Cell CellAt(int row, int col) const;
   // The row's full width of cells as UTF-8.
   std::string RowText(int row) const;
@@ -223,7 +224,7 @@ class PtyTerminal {
   friend struct ScreenHooks;
 
   std::filesystem::path top_, work_, bin_;
-  int rows_ = 25, cols_ = 80;
+  int rows_ = kScreenRows, cols_ = kScreenColumns;
   KeyStyle key_style_ = KeyStyle::kXterm;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;

@@ -176,12 +176,12 @@ TEST(PtyTerminal, RunsInItsOwnFolderWithTheGivenEnvironmentAndSize) {
       options);
   std::string where, env, caps;
   ASSERT_TRUE(terminal.ReadFile("where", &where));
-  EXPECT_EQ(where, terminal.folder().string() + "\n");
+  EXPECT_EQ(where, terminal.Folder().string() + "\n");
   ASSERT_TRUE(terminal.ReadFile("env", &env));
   // No run can reach the machine's system bus unless a test says where.
   EXPECT_EQ(env, "linux given 30 100 unix:path=/nonexistent");
-  EXPECT_EQ(terminal.rows(), 30);
-  EXPECT_EQ(terminal.cols(), 100);
+  EXPECT_EQ(terminal.Rows(), 30);
+  EXPECT_EQ(terminal.Cols(), 100);
   EXPECT_TRUE(terminal.WaitForScreenText("hello from the stand-in folder"));
   // Under setpriv the program holds no right to set the clock; as root the
   // right is gone from the bounding set too, so nothing can regain it.
@@ -208,7 +208,7 @@ TEST(PtyTerminal, ResizesAndHangsUpAsAWindowDoes) {
   terminal.Resize(30, 100);
   terminal.Type("<ret>");
   EXPECT_TRUE(terminal.WaitForText(2, 1, "30 100"));
-  EXPECT_EQ(terminal.rows(), 30);
+  EXPECT_EQ(terminal.Rows(), 30);
   EXPECT_EQ(terminal.RowText(30).size(), 100u);
 
   terminal.HangUp();
@@ -224,8 +224,8 @@ TEST(PtyTerminal, StandInKmRecordsItsStart) {
   const ExitStatus status = RunShell(terminal, "exec ./KM one two");
   EXPECT_EQ(status.code, 4);
   EXPECT_EQ(terminal.StandInValue("started"), "yes");
-  EXPECT_EQ(terminal.StandInValue("pid"), std::to_string(terminal.pid()));
-  EXPECT_EQ(terminal.StandInValue("cwd"), terminal.folder().string());
+  EXPECT_EQ(terminal.StandInValue("pid"), std::to_string(terminal.Pid()));
+  EXPECT_EQ(terminal.StandInValue("cwd"), terminal.Folder().string());
   EXPECT_EQ(terminal.StandInValue("argc"), "2");
   EXPECT_EQ(terminal.StandInValue("arg"), "one");
   EXPECT_EQ(terminal.StandInValue("modes"), DescribeModes(terminal.StartModes()));
@@ -254,11 +254,11 @@ TEST(PtyTerminal, CleansUpItsFoldersAndProgram) {
   pid_t pid = 0;
   {
     PtyTerminal terminal;
-    folder = terminal.folder();
+    folder = terminal.Folder();
     terminal.WriteFile("data", "x");
     ASSERT_TRUE(terminal.Run("/bin/sh", {"-c", "printf up; exec sleep 30"}));
     ASSERT_TRUE(terminal.WaitForText(1, 1, "up"));
-    pid = terminal.pid();
+    pid = terminal.Pid();
   }
   EXPECT_FALSE(std::filesystem::exists(folder));
   EXPECT_NE(kill(pid, 0), 0);
@@ -272,7 +272,7 @@ TEST(PtyTerminal, RunsWithoutATerminal) {
                           "test -t 0 || echo no-tty; (: </dev/tty) 2>/dev/null || "
                           "echo no-controlling-tty; echo \"$DBUS_SYSTEM_BUS_ADDRESS\"; "
                           "echo oops >&2; exit 3"},
-                         folders.folder());
+                         folders.Folder());
   EXPECT_TRUE(result.finished);
   EXPECT_EQ(result.status.code, 3);
   EXPECT_EQ(result.out, "no-tty\nno-controlling-tty\nunix:path=/nonexistent\n");

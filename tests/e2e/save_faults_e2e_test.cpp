@@ -64,7 +64,7 @@ std::string DescribePoint(const Point& point) {
 // moment, so the screen is read in short steps meanwhile.
 ::testing::AssertionResult WaitUntilIdle(PtyTerminal& terminal) {
   const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
-  while (!WaitsWithoutTimeLimit(TracedProgram(terminal.pid()))) {
+  while (!WaitsWithoutTimeLimit(TracedProgram(terminal.Pid()))) {
     if (std::chrono::steady_clock::now() > deadline) {
       return ::testing::AssertionFailure() << "kmconfig never waited for a key\n"
                                            << terminal.ScreenDump();
@@ -116,7 +116,7 @@ std::string DescribePoint(const Point& point) {
 ::testing::AssertionResult StartChangeAndSave(PtyTerminal& terminal, const fs::path& log,
                                               const std::string& inject) {
   terminal.WriteFile("KM.CNF", OldFile());
-  if (geteuid() == 0 && chown((terminal.folder() / "KM.CNF").c_str(), kShopUser, kShopGroup) != 0) {
+  if (geteuid() == 0 && chown((terminal.Folder() / "KM.CNF").c_str(), kShopUser, kShopGroup) != 0) {
     return ::testing::AssertionFailure() << "cannot give KM.CNF to nobody";
   }
   terminal.WriteStandInKm();
@@ -161,7 +161,7 @@ bool CheckFailedSave(PtyTerminal& terminal, const Point& point, const fs::path& 
   const bool read = terminal.ReadFile("KM.CNF", &file);
   EXPECT_TRUE(read);
   EXPECT_EQ(file, point.after_rename ? NewFile() : OldFile());
-  const std::vector<std::string> leftovers = LeftoverSaves(terminal.folder());
+  const std::vector<std::string> leftovers = LeftoverSaves(terminal.Folder());
   EXPECT_TRUE(leftovers.empty()) << leftovers.front();
   EXPECT_EQ(terminal.StandInRecord(), "") << "KM started after a failed save";
   const bool whole = read && (file == OldFile() || file == NewFile()) && leftovers.empty();
@@ -178,8 +178,8 @@ bool CheckFailedSave(PtyTerminal& terminal, const Point& point, const fs::path& 
   EXPECT_EQ(terminal.StandInValue("started"), "yes") << terminal.ScreenDump();
   EXPECT_TRUE(terminal.ReadFile("KM.CNF", &file));
   EXPECT_EQ(file, NewFile());
-  EXPECT_TRUE(LeftoverSaves(terminal.folder()).empty());
-  ExpectSameCall(ReadTrace(log), point, terminal.folder());
+  EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
+  ExpectSameCall(ReadTrace(log), point, terminal.Folder());
   return whole;
 }
 
@@ -193,7 +193,7 @@ bool CheckKilledSave(PtyTerminal& terminal, const Point& point, const fs::path& 
     EXPECT_EQ(status->signal, SIGKILL) << Describe(*status);
   }
   EXPECT_TRUE(TraceEndsKilled(log));
-  ExpectSameCall(ReadTrace(log), point, terminal.folder());
+  ExpectSameCall(ReadTrace(log), point, terminal.Folder());
   EXPECT_EQ(terminal.StandInRecord(), "");
   std::string file;
   const bool read = terminal.ReadFile("KM.CNF", &file);
@@ -201,9 +201,9 @@ bool CheckKilledSave(PtyTerminal& terminal, const Point& point, const fs::path& 
   EXPECT_EQ(file, point.after_rename ? NewFile() : OldFile());
 
   PtyTerminal again;
-  EXPECT_TRUE(again.Run("/usr/bin/env", {"-C", terminal.folder().string(), KMCONFIG_BINARY}));
+  EXPECT_TRUE(again.Run("/usr/bin/env", {"-C", terminal.Folder().string(), KMCONFIG_BINARY}));
   EXPECT_TRUE(WaitForMainMenu(again));
-  const std::vector<std::string> leftovers = LeftoverSaves(terminal.folder());
+  const std::vector<std::string> leftovers = LeftoverSaves(terminal.Folder());
   EXPECT_TRUE(leftovers.empty()) << leftovers.front() << " outlived the next start";
   std::string file_after_start;
   EXPECT_TRUE(terminal.ReadFile("KM.CNF", &file_after_start));
@@ -214,7 +214,7 @@ bool CheckKilledSave(PtyTerminal& terminal, const Point& point, const fs::path& 
 bool RunPoint(const Point& point) {
   SCOPED_TRACE(DescribePoint(point));
   PtyTerminal terminal;
-  const fs::path log = terminal.stand_in_folder() / "strace.log";
+  const fs::path log = terminal.StandInFolder() / "strace.log";
   const std::string inject =
       point.call.name + ":" + point.fault.inject + ":when=" + std::to_string(point.call.number);
   const auto started = StartChangeAndSave(terminal, log, inject);
@@ -237,7 +237,7 @@ TEST(SaveFaults, EveryCallOfASaveFailingOrKilledLeavesKmCnfWhole) {
   std::vector<TracedCall> save;
   {
     PtyTerminal terminal;
-    const fs::path log = terminal.stand_in_folder() / "strace.log";
+    const fs::path log = terminal.StandInFolder() / "strace.log";
     ASSERT_TRUE(StartChangeAndSave(terminal, log, ""));
     ASSERT_TRUE(terminal.WaitForExit().has_value()) << terminal.ScreenDump();
     ASSERT_EQ(terminal.StandInValue("started"), "yes");
@@ -246,12 +246,12 @@ TEST(SaveFaults, EveryCallOfASaveFailingOrKilledLeavesKmCnfWhole) {
     ASSERT_EQ(file, NewFile());
     if (geteuid() == 0) {
       struct stat info {};
-      ASSERT_EQ(stat((terminal.folder() / "KM.CNF").c_str(), &info), 0);
+      ASSERT_EQ(stat((terminal.Folder() / "KM.CNF").c_str(), &info), 0);
       EXPECT_EQ(info.st_uid, kShopUser);
       EXPECT_EQ(info.st_gid, kShopGroup);
     }
-    save = SaveCalls(ReadTrace(log), terminal.folder());
-    for (TracedCall& call : save) call.call = Normalised(call.call, terminal.folder());
+    save = SaveCalls(ReadTrace(log), terminal.Folder());
+    for (TracedCall& call : save) call.call = Normalised(call.call, terminal.Folder());
   }
   const auto renamed = std::find_if(save.begin(), save.end(), [](const TracedCall& call) {
     return call.name.starts_with("rename");

@@ -50,7 +50,7 @@ TEST(SettingsFileKinds, ASaveKeepsTheFilesPermissions) {
     ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
     EXPECT_EQ(file, SavedFile());
     struct stat info {};
-    ASSERT_EQ(stat((terminal.folder() / "KM.CNF").c_str(), &info), 0);
+    ASSERT_EQ(stat((terminal.Folder() / "KM.CNF").c_str(), &info), 0);
     // 0666 is wider than the run's umask would give a new file.
     EXPECT_EQ(info.st_mode & 07777, mode);
   }
@@ -70,26 +70,26 @@ TEST(SettingsFileKinds, RootKeepsTheShopsOwnerAtASaveAndAtTheFirstStart) {
     SCOPED_TRACE("a save");
     PtyTerminal terminal;
     terminal.WriteFile("KM.CNF", OldFile(), 0640);
-    ASSERT_EQ(chown((terminal.folder() / "KM.CNF").c_str(), kShopUser, kShopGroup), 0);
+    ASSERT_EQ(chown((terminal.Folder() / "KM.CNF").c_str(), kShopUser, kShopGroup), 0);
     ASSERT_TRUE(StartKmconfig(terminal));
     ASSERT_TRUE(SaveWithF10(terminal));
     std::string file;
     ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
     EXPECT_EQ(file, SavedFile());
-    EXPECT_EQ(owner_of(terminal.folder() / "KM.CNF"),
+    EXPECT_EQ(owner_of(terminal.Folder() / "KM.CNF"),
               std::tuple(kShopUser, kShopGroup, mode_t{0640}));
   }
   {
     SCOPED_TRACE("the first start");
     PtyTerminal terminal;
-    ASSERT_EQ(chown(terminal.folder().c_str(), kShopUser, kShopGroup), 0);
+    ASSERT_EQ(chown(terminal.Folder().c_str(), kShopUser, kShopGroup), 0);
     ASSERT_TRUE(StartKmconfig(terminal));
     // Written before the menu waits, with the folder's owner.
-    const auto [user, group, mode] = owner_of(terminal.folder() / "KM.CNF");
+    const auto [user, group, mode] = owner_of(terminal.Folder() / "KM.CNF");
     EXPECT_EQ(user, kShopUser);
     EXPECT_EQ(group, kShopGroup);
     ASSERT_TRUE(SaveWithF10(terminal));
-    EXPECT_EQ(std::get<0>(owner_of(terminal.folder() / "KM.CNF")), kShopUser);
+    EXPECT_EQ(std::get<0>(owner_of(terminal.Folder() / "KM.CNF")), kShopUser);
   }
 }
 
@@ -97,11 +97,11 @@ TEST(SettingsFileKinds, RootKeepsTheShopsOwnerAtASaveAndAtTheFirstStart) {
 TEST(SettingsFileKinds, RootSavesNotThroughALinkAnotherUserMadeToRootsFile) {
   if (geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
   PtyTerminal terminal;
-  const fs::path secret = terminal.folder().parent_path() / "secret";
+  const fs::path secret = terminal.Folder().parent_path() / "secret";
   const std::string root_file = OldFile();  // a settings file, so that it loads
   terminal.WriteFile("../secret", root_file, 0600);
-  fs::create_symlink(secret, terminal.folder() / "KM.CNF");
-  ASSERT_EQ(lchown((terminal.folder() / "KM.CNF").c_str(), kShopUser, kShopGroup), 0);
+  fs::create_symlink(secret, terminal.Folder() / "KM.CNF");
+  ASSERT_EQ(lchown((terminal.Folder() / "KM.CNF").c_str(), kShopUser, kShopGroup), 0);
   ASSERT_TRUE(StartKmconfig(terminal));
   terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForScreenText("SETTINGS NOT SAVED - LINK NOT FOLLOWED"));
@@ -109,7 +109,7 @@ TEST(SettingsFileKinds, RootSavesNotThroughALinkAnotherUserMadeToRootsFile) {
   std::string file;
   ASSERT_TRUE(terminal.ReadFile("../secret", &file));
   EXPECT_EQ(file, root_file);
-  EXPECT_TRUE(fs::is_symlink(terminal.folder() / "KM.CNF"));
+  EXPECT_TRUE(fs::is_symlink(terminal.Folder() / "KM.CNF"));
 }
 
 // A save killed half-way leaves its temporary file beside the link's
@@ -118,13 +118,13 @@ TEST(SettingsFileKinds, RootSavesNotThroughALinkAnotherUserMadeToRootsFile) {
 TEST(SettingsFileKinds, ASymbolicLinkIsSavedThroughToItsTarget) {
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   PtyTerminal terminal;
-  const fs::path real = terminal.folder().parent_path() / "real";
+  const fs::path real = terminal.Folder().parent_path() / "real";
   fs::create_directory(real);
   terminal.WriteFile("../real/KM.CNF", OldFile());
-  fs::create_symlink("../real/KM.CNF", terminal.folder() / "KM.CNF");
+  fs::create_symlink("../real/KM.CNF", terminal.Folder() / "KM.CNF");
 
   terminal.WriteStandInKm();
-  const fs::path log = terminal.stand_in_folder() / "strace.log";
+  const fs::path log = terminal.StandInFolder() / "strace.log";
   // The save is the program's only fchmod: killed there, its file is written.
   ASSERT_TRUE(terminal.Run(kStrace, StraceArguments(log.string(), "fchmod:signal=SIGKILL:when=1")));
   ASSERT_TRUE(WaitForMainMenu(terminal));
@@ -141,7 +141,7 @@ TEST(SettingsFileKinds, ASymbolicLinkIsSavedThroughToItsTarget) {
   EXPECT_EQ(file, OldFile());
 
   PtyTerminal again;
-  ASSERT_TRUE(again.Run("/usr/bin/env", {"-C", terminal.folder().string(), KMCONFIG_BINARY}));
+  ASSERT_TRUE(again.Run("/usr/bin/env", {"-C", terminal.Folder().string(), KMCONFIG_BINARY}));
   ASSERT_TRUE(WaitForMainMenu(again));
   EXPECT_TRUE(LeftoverSaves(real).empty()) << "a killed save's file outlived the next start";
   // The hand-over starts the first folder's stand-in KM, which records there.
@@ -149,13 +149,13 @@ TEST(SettingsFileKinds, ASymbolicLinkIsSavedThroughToItsTarget) {
   ASSERT_TRUE(again.WaitForExit().has_value()) << again.ScreenDump();
   EXPECT_EQ(terminal.StandInValue("started"), "yes") << again.ScreenDump();
 
-  const fs::path link = terminal.folder() / "KM.CNF";
+  const fs::path link = terminal.Folder() / "KM.CNF";
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(fs::read_symlink(link), "../real/KM.CNF");
   ASSERT_TRUE(terminal.ReadFile("../real/KM.CNF", &file));
   EXPECT_EQ(file, SavedFile());
   EXPECT_TRUE(LeftoverSaves(real).empty());
-  EXPECT_TRUE(LeftoverSaves(terminal.folder()).empty());
+  EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
 }
 
 TEST(SettingsFileKinds, AFifoOrAFolderIsToldUnusableAndNeverBlocksOrIsReplaced) {
@@ -181,7 +181,7 @@ TEST(SettingsFileKinds, AFifoOrAFolderIsToldUnusableAndNeverBlocksOrIsReplaced) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PtyTerminal terminal;
-    const fs::path path = terminal.folder() / "KM.CNF";
+    const fs::path path = terminal.Folder() / "KM.CNF";
     c.make(path);
     terminal.WriteStandInKm();
     ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY));
@@ -201,7 +201,7 @@ TEST(SettingsFileKinds, AFifoOrAFolderIsToldUnusableAndNeverBlocksOrIsReplaced) 
     terminal.Type(" ");
     EXPECT_TRUE(WaitForMainMenu(terminal));
     EXPECT_TRUE(c.still_there(path));
-    EXPECT_TRUE(LeftoverSaves(terminal.folder()).empty());
+    EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
   }
 }
 

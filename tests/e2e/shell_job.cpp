@@ -103,7 +103,7 @@ struct ModeInfo {
 
 // DEC private modes and what a freshly started xterm has them at.
 const std::map<int, ModeInfo>& DecModes() {
-  static const std::map<int, ModeInfo> modes = {
+  static const std::map<int, ModeInfo> kModes = {
       {1, {false, "application cursor keys"}},
       {3, {false, "132 columns"}},
       {4, {false, "smooth scrolling"}},
@@ -132,16 +132,16 @@ const std::map<int, ModeInfo>& DecModes() {
       {1049, {false, "alternate screen with saved cursor"}},
       {2004, {false, "bracketed paste"}},
   };
-  return modes;
+  return kModes;
 }
 
 const std::map<int, ModeInfo>& AnsiModes() {
-  static const std::map<int, ModeInfo> modes = {
+  static const std::map<int, ModeInfo> kModes = {
       {2, {false, "keyboard locked"}},
       {4, {false, "insert mode"}},
       {20, {false, "automatic newline"}},
   };
-  return modes;
+  return kModes;
 }
 
 // What the stream has set so far; `changed` remembers what ever left its
@@ -341,7 +341,7 @@ ShellJob::~ShellJob() {
                                                   const std::vector<std::string>& program_args,
                                                   const std::string& name,
                                                   const ShellJobOptions& options) {
-  continue_path_ = (terminal_.stand_in_folder() / "continue").string();
+  continue_path_ = (terminal_.StandInFolder() / "continue").string();
   std::vector<std::string> args = {"-c", kJobScript, "kmconfig-job"};
   if (options.fsync_delay_us > 0) {
     if (access(kStrace, X_OK) != 0) {
@@ -366,7 +366,7 @@ ShellJob::~ShellJob() {
   run.env.emplace("ASAN_OPTIONS", "handle_segv=0");
   const auto started = terminal_.Run(kShell, args, run);
   if (!started) return started;
-  const pid_t shell = terminal_.pid();
+  const pid_t shell = terminal_.Pid();
   return terminal_.WaitFor(
       [&] {
         pid_ = FindDescendant(shell, name);
@@ -425,7 +425,7 @@ std::vector<std::string> FilesStartingWith(const PtyTerminal& terminal, const st
 std::vector<std::string> FolderListing(const PtyTerminal& terminal) {
   std::vector<std::string> names;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(terminal.folder(), error)) {
+  for (const auto& entry : fs::directory_iterator(terminal.Folder(), error)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -433,8 +433,7 @@ std::vector<std::string> FolderListing(const PtyTerminal& terminal) {
 }
 
 std::vector<std::string> SettingsLeftOn(const std::string& output, int own_cursor_style) {
-  constexpr int kRows = 25;
-  const TerminalSettings s = ReadSettings(output, kRows);
+  const TerminalSettings s = ReadSettings(output, kScreenRows);
   std::vector<std::string> left;
   const auto check_modes = [&](const std::map<int, bool>& modes,
                                const std::map<int, ModeInfo>& known, const char* lead) {
@@ -465,7 +464,7 @@ std::vector<std::string> SettingsLeftOn(const std::string& output, int own_curso
 }
 
 std::vector<std::string> SettingsEverChanged(const std::string& output) {
-  const TerminalSettings s = ReadSettings(output, 25);
+  const TerminalSettings s = ReadSettings(output, kScreenRows);
   return {s.changed.begin(), s.changed.end()};
 }
 

@@ -45,7 +45,7 @@ class ShellJob {
                                           const std::vector<std::string>& args,
                                           const std::string& name,
                                           const ShellJobOptions& options = {});
-  pid_t pid() const { return pid_; }
+  pid_t Pid() const { return pid_; }
 
   // Sends the signal to kmconfig alone.
   void Signal(int signal_number) const;
@@ -95,7 +95,8 @@ struct ScreenShot {
   std::vector<Cell> cells;
   std::string dump;
 };
-ScreenShot TakeScreenShot(const PtyTerminal& terminal, int rows = 25, int cols = 80);
+ScreenShot TakeScreenShot(const PtyTerminal& terminal, int rows = kScreenRows,
+                          int cols = kScreenColumns);
 // Whether the screen shows the shot again, cell for cell: text, colours,
 // bold, blink and reverse.
 ::testing::AssertionResult ShowsAgain(const PtyTerminal& terminal, const ScreenShot& shot);

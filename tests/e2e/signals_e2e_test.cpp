@@ -231,9 +231,9 @@ INSTANTIATE_TEST_SUITE_P(Everywhere, FatalSignal,
 // control, brought to the place the case names.
 class RunAtAPlace : public ::testing::TestWithParam<Where> {
  protected:
-  void SetUp() override { ASSERT_TRUE(StartAndEnter(terminal, job, GetParam())); }
-  PtyTerminal terminal;
-  ShellJob job{terminal};
+  void SetUp() override { ASSERT_TRUE(StartAndEnter(terminal_, job_, GetParam())); }
+  PtyTerminal terminal_;
+  ShellJob job_{terminal_};
 };
 
 // --- Stop and continue ----------------------------------------------------
@@ -244,53 +244,53 @@ TEST_P(StopThenContinue, GivesTheTerminalBackWhileStoppedAndCarriesOnAfter) {
   const Where where = GetParam();
 
   if (where != Where::kSaving) {
-    const ScreenShot before = TakeScreenShot(terminal);
-    const int row = terminal.CursorRow();
-    const int col = terminal.CursorCol();
-    job.Signal(SIGTSTP);
-    ASSERT_TRUE(
-        terminal.WaitFor([&] { return terminal.Output().find("stopped=148") != std::string::npos; },
-                         "the shell seeing the job stopped"));
-    EXPECT_EQ(job.State(), 'T');
-    ExpectTerminalAsFound(terminal);
+    const ScreenShot before = TakeScreenShot(terminal_);
+    const int row = terminal_.CursorRow();
+    const int col = terminal_.CursorCol();
+    job_.Signal(SIGTSTP);
+    ASSERT_TRUE(terminal_.WaitFor(
+        [&] { return terminal_.Output().find("stopped=148") != std::string::npos; },
+        "the shell seeing the job stopped"));
+    EXPECT_EQ(job_.State(), 'T');
+    ExpectTerminalAsFound(terminal_);
     std::string file;
-    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    ASSERT_TRUE(terminal_.ReadFile("KM.CNF", &file));
     EXPECT_EQ(file, OwnFile());
 
-    job.ContinueFromShell();  // fg
-    ASSERT_TRUE(WaitUntilShownAgain(terminal, before));
-    EXPECT_TRUE(WaitForCursor(terminal, row, col));
-    ASSERT_TRUE(Finish(terminal, where));
+    job_.ContinueFromShell();  // fg
+    ASSERT_TRUE(WaitUntilShownAgain(terminal_, before));
+    EXPECT_TRUE(WaitForCursor(terminal_, row, col));
+    ASSERT_TRUE(Finish(terminal_, where));
   } else {
     // The stop waits for the file to be complete and comes before KM.
-    job.Signal(SIGTSTP);
-    ASSERT_TRUE(terminal.WaitFor(
+    job_.Signal(SIGTSTP);
+    ASSERT_TRUE(terminal_.WaitFor(
         [&] {
-          const auto modes = terminal.CurrentModes();
-          return modes && SameModes(*modes, terminal.StartModes());
+          const auto modes = terminal_.CurrentModes();
+          return modes && SameModes(*modes, terminal_.StartModes());
         },
         "the terminal given back for the stop"));
     // Under strace the stop shows as a tracing stop, and so, briefly, does
     // the delivery of each signal: only a stop that lasts is the real one.
-    const auto stopped = [&] { return job.State() == 't' || job.State() == 'T'; };
-    ASSERT_TRUE(terminal.WaitFor(
+    const auto stopped = [&] { return job_.State() == 't' || job_.State() == 'T'; };
+    ASSERT_TRUE(terminal_.WaitFor(
         [&] {
           if (!stopped()) return false;
-          terminal.Pause(100ms);
+          terminal_.Pause(100ms);
           return stopped();
         },
         "kmconfig stopped"));
-    ExpectTerminalAsFound(terminal);
+    ExpectTerminalAsFound(terminal_);
     std::string file;
-    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    ASSERT_TRUE(terminal_.ReadFile("KM.CNF", &file));
     EXPECT_EQ(file, SavedFile());
-    EXPECT_EQ(FilesStartingWith(terminal, kSavePrefix), std::vector<std::string>{});
-    EXPECT_EQ(terminal.StandInRecord(), "");
+    EXPECT_EQ(FilesStartingWith(terminal_, kSavePrefix), std::vector<std::string>{});
+    EXPECT_EQ(terminal_.StandInRecord(), "");
     // The shell's job is strace, which does not stop with its tracee, so
     // there is no job for fg: the continue signal comes straight.
-    job.Signal(SIGCONT);
+    job_.Signal(SIGCONT);
   }
-  ExpectSavedAndHandedOver(terminal, job, where);
+  ExpectSavedAndHandedOver(terminal_, job_, where);
 }
 
 INSTANTIATE_TEST_SUITE_P(Everywhere, StopThenContinue, ::testing::ValuesIn(kEverywhere),
@@ -328,43 +328,43 @@ TEST_P(WindowResize, RedrawsAtEachSizeAndKeepsWorking) {
   const Where where = GetParam();
 
   if (where != Where::kSaving) {
-    const ScreenShot before = TakeScreenShot(terminal);
-    const int row = terminal.CursorRow();
-    const int col = terminal.CursorCol();
+    const ScreenShot before = TakeScreenShot(terminal_);
+    const int row = terminal_.CursorRow();
+    const int col = terminal_.CursorCol();
     // Larger: the same 80 x 25 page, drawn again from scratch. The screen
     // read back stays 80 x 25, so the program's clearing of the columns
     // right of the page lands on column 80 here; columns 1 to 79 are the
     // page as it must be.
-    const ScreenShot left_part = TakeScreenShot(terminal, 25, 79);
-    size_t mark = terminal.Output().size();
-    ASSERT_TRUE(job.Resize(30, 100));
-    ASSERT_TRUE(terminal.WaitFor(
+    const ScreenShot left_part = TakeScreenShot(terminal_, kScreenRows, kScreenColumns - 1);
+    size_t mark = terminal_.Output().size();
+    ASSERT_TRUE(job_.Resize(30, 100));
+    ASSERT_TRUE(terminal_.WaitFor(
         [&] {
-          return terminal.Output().find("\033[2J", mark) != std::string::npos &&
-                 ShowsAgain(terminal, left_part) && terminal.CursorRow() == row &&
-                 terminal.CursorCol() == col && terminal.CursorVisible();
+          return terminal_.Output().find("\033[2J", mark) != std::string::npos &&
+                 ShowsAgain(terminal_, left_part) && terminal_.CursorRow() == row &&
+                 terminal_.CursorCol() == col && terminal_.CursorVisible();
         },
         "the page drawn again at 100 x 30"))
-        << ShowsAgain(terminal, left_part);
+        << ShowsAgain(terminal_, left_part);
 
     // Too small: a notice instead of a broken page, and keys are refused.
-    ASSERT_TRUE(job.Resize(20, 60));
-    ASSERT_TRUE(terminal.WaitForScreenText("kmconfig needs a terminal of at least 80 x 25"));
-    const int bells = terminal.Bells();
-    terminal.Type("Z");
-    EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Bells() > bells; },
-                                 "a beep for a key typed at the notice"));
+    ASSERT_TRUE(job_.Resize(20, 60));
+    ASSERT_TRUE(terminal_.WaitForScreenText("kmconfig needs a terminal of at least 80 x 25"));
+    const int bells = terminal_.Bells();
+    terminal_.Type("Z");
+    EXPECT_TRUE(terminal_.WaitFor([&] { return terminal_.Bells() > bells; },
+                                  "a beep for a key typed at the notice"));
 
-    mark = terminal.Output().size();
-    ASSERT_TRUE(job.Resize(25, 80));
-    ASSERT_TRUE(WaitUntilShownAgain(terminal, before));
-    EXPECT_TRUE(WaitForCursor(terminal, row, col));
-    ASSERT_TRUE(Finish(terminal, where));
+    mark = terminal_.Output().size();
+    ASSERT_TRUE(job_.Resize(kScreenRows, kScreenColumns));
+    ASSERT_TRUE(WaitUntilShownAgain(terminal_, before));
+    EXPECT_TRUE(WaitForCursor(terminal_, row, col));
+    ASSERT_TRUE(Finish(terminal_, where));
   } else {
     // Nothing to redraw until the save is done; it must simply go on.
-    ASSERT_TRUE(job.Resize(30, 100));
+    ASSERT_TRUE(job_.Resize(30, 100));
   }
-  ExpectSavedAndHandedOver(terminal, job, where);
+  ExpectSavedAndHandedOver(terminal_, job_, where);
 }
 
 INSTANTIATE_TEST_SUITE_P(Everywhere, WindowResize, ::testing::ValuesIn(kEverywhere),

@@ -65,7 +65,7 @@ TEST(StartUp, AnswersHelpAndVersionAndRefusesOtherArguments) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
     PtyTerminal folders;
-    const PipedResult result = RunWithoutTerminal(KMCONFIG_BINARY, c.args, folders.folder());
+    const PipedResult result = RunWithoutTerminal(KMCONFIG_BINARY, c.args, folders.Folder());
     ASSERT_TRUE(result.finished);
     EXPECT_TRUE(result.status.exited) << Describe(result.status);
     EXPECT_EQ(result.status.code, c.code);
@@ -77,7 +77,7 @@ TEST(StartUp, AnswersHelpAndVersionAndRefusesOtherArguments) {
 
 TEST(StartUp, RefusesToStartWithoutATerminal) {
   PtyTerminal folders;
-  const PipedResult result = RunWithoutTerminal(KMCONFIG_BINARY, {}, folders.folder());
+  const PipedResult result = RunWithoutTerminal(KMCONFIG_BINARY, {}, folders.Folder());
   ASSERT_TRUE(result.finished);
   EXPECT_TRUE(result.status.exited) << Describe(result.status);
   EXPECT_EQ(result.status.code, 2);

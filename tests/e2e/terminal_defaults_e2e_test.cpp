@@ -25,7 +25,6 @@ namespace km::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr size_t npos = std::string::npos;
 
 constexpr const char* kStyleQuestion = "\033P$q q\033\\\033[c";
 constexpr int kOverwriteStyle = 3;  // a blinking underline
@@ -35,7 +34,7 @@ constexpr const char* kAltModeRequest = "\033[?1036";
 // in order: "s" saved, "h" set, "r" restored, "l" reset.
 std::string AltModeRequests(const std::string& output, size_t from = 0) {
   std::string finals;
-  for (size_t at = output.find(kAltModeRequest, from); at != npos;
+  for (size_t at = output.find(kAltModeRequest, from); at != std::string::npos;
        at = output.find(kAltModeRequest, at + 1)) {
     const size_t final_at = at + std::string(kAltModeRequest).size();
     if (final_at < output.size()) finals += output[final_at];
@@ -46,7 +45,8 @@ std::string AltModeRequests(const std::string& output, size_t from = 0) {
 // The number of the last DECSCUSR (CSI Ps SP q) in the output.
 std::optional<int> LastCursorStyle(const std::string& output) {
   std::optional<int> style;
-  for (size_t at = output.find("\033["); at != npos; at = output.find("\033[", at + 1)) {
+  for (size_t at = output.find("\033["); at != std::string::npos;
+       at = output.find("\033[", at + 1)) {
     size_t end = at + 2;
     while (end < output.size() && output[end] >= '0' && output[end] <= '9') ++end;
     if (end + 1 < output.size() && output[end] == ' ' && output[end + 1] == 'q') {
@@ -100,7 +100,7 @@ TEST(TerminalDefaults, EachTypeIsAskedForItsCursorStyleAndSentTheAltModeAsItNeed
     PtyTerminal terminal;
     ASSERT_TRUE(StartKmconfig(terminal, UnderTerm(c.term)));
     const std::string& output = terminal.Output();
-    EXPECT_EQ(output.find(kStyleQuestion) != npos, c.asked);
+    EXPECT_EQ(output.find(kStyleQuestion) != std::string::npos, c.asked);
     EXPECT_EQ(AltModeRequests(output), c.alt_mode ? "sh" : "");
     std::string file;
     ASSERT_TRUE(SaveAndReadFile(terminal, &file));
@@ -187,8 +187,9 @@ TEST_P(AltModeUnderTerm, IsSetAtTheStartAndGivenBackOnTheWayOut) {
     }
     case WayOut::kStop: {
       job.Signal(SIGTSTP);
-      ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Output().find("stopped=148") != npos; },
-                                   "the shell seeing the job stopped"));
+      ASSERT_TRUE(terminal.WaitFor(
+          [&] { return terminal.Output().find("stopped=148") != std::string::npos; },
+          "the shell seeing the job stopped"));
       EXPECT_EQ(AltModeRequests(terminal.Output()), "shr") << "given back while stopped";
       job.ContinueFromShell();
       ASSERT_TRUE(terminal.WaitFor([&] { return AltModeRequests(terminal.Output()) == "shrsh"; },
@@ -322,8 +323,9 @@ TEST(TerminalDefaults, TheReportedCursorStyleIsGivenBackBySignalsAndBeforeAStop)
     ASSERT_TRUE(job.Start(options));
     ASSERT_TRUE(OpenFirstCategory(terminal));
     job.Signal(SIGTSTP);
-    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Output().find("stopped=148") != npos; },
-                                 "the shell seeing the job stopped"));
+    ASSERT_TRUE(
+        terminal.WaitFor([&] { return terminal.Output().find("stopped=148") != std::string::npos; },
+                         "the shell seeing the job stopped"));
     EXPECT_EQ(Show(LastCursorStyle(terminal.Output())), Show(4));
     EXPECT_EQ(SettingsLeftOn(terminal.Output(), 4), std::vector<std::string>{});
     const size_t stopped = terminal.Output().size();
@@ -350,7 +352,7 @@ TEST(TerminalDefaults, TheReportedCursorStyleIsGivenBackBySignalsAndBeforeAStop)
 std::optional<milliseconds> TimeAfterTheQuestion(const PtyTerminal& terminal) {
   const std::string& output = terminal.Output();
   const size_t question = output.find(kStyleQuestion);
-  if (question == npos) return std::nullopt;
+  if (question == std::string::npos) return std::nullopt;
   const size_t next = question + std::string(kStyleQuestion).size();
   const auto asked = terminal.ArrivalOf(question);
   const auto went_on = terminal.ArrivalOf(next);
@@ -364,8 +366,8 @@ TEST(TerminalDefaults, AStartThatNothingAnswersWaitsNoLongerThan100Milliseconds)
   RunOptions options = UnderTerm("xterm-256color");
   options.answers.device_attributes = false;
   ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
-  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Output().find(kStyleQuestion) != npos; },
-                               "the question"));
+  ASSERT_TRUE(terminal.WaitFor(
+      [&] { return terminal.Output().find(kStyleQuestion) != std::string::npos; }, "the question"));
   terminal.Type("c");  // typed while the start waits: kept for the menu
   ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
   const auto waited = TimeAfterTheQuestion(terminal);

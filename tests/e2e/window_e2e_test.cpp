@@ -26,7 +26,7 @@ TEST(Window, TooSmallAWindowWaitsForEnlargingThenShowsTheMenu) {
   terminal.Type("c");  // no choice is taken while the menu cannot be seen
   EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Bells() == 1; }, "a beep"));
 
-  terminal.Resize(25, 80);
+  terminal.Resize(kScreenRows, kScreenColumns);
   ASSERT_TRUE(WaitForMainMenu(terminal));
   EXPECT_TRUE(TextIs(terminal, testing::kMenuText));
   terminal.Type("<f10>");
@@ -43,7 +43,7 @@ TEST(Window, ShrinkingAndRestoringAtTheMenuDrawsItAgainWhole) {
   ASSERT_TRUE(terminal.WaitForScreenText(kEnlarge));
   terminal.Resize(30, 100);
   ASSERT_TRUE(WaitForMainMenu(terminal));
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= kScreenRows; ++row) {
     EXPECT_EQ(terminal.RowText(row).find(kEnlarge), std::string::npos) << "row " << row << "\n"
                                                                        << terminal.ScreenDump();
   }

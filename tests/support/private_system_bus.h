@@ -28,11 +28,11 @@ class PrivateSystemBus {
 
   // Empty while the bus runs; otherwise why it does not ("dbus-daemon is
   // not installed").
-  const std::string& failure() const { return failure_; }
+  const std::string& Failure() const { return failure_; }
   // Its D-Bus address, for DBUS_SYSTEM_BUS_ADDRESS.
-  const std::string& address() const { return address_; }
+  const std::string& Address() const { return address_; }
   // The bus's own folder, where its companions may keep their files too.
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& Folder() const { return folder_; }
 
  private:
   std::filesystem::path folder_;

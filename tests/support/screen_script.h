@@ -57,7 +57,7 @@ inline void ExpectKeyCases(std::span<const ScreenKeyCase> cases,
     ASSERT_TRUE(RunScreen(t, screen)) << ScreenDump(t.terminal.LastPresented());
     EXPECT_EQ(t.terminal.KeysLeft(), 0u);
     for (const auto& [slot, text] : c.slots) EXPECT_EQ(t.session.settings[slot], text) << slot;
-    EXPECT_EQ(t.terminal.bells(), c.bells);
+    EXPECT_EQ(t.terminal.Bells(), c.bells);
   }
 }
 

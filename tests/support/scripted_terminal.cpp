@@ -1,5 +1,6 @@
 #include "support/scripted_terminal.h"
 
+#include "console/screen_primitives.h"
 #include "support/key_script.h"
 
 namespace km::testing {
@@ -49,6 +50,10 @@ std::string TextAt(const ScreenImage& image, int row, int column, int length) {
 
 std::string RowText(const ScreenImage& image, int row) {
   return TextAt(image, row, 1, kScreenColumns);
+}
+
+std::string NoticeBarText(const ScreenImage& image) {
+  return TextAt(image, kNoticeMessageRow, PrintCenteredColumn(kNoticeBarWidth), kNoticeBarWidth);
 }
 
 }  // namespace km::testing

@@ -37,7 +37,7 @@ class ScriptedTerminal : public Terminal {
   void Press(std::string_view script);
   void Press(Key key) { keys_.push_back(key); }
 
-  int bells() const { return bells_; }
+  int Bells() const { return bells_; }
   void ResetBells() { bells_ = 0; }
   size_t KeysLeft() const { return keys_.size(); }
   const ScreenImage& LastPresented() const { return last_; }
@@ -89,5 +89,8 @@ struct TestSession {
 std::string RowText(const ScreenImage& image, int row);
 // Characters of (row, column .. column + length - 1).
 std::string TextAt(const ScreenImage& image, int row, int column, int length);
+// The characters of the notice panel's grey bar, over which ShowNotice
+// centres its message.
+std::string NoticeBarText(const ScreenImage& image);
 
 }  // namespace km::testing

@@ -14,7 +14,7 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& Path() const { return path_; }
   // Whole-file helpers relative to the folder.
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;

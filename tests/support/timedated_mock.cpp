@@ -72,20 +72,20 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 }  // namespace
 
-TimedatedMock::TimedatedMock(const PrivateSystemBus& bus) : address_(bus.address()) {
-  if (!bus.failure().empty()) {
-    failure_ = bus.failure();
+TimedatedMock::TimedatedMock(const PrivateSystemBus& bus) : address_(bus.Address()) {
+  if (!bus.Failure().empty()) {
+    failure_ = bus.Failure();
     return;
   }
   if (access(kSystemPython, X_OK) != 0 || access(kDbusmockTemplate, R_OK) != 0) {
     failure_ = "python3-dbusmock is not installed (needs " + std::string(kDbusmockTemplate) + ")";
     return;
   }
-  log_path_ = (bus.folder() / "timedated-mock.log").string();
+  log_path_ = (bus.Folder() / "timedated-mock.log").string();
   pid_ = StartChild({kSystemPython, "-m", "dbusmock", "--system", "--template", "timedated", "-p",
                      R"({"NTP": false})", "-l", log_path_},
                     {"DBUS_SYSTEM_BUS_ADDRESS=" + address_, "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"},
-                    -1, bus.folder() / "timedated-mock.err");
+                    -1, bus.Folder() / "timedated-mock.err");
   if (pid_ < 0) {
     failure_ = "cannot start the mock";
     return;
@@ -97,7 +97,7 @@ TimedatedMock::TimedatedMock(const PrivateSystemBus& bus) : address_(bus.address
     if (ChildEnded(pid_)) {
       pid_ = -1;
       failure_ = "the mock ended at its start: " +
-                 ReadWhole((bus.folder() / "timedated-mock.err").string());
+                 ReadWhole((bus.Folder() / "timedated-mock.err").string());
       return;
     }
     if (std::chrono::steady_clock::now() > deadline) {

@@ -36,7 +36,7 @@ class TimedatedMock {
   TimedatedMock& operator=(const TimedatedMock&) = delete;
 
   // Empty while the mock runs; otherwise why it does not.
-  const std::string& failure() const { return failure_; }
+  const std::string& Failure() const { return failure_; }
 
   // From now on SetTime answers with the D-Bus error `error_name`, as
   // timedated does with org.freedesktop.timedate1.AutomaticTimeSyncEnabled
