@@ -291,9 +291,9 @@ void Refuse(Invocation& invocation, ChangeReport& report, ChangeError error,
 // one takes, for kmconfig's run as long as --wait says.
 bool Lock(Invocation& invocation, const Options& options, ChangeReport& report) {
   const int wait = WaitMilliseconds(options.wait_seconds);
+  const int wait_for_change = std::max(kWaitForAnotherChangeMilliseconds, wait);
   std::string reason;
-  switch (invocation.files.Lock(
-      invocation.path, {std::max(kWaitForAnotherChangeMilliseconds, wait), wait}, reason)) {
+  switch (invocation.files.Lock(invocation.path, {wait_for_change, wait}, reason)) {
     case SettingsLock::Result::kHeld: return true;
     case SettingsLock::Result::kEditing:
       Refuse(invocation, report, ChangeError::kHeld,
@@ -303,8 +303,7 @@ bool Lock(Invocation& invocation, const Options& options, ChangeReport& report) 
     case SettingsLock::Result::kBusy:
       Refuse(invocation, report, ChangeError::kHeld,
              invocation.path + ": another change of these settings has not ended within " +
-                 std::to_string(std::max(kWaitForAnotherChangeMilliseconds, wait) / 1000) +
-                 " s; nothing written");
+                 std::to_string(wait_for_change / 1000) + " s; nothing written");
       return false;
     case SettingsLock::Result::kFailed:
       Refuse(invocation, report, ChangeError::kFailed,
