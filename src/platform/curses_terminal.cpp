@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/process_environment.h"
 #include "platform/terminal_signals.h"
 
 namespace km {
@@ -20,7 +21,7 @@ constexpr int kAnswerWaitMilliseconds = 100;
 
 bool CursesTerminal::Start(std::string* error) {
   if (display_.Started()) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  if (!StandardStreamsAreTerminals()) {
     if (error) *error = "standard input and output must be a terminal";
     return false;
   }
