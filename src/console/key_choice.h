@@ -32,6 +32,15 @@ std::string FirstLetters(const Line (&lines)[N], const char* Line::*text) {
   return letters;
 }
 
+// The line of such a menu that a choice's text chooses, or none.
+template <typename Line, std::size_t N>
+const Line* ChosenLine(const Line (&lines)[N], const char* Line::*text, std::string_view choice) {
+  for (const Line& line : lines) {
+    if (choice.size() == 1 && choice[0] == (line.*text)[0]) return &line;
+  }
+  return nullptr;
+}
+
 // Whether each line of such a menu has an upper-case letter of its own.
 template <typename Line, std::size_t N>
 constexpr bool FirstLettersDiffer(const Line (&lines)[N], const char* Line::*text) {

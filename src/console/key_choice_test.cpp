@@ -74,6 +74,9 @@ struct MenuLine {
 TEST(FirstLetters, AreTheValidSetOfAMenuChosenByThemWhenEachHasItsOwn) {
   constexpr MenuLine kLines[] = {{"LIST"}, {"RESET"}, {"ERASE"}};
   EXPECT_EQ(FirstLetters(kLines, &MenuLine::text), "LRE");
+  EXPECT_EQ(ChosenLine(kLines, &MenuLine::text, "R"), &kLines[1]);
+  EXPECT_EQ(ChosenLine(kLines, &MenuLine::text, "X"), nullptr);
+  EXPECT_EQ(ChosenLine(kLines, &MenuLine::text, kF1Text), nullptr);
   static_assert(FirstLettersDiffer(kLines, &MenuLine::text));
   constexpr MenuLine kOneLetterTwice[] = {{"PAPER"}, {"LAST"}, {"PRINT"}};
   static_assert(!FirstLettersDiffer(kOneLetterTwice, &MenuLine::text));

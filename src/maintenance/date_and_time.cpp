@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/colours.h"
 #include "console/date_text.h"
@@ -140,38 +139,32 @@ bool ReadNewTime(const std::string& time, DateTime& when) {
   return true;
 }
 
-// What became of one half of the clock.
-struct ClockPart {
-  bool set = false;
-  bool no_such_value = false;   // our own reading found it impossible
-  std::string reason;           // why it was not set
-  std::string hardware_reason;  // set, but the hardware clock kept its old time: why
+// What became of one half of the clock: what the clock said, or that our
+// own reading found the value impossible and the clock was not asked.
+struct ClockPart : ClockSetting {
+  bool no_such_value = false;
 };
-
-ClockPart Tried(ClockSetting setting) {
-  return {setting.set, false, std::move(setting.reason), std::move(setting.hardware_reason)};
-}
 
 // The date, keeping the time of day.
 ClockPart SetDate(Session& session, const std::string& date) {
   DateTime when;
-  if (!ReadNewDate(date, when)) return {false, true, "NO SUCH DATE: " + date, {}};
+  if (!ReadNewDate(date, when)) return {{false, "NO SUCH DATE: " + date, {}}, true};
   DateTime moment = session.clock.Now();
   moment.year = when.year;
   moment.month = when.month;
   moment.day = when.day;
-  return Tried(session.clock.Set(moment));
+  return {session.clock.Set(moment), false};
 }
 
 // The time, on whatever date the clock now shows.
 ClockPart SetTime(Session& session, const std::string& time) {
   DateTime when;
-  if (!ReadNewTime(time, when)) return {false, true, "NO SUCH TIME: " + time, {}};
+  if (!ReadNewTime(time, when)) return {{false, "NO SUCH TIME: " + time, {}}, true};
   DateTime moment = session.clock.Now();
   moment.hour = when.hour;
   moment.minute = when.minute;
   moment.second = when.second;
-  return Tried(session.clock.Set(moment));
+  return {session.clock.Set(moment), false};
 }
 
 // One notice for what did not work: the half that failed and why, or both;

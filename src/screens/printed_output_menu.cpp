@@ -77,13 +77,6 @@ void AskYesNo(Session& session, const YesNoQuestion& question) {
   session.settings[question.slot] = session.KeyText == "Y" ? "YES" : "NO";
 }
 
-const MenuLine* FindLine(const std::string& key) {
-  for (const MenuLine& line : kMenuLines) {
-    if (key.size() == 1 && key[0] == line.text[0]) return &line;
-  }
-  return nullptr;
-}
-
 // The prompt, shown again after each yes/no question, until a letter opens
 // a sub-screen; none when a key leaves the sub-menu.
 const MenuLine* ChooseSubScreen(Session& session) {
@@ -92,7 +85,7 @@ const MenuLine* ChooseSubScreen(Session& session) {
     GetChoice(session, FirstLetters(kMenuLines, &MenuLine::text));
     // F1 and F10 go back to the main menu; so does Esc, which has no use here.
     if (session.KeyCode != 0) return nullptr;
-    const MenuLine* line = FindLine(session.KeyText);
+    const MenuLine* line = ChosenLine(kMenuLines, &MenuLine::text, session.KeyText);
     if (line == nullptr) continue;  // GetChoice takes no other letter
     if (line->screen != nullptr) return line;
     AskYesNo(session, line->question);

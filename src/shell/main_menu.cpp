@@ -92,11 +92,8 @@ void MainMenu(Session& session) {
       SaveAndExit(session);
       continue;
     }
-    for (const MenuItem& item : kMenuItems) {
-      if (choice.size() == 1 && choice[0] == item.label[0]) {
-        if (item.function(session) == MenuNext::kSaveAndExit) SaveAndExit(session);
-        break;
-      }
+    if (const MenuItem* item = ChosenLine(kMenuItems, &MenuItem::label, choice)) {
+      if (item->function(session) == MenuNext::kSaveAndExit) SaveAndExit(session);
     }
   }
 }
