@@ -15,7 +15,6 @@
 #include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "e2e/screen_steps.h"
 #include "e2e/strace_run.h"
 #include "support/private_system_bus.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "support/timedated_mock.h"
 
@@ -33,13 +33,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  if (in) content << in.rdbuf();
-  return content.str();
-}
 
 std::set<std::string> FolderNames(const PtyTerminal& terminal) {
   std::set<std::string> names;
@@ -84,8 +77,8 @@ class StandInSpooler {
                          /*on_path=*/true);
   }
   bool Ran() const { return fs::exists(args_); }
-  std::string Arguments() const { return ReadWhole(args_); }  // count, then one a line
-  std::string Input() const { return ReadWhole(input_); }
+  std::string Arguments() const { return testing::ReadBytes(args_); }  // count, then one a line
+  std::string Input() const { return testing::ReadBytes(input_); }
 
  private:
   fs::path args_;
@@ -183,7 +176,7 @@ TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
   // The spooler copies the job out after lp has returned.
   ASSERT_TRUE(
       terminal.WaitFor([&] { return fs::exists(output); }, "the job in " + output.string(), 20s));
-  const std::string printed = ReadWhole(output);
+  const std::string printed = testing::ReadBytes(output);
   if (date_before == date_after || printed != DistinctListingOn(date_after)) {
     EXPECT_EQ(printed, DistinctListingOn(date_before));
   }
@@ -270,7 +263,7 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
   EXPECT_EQ(FolderNames(terminal), files);
-  EXPECT_FALSE(fs::exists(record)) << ReadWhole(record);
+  EXPECT_FALSE(fs::exists(record)) << testing::ReadBytes(record);
   EXPECT_EQ(terminal.StandInRecord(), "");
 }
 
@@ -294,7 +287,7 @@ TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
 
   EXPECT_EQ(FolderNames(terminal), files);
   EXPECT_FALSE(terminal.FileExists("99"));
-  EXPECT_FALSE(fs::exists(record)) << ReadWhole(record);
+  EXPECT_FALSE(fs::exists(record)) << testing::ReadBytes(record);
   EXPECT_EQ(terminal.StandInRecord(), "");
 }
 
