@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
+#include "e2e/shell_job.h"
 #include "e2e/strace_run.h"
 #include "support/private_system_bus.h"
 #include "support/temp_folder.h"
@@ -33,14 +33,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::set<std::string> FolderNames(const PtyTerminal& terminal) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(terminal.Folder())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 // --- The settings listing ---------------------------------------------------
 
@@ -242,7 +234,7 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   PtyTerminal terminal;
   const fs::path record = WriteClockStandIns(terminal);
   ASSERT_TRUE(StartKmconfig(terminal));
-  const std::set<std::string> files = FolderNames(terminal);
+  const std::vector<std::string> files = FolderListing(terminal);
   ASSERT_TRUE(OpenDateEntry(terminal));
   const std::string typed = TypedToday();
   terminal.Type(typed + "<ret>");
@@ -262,7 +254,7 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
-  EXPECT_EQ(FolderNames(terminal), files);
+  EXPECT_EQ(FolderListing(terminal), files);
   EXPECT_FALSE(fs::exists(record)) << testing::ReadBytes(record);
   EXPECT_EQ(terminal.StandInRecord(), "");
 }
@@ -272,7 +264,7 @@ TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
   PtyTerminal terminal;
   const fs::path record = WriteClockStandIns(terminal);
   ASSERT_TRUE(StartKmconfig(terminal));
-  const std::set<std::string> files = FolderNames(terminal);
+  const std::vector<std::string> files = FolderListing(terminal);
   ASSERT_TRUE(OpenDateEntry(terminal));
   terminal.Type("<ret>");  // today
   ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
@@ -285,7 +277,7 @@ TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
   terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
-  EXPECT_EQ(FolderNames(terminal), files);
+  EXPECT_EQ(FolderListing(terminal), files);
   EXPECT_FALSE(terminal.FileExists("99"));
   EXPECT_FALSE(fs::exists(record)) << testing::ReadBytes(record);
   EXPECT_EQ(terminal.StandInRecord(), "");
