@@ -20,6 +20,16 @@ PipedResult Kmcnf(const PtyTerminal& terminal, const std::vector<std::string>& a
   return RunWithoutTerminal(KMCNF_BINARY, args, terminal.Folder());
 }
 
+// Waits until the file `name` of the terminal's folder holds something.
+std::string WaitForFile(const PtyTerminal& terminal, const std::string& name) {
+  std::string bytes;
+  for (int tries = 0; tries < 400 && !(terminal.ReadFile(name, &bytes) && !bytes.empty());
+       ++tries) {
+    usleep(50 * 1000);
+  }
+  return bytes;
+}
+
 TEST(KmcnfBesideKmconfig, RefusedWhileKmconfigRunsFreeOnceItHandsOverToKm) {
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", FactoryDefaultFile());
@@ -64,21 +74,7 @@ TEST(KmcnfBesideKmconfig, AWaitingChangeGoesAheadOnceKmconfigLeaves) {
   terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForExit().has_value());
   // kmconfig has ended: wait for the file itself.
-  for (int tries = 0; tries < 200 && !(terminal.ReadFile("later.out", &out) && !out.empty());
-       ++tries) {
-    usleep(50 * 1000);
-  }
-  EXPECT_EQ(out, "tax-rate: .05 -> .07\n");
-}
-
-// Waits until the file `name` of the terminal's folder holds something.
-std::string WaitForFile(const PtyTerminal& terminal, const std::string& name) {
-  std::string bytes;
-  for (int tries = 0; tries < 400 && !(terminal.ReadFile(name, &bytes) && !bytes.empty());
-       ++tries) {
-    usleep(50 * 1000);
-  }
-  return bytes;
+  EXPECT_EQ(WaitForFile(terminal, "later.out"), "tax-rate: .05 -> .07\n");
 }
 
 // kmconfig runs in a folder whose KM.CNF has been deleted meanwhile; kmcnf
