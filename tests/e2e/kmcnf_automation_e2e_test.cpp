@@ -19,14 +19,13 @@
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/shell_job.h"
+#include "e2e/strace_run.h"
 #include "kmcnf/number_words.h"
 
 namespace km::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kStrace = "/usr/bin/strace";
 
 // kmcnf under strace. A sanitizer build's leak check cannot work under
 // ptrace and would fail the run at its end; every other case checks leaks.

@@ -12,6 +12,7 @@
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
 #include "e2e/shell_job.h"
+#include "e2e/strace_run.h"
 
 namespace km::e2e {
 namespace {
@@ -109,15 +110,15 @@ TEST(KmcnfBesideKmconfig, DefaultsWaitingForKmconfigLeaveItsSaveAlone) {
 // little longer (its syncs slowed down) is waited for without --wait, and
 // both changes land.
 TEST(KmcnfBesideKmconfig, AnotherChangeIsWaitedForAndNotTakenForKmconfig) {
-  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "/usr/bin/strace is not installed";
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", FactoryDefaultFile());
   terminal.WriteScript(
       "slow",
       // No leak check under ptrace in a sanitizer build: it cannot work there.
-      "(ASAN_OPTIONS=detect_leaks=0 /usr/bin/strace -f -qq -o /dev/null -e trace=fsync "
-      "-e inject=fsync:delay_enter=1500000 " +
-          std::string(KMCNF_BINARY) + " set copies=2; echo $? >slow.status) >slow.out 2>&1 &\n");
+      "(ASAN_OPTIONS=detect_leaks=0 " + std::string(kStrace) +
+          " -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=1500000 " +
+          KMCNF_BINARY + " set copies=2; echo $? >slow.status) >slow.out 2>&1 &\n");
   ASSERT_EQ(
       RunWithoutTerminal((terminal.Folder() / "slow").string(), {}, terminal.Folder()).status.code,
       0);
