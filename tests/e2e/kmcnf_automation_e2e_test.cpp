@@ -18,7 +18,6 @@
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
-#include "e2e/shell_job.h"
 #include "e2e/strace_run.h"
 #include "kmcnf/number_words.h"
 
@@ -79,7 +78,7 @@ TEST(KmcnfAutomation, TwentyParallelChangesAllLand) {
     std::string file;
     ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
     EXPECT_EQ(file, SettingsFileWith(expected));
-    EXPECT_TRUE(FilesStartingWith(terminal, ".KM.CNF.save-").empty());
+    EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
   }
 }
 
@@ -125,7 +124,7 @@ TEST(KmcnfAutomation, AUserWhoCanKeepNeitherOwnerNorGroupWritesNothing) {
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, kDaemon);
-  EXPECT_TRUE(FilesStartingWith(terminal, ".KM.CNF.save-").empty());
+  EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
 }
 
 // The bytes a traced kmcnf read from the file named `name`.

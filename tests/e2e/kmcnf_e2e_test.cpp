@@ -11,7 +11,6 @@
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
-#include "e2e/shell_job.h"
 #include "e2e/strace_run.h"
 
 namespace km::e2e {
@@ -123,11 +122,10 @@ TEST(KmcnfBesideKmconfig, AnotherChangeIsWaitedForAndNotTakenForKmconfig) {
       RunWithoutTerminal((terminal.Folder() / "slow").string(), {}, terminal.Folder()).status.code,
       0);
   // Once the slow change holds the lock, its temporary file is there.
-  for (int tries = 0; tries < 200 && FilesStartingWith(terminal, ".KM.CNF.save-").empty();
-       ++tries) {
+  for (int tries = 0; tries < 200 && LeftoverSaves(terminal.Folder()).empty(); ++tries) {
     usleep(10 * 1000);
   }
-  ASSERT_FALSE(FilesStartingWith(terminal, ".KM.CNF.save-").empty()) << "the slow change never ran";
+  ASSERT_FALSE(LeftoverSaves(terminal.Folder()).empty()) << "the slow change never ran";
   const PipedResult waited = Kmcnf(terminal, {"set", "tax-rate=.07"});
   EXPECT_EQ(waited.status.code, 0) << waited.err;
   EXPECT_EQ(waited.out, "tax-rate: .05 -> .07\n");
