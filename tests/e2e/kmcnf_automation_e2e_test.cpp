@@ -194,8 +194,8 @@ TEST(KmcnfAutomation, AChangeWhoseFolderCannotBeSyncedIsReportedAsMade) {
   EXPECT_EQ(file, SettingsFileWith({{17, "2"}}));
 }
 
-// The issue's own example, through a real pipe: no ESC and no BEL reach
-// the administrator's terminal.
+// A heading holding a request for the terminal's title, through a real pipe:
+// no ESC and no BEL reach the administrator's terminal.
 TEST(KmcnfAutomation, AHostileDocumentOnStandardInputDrivesNoTerminal) {
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", FactoryDefaultFile());
