@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "e2e/shell_job.h"
 #include "support/main_menu_pictures.h"
 #include "support/screen_picture.h"
+#include "support/temp_folder.h"
 
 namespace km::e2e {
 namespace {
@@ -197,8 +197,7 @@ TEST_P(LongValues, EveryScreenShowsThemCutToTheirFieldsAndF10WritesAValidFile) {
   ASSERT_TRUE(terminal.WaitForScreenText(" HIT 'ENTER' WHEN PRINTER IS READY... "));
   terminal.Type("<ret>");
   ASSERT_TRUE(WaitForMainMenu(terminal));
-  std::ifstream in(printed, std::ios::binary);
-  const std::string listing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string listing = testing::ReadBytes(printed);
   std::vector<std::string> printed_lines;
   ASSERT_TRUE(SplitCrLfLines(listing, &printed_lines)) << listing;
   ASSERT_GE(printed_lines.size(), 84u);

@@ -18,15 +18,13 @@
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
-#include "e2e/shell_job.h"
+#include "e2e/strace_run.h"
 #include "kmcnf/number_words.h"
 
 namespace km::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kStrace = "/usr/bin/strace";
 
 // kmcnf under strace. A sanitizer build's leak check cannot work under
 // ptrace and would fail the run at its end; every other case checks leaks.
@@ -80,7 +78,7 @@ TEST(KmcnfAutomation, TwentyParallelChangesAllLand) {
     std::string file;
     ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
     EXPECT_EQ(file, SettingsFileWith(expected));
-    EXPECT_TRUE(FilesStartingWith(terminal, ".KM.CNF.save-").empty());
+    EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
   }
 }
 
@@ -126,7 +124,7 @@ TEST(KmcnfAutomation, AUserWhoCanKeepNeitherOwnerNorGroupWritesNothing) {
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, kDaemon);
-  EXPECT_TRUE(FilesStartingWith(terminal, ".KM.CNF.save-").empty());
+  EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
 }
 
 // The bytes a traced kmcnf read from the file named `name`.
@@ -196,8 +194,8 @@ TEST(KmcnfAutomation, AChangeWhoseFolderCannotBeSyncedIsReportedAsMade) {
   EXPECT_EQ(file, SettingsFileWith({{17, "2"}}));
 }
 
-// The issue's own example, through a real pipe: no ESC and no BEL reach
-// the administrator's terminal.
+// A heading holding a request for the terminal's title, through a real pipe:
+// no ESC and no BEL reach the administrator's terminal.
 TEST(KmcnfAutomation, AHostileDocumentOnStandardInputDrivesNoTerminal) {
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", FactoryDefaultFile());

@@ -11,13 +11,23 @@
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
-#include "e2e/shell_job.h"
+#include "e2e/strace_run.h"
 
 namespace km::e2e {
 namespace {
 
 PipedResult Kmcnf(const PtyTerminal& terminal, const std::vector<std::string>& args) {
   return RunWithoutTerminal(KMCNF_BINARY, args, terminal.Folder());
+}
+
+// Waits until the file `name` of the terminal's folder holds something.
+std::string WaitForFile(const PtyTerminal& terminal, const std::string& name) {
+  std::string bytes;
+  for (int tries = 0; tries < 400 && !(terminal.ReadFile(name, &bytes) && !bytes.empty());
+       ++tries) {
+    usleep(50 * 1000);
+  }
+  return bytes;
 }
 
 TEST(KmcnfBesideKmconfig, RefusedWhileKmconfigRunsFreeOnceItHandsOverToKm) {
@@ -64,21 +74,7 @@ TEST(KmcnfBesideKmconfig, AWaitingChangeGoesAheadOnceKmconfigLeaves) {
   terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForExit().has_value());
   // kmconfig has ended: wait for the file itself.
-  for (int tries = 0; tries < 200 && !(terminal.ReadFile("later.out", &out) && !out.empty());
-       ++tries) {
-    usleep(50 * 1000);
-  }
-  EXPECT_EQ(out, "tax-rate: .05 -> .07\n");
-}
-
-// Waits until the file `name` of the terminal's folder holds something.
-std::string WaitForFile(const PtyTerminal& terminal, const std::string& name) {
-  std::string bytes;
-  for (int tries = 0; tries < 400 && !(terminal.ReadFile(name, &bytes) && !bytes.empty());
-       ++tries) {
-    usleep(50 * 1000);
-  }
-  return bytes;
+  EXPECT_EQ(WaitForFile(terminal, "later.out"), "tax-rate: .05 -> .07\n");
 }
 
 // kmconfig runs in a folder whose KM.CNF has been deleted meanwhile; kmcnf
@@ -113,24 +109,23 @@ TEST(KmcnfBesideKmconfig, DefaultsWaitingForKmconfigLeaveItsSaveAlone) {
 // little longer (its syncs slowed down) is waited for without --wait, and
 // both changes land.
 TEST(KmcnfBesideKmconfig, AnotherChangeIsWaitedForAndNotTakenForKmconfig) {
-  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "/usr/bin/strace is not installed";
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", FactoryDefaultFile());
   terminal.WriteScript(
       "slow",
       // No leak check under ptrace in a sanitizer build: it cannot work there.
-      "(ASAN_OPTIONS=detect_leaks=0 /usr/bin/strace -f -qq -o /dev/null -e trace=fsync "
-      "-e inject=fsync:delay_enter=1500000 " +
-          std::string(KMCNF_BINARY) + " set copies=2; echo $? >slow.status) >slow.out 2>&1 &\n");
+      "(ASAN_OPTIONS=detect_leaks=0 " + std::string(kStrace) +
+          " -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=1500000 " +
+          KMCNF_BINARY + " set copies=2; echo $? >slow.status) >slow.out 2>&1 &\n");
   ASSERT_EQ(
       RunWithoutTerminal((terminal.Folder() / "slow").string(), {}, terminal.Folder()).status.code,
       0);
   // Once the slow change holds the lock, its temporary file is there.
-  for (int tries = 0; tries < 200 && FilesStartingWith(terminal, ".KM.CNF.save-").empty();
-       ++tries) {
+  for (int tries = 0; tries < 200 && LeftoverSaves(terminal.Folder()).empty(); ++tries) {
     usleep(10 * 1000);
   }
-  ASSERT_FALSE(FilesStartingWith(terminal, ".KM.CNF.save-").empty()) << "the slow change never ran";
+  ASSERT_FALSE(LeftoverSaves(terminal.Folder()).empty()) << "the slow change never ran";
   const PipedResult waited = Kmcnf(terminal, {"set", "tax-rate=.07"});
   EXPECT_EQ(waited.status.code, 0) << waited.err;
   EXPECT_EQ(waited.out, "tax-rate: .05 -> .07\n");

@@ -14,8 +14,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,8 +21,10 @@
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
 #include "e2e/screen_steps.h"
+#include "e2e/shell_job.h"
 #include "e2e/strace_run.h"
 #include "support/private_system_bus.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "support/timedated_mock.h"
 
@@ -33,21 +33,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  if (in) content << in.rdbuf();
-  return content.str();
-}
-
-std::set<std::string> FolderNames(const PtyTerminal& terminal) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(terminal.Folder())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 // --- The settings listing ---------------------------------------------------
 
@@ -84,8 +69,8 @@ class StandInSpooler {
                          /*on_path=*/true);
   }
   bool Ran() const { return fs::exists(args_); }
-  std::string Arguments() const { return ReadWhole(args_); }  // count, then one a line
-  std::string Input() const { return ReadWhole(input_); }
+  std::string Arguments() const { return testing::ReadBytes(args_); }  // count, then one a line
+  std::string Input() const { return testing::ReadBytes(input_); }
 
  private:
   fs::path args_;
@@ -183,7 +168,7 @@ TEST(SettingsListing, ReachesTheSystemSpoolerQueue) {
   // The spooler copies the job out after lp has returned.
   ASSERT_TRUE(
       terminal.WaitFor([&] { return fs::exists(output); }, "the job in " + output.string(), 20s));
-  const std::string printed = ReadWhole(output);
+  const std::string printed = testing::ReadBytes(output);
   if (date_before == date_after || printed != DistinctListingOn(date_after)) {
     EXPECT_EQ(printed, DistinctListingOn(date_before));
   }
@@ -249,7 +234,7 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   PtyTerminal terminal;
   const fs::path record = WriteClockStandIns(terminal);
   ASSERT_TRUE(StartKmconfig(terminal));
-  const std::set<std::string> files = FolderNames(terminal);
+  const std::vector<std::string> files = FolderListing(terminal);
   ASSERT_TRUE(OpenDateEntry(terminal));
   const std::string typed = TypedToday();
   terminal.Type(typed + "<ret>");
@@ -269,8 +254,8 @@ TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
-  EXPECT_EQ(FolderNames(terminal), files);
-  EXPECT_FALSE(fs::exists(record)) << ReadWhole(record);
+  EXPECT_EQ(FolderListing(terminal), files);
+  EXPECT_FALSE(fs::exists(record)) << testing::ReadBytes(record);
   EXPECT_EQ(terminal.StandInRecord(), "");
 }
 
@@ -279,7 +264,7 @@ TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
   PtyTerminal terminal;
   const fs::path record = WriteClockStandIns(terminal);
   ASSERT_TRUE(StartKmconfig(terminal));
-  const std::set<std::string> files = FolderNames(terminal);
+  const std::vector<std::string> files = FolderListing(terminal);
   ASSERT_TRUE(OpenDateEntry(terminal));
   terminal.Type("<ret>");  // today
   ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
@@ -292,9 +277,9 @@ TEST(DateAndTime, TimeWithARedirectionSignCreatesAndRunsNothing) {
   terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
 
-  EXPECT_EQ(FolderNames(terminal), files);
+  EXPECT_EQ(FolderListing(terminal), files);
   EXPECT_FALSE(terminal.FileExists("99"));
-  EXPECT_FALSE(fs::exists(record)) << ReadWhole(record);
+  EXPECT_FALSE(fs::exists(record)) << testing::ReadBytes(record);
   EXPECT_EQ(terminal.StandInRecord(), "");
 }
 

@@ -20,6 +20,7 @@
 
 #include "platform/utf8.h"
 #include "support/private_system_bus.h"
+#include "support/temp_folder.h"
 
 namespace km::e2e {
 
@@ -300,12 +301,7 @@ void PtyTerminal::WriteStandInKm(int exit_code, bool on_path) const {
               on_path);
 }
 
-std::string PtyTerminal::StandInRecord() const {
-  std::ifstream in(StandInRecordPath(), std::ios::binary);
-  std::ostringstream content;
-  if (in) content << in.rdbuf();
-  return content.str();
-}
+std::string PtyTerminal::StandInRecord() const { return testing::ReadBytes(StandInRecordPath()); }
 
 std::optional<std::string> PtyTerminal::StandInValue(const std::string& key) const {
   std::istringstream lines(StandInRecord());

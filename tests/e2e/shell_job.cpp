@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "e2e/kmconfig_run.h"
+#include "e2e/strace_run.h"
 
 namespace km::e2e {
 
@@ -23,7 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kShell = "/usr/bin/dash";
-constexpr const char* kStrace = "/usr/bin/strace";
 
 // Runs "$@" as a foreground job. A stopped job (status 128 + SIGSTOP,
 // SIGTSTP, SIGTTIN or SIGTTOU) is reported and resumed with fg once the

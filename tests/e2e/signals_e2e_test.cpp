@@ -336,7 +336,7 @@ TEST_P(WindowResize, RedrawsAtEachSizeAndKeepsWorking) {
     // right of the page lands on column 80 here; columns 1 to 79 are the
     // page as it must be.
     const ScreenShot left_part = TakeScreenShot(terminal_, kScreenRows, kScreenColumns - 1);
-    size_t mark = terminal_.Output().size();
+    const size_t mark = terminal_.Output().size();
     ASSERT_TRUE(job_.Resize(30, 100));
     ASSERT_TRUE(terminal_.WaitFor(
         [&] {
@@ -355,7 +355,6 @@ TEST_P(WindowResize, RedrawsAtEachSizeAndKeepsWorking) {
     EXPECT_TRUE(terminal_.WaitFor([&] { return terminal_.Bells() > bells; },
                                   "a beep for a key typed at the notice"));
 
-    mark = terminal_.Output().size();
     ASSERT_TRUE(job_.Resize(kScreenRows, kScreenColumns));
     ASSERT_TRUE(WaitUntilShownAgain(terminal_, before));
     EXPECT_TRUE(WaitForCursor(terminal_, row, col));

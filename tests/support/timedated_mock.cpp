@@ -5,12 +5,11 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 
 #include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace km::testing {
 
@@ -62,11 +61,6 @@ bool NameHasOwner(sd_bus* bus, const char* name) {
   return result >= 0 && sd_bus_message_read(reply.get(), "b", &owned) >= 0 && owned != 0;
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A Python string literal of `text`, which holds no quote or backslash.
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -97,7 +91,7 @@ TimedatedMock::TimedatedMock(const PrivateSystemBus& bus) : address_(bus.Address
     if (ChildEnded(pid_)) {
       pid_ = -1;
       failure_ = "the mock ended at its start: " +
-                 ReadWhole((bus.Folder() / "timedated-mock.err").string());
+                 ReadBytes((bus.Folder() / "timedated-mock.err").string());
       return;
     }
     if (std::chrono::steady_clock::now() > deadline) {
@@ -173,6 +167,6 @@ std::vector<SetTimeCall> TimedatedMock::SetTimeCalls() const {
   return calls;
 }
 
-std::string TimedatedMock::Log() const { return log_path_.empty() ? "" : ReadWhole(log_path_); }
+std::string TimedatedMock::Log() const { return log_path_.empty() ? "" : ReadBytes(log_path_); }
 
 }  // namespace km::testing
