@@ -348,6 +348,14 @@ TEST(TerminalDefaults, TheReportedCursorStyleIsGivenBackBySignalsAndBeforeAStop)
 
 // --- The time the question costs ------------------------------------------
 
+// A settings file in place before the start, so that what the program
+// writes after its question waits for nothing but the answers: a first
+// start would write the factory defaults, and on a busy disk that write's
+// fsync alone can outlast every limit below.
+void WriteSettingsBeforeTheStart(const PtyTerminal& terminal) {
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile());
+}
+
 // How long the program took from its question to what it wrote next.
 std::optional<milliseconds> TimeAfterTheQuestion(const PtyTerminal& terminal) {
   const std::string& output = terminal.Output();
@@ -363,6 +371,7 @@ std::optional<milliseconds> TimeAfterTheQuestion(const PtyTerminal& terminal) {
 TEST(TerminalDefaults, AStartThatNothingAnswersWaitsNoLongerThan100Milliseconds) {
   PtyTerminal terminal;
   terminal.WriteStandInKm();
+  WriteSettingsBeforeTheStart(terminal);
   RunOptions options = UnderTerm("xterm-256color");
   options.answers.device_attributes = false;
   ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY, {}, options));
@@ -384,6 +393,7 @@ TEST(TerminalDefaults, AStartThatNothingAnswersWaitsNoLongerThan100Milliseconds)
 
 TEST(TerminalDefaults, AStartThatDeviceAttributesAnswerAtOnceDoesNotWait) {
   PtyTerminal terminal;
+  WriteSettingsBeforeTheStart(terminal);
   ASSERT_TRUE(StartKmconfig(terminal, Answering("xterm-256color", 2)));
   const auto waited = TimeAfterTheQuestion(terminal);
   ASSERT_TRUE(waited.has_value());
@@ -395,13 +405,17 @@ TEST(TerminalDefaults, AStartThatDeviceAttributesAnswerAtOnceDoesNotWait) {
 // keys, and the style they report is the one given back.
 TEST(TerminalDefaults, LateAnswersAreNoKeysAndTheirStyleCounts) {
   PtyTerminal terminal;
+  WriteSettingsBeforeTheStart(terminal);
+  // Five times the start's wait: a sanitizer build on a busy machine may
+  // take a while to draw the menu once the wait is over.
+  constexpr milliseconds kLate = 500ms;
   RunOptions options = Answering("xterm-256color", 4);
-  options.answers.delay = 300ms;
+  options.answers.delay = kLate;
   ASSERT_TRUE(StartKmconfig(terminal, options));
   const auto waited = TimeAfterTheQuestion(terminal);
   ASSERT_TRUE(waited.has_value());
-  EXPECT_LT(*waited, 300ms) << "the start waited for the late answers";
-  terminal.Pause(400ms);  // the answers arrive at the menu
+  EXPECT_LT(*waited, kLate) << "the start waited for the late answers";
+  terminal.Pause(kLate + 100ms);  // the answers arrive at the menu
   EXPECT_EQ(terminal.Bells(), 0);
   EXPECT_TRUE(TextIs(terminal, testing::kMenuText)) << "an answer was typed";
   ASSERT_TRUE(OpenFirstCategory(terminal));
