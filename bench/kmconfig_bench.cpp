@@ -1,6 +1,7 @@
 // The driver of scripts/bench: kmconfig and kmcnf measured against peers in
-// one run, each on a pseudo-terminal of 80 x 25 (TERM=xterm-256color) that
-// answers the terminal's questions at once, the programs taking turns round
+// one run, each on a pseudo-terminal of 80 x 25 (TERM=xterm-256color) read
+// by a terminal emulator that answers the programs' questions at once, the
+// programs taking turns round
 // after round; each figure is the median of the rounds and each ratio the
 // median of the rounds' ratios. It times and counts only; it judges nothing.
 //
@@ -29,6 +30,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,8 +49,6 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,8 +61,6 @@ constexpr milliseconds kQuiet{40};
 constexpr milliseconds kTimeout{20000};
 
 constexpr std::string_view kMenuPrompt = "Selection:";
-constexpr std::string_view kAnsweredStyle = "\x1bP1$r2 q\x1b\\";
-constexpr std::string_view kDeviceAttributes = "\x1b[?62;22c";
 
 struct Options {
   std::string kmconfig, kmcnf, hello, settings;
@@ -132,11 +130,16 @@ std::vector<std::string> Environment(const std::string& home) {
           "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent"};
 }
 
-// A program on a pseudo-terminal of its own that answers like xterm: DA1,
-// the cursor style asked by DECRQSS and DECRQM.
+// A program on a pseudo-terminal of its own, whose output a terminal
+// emulator (libvterm) reads and answers, as a terminal would: DA1, the
+// cursor's style and position, the modes it has.
 class PtyProgram {
  public:
   PtyProgram(std::vector<std::string> argv, const std::string& folder) {
+    terminal_ = vterm_new(25, 80);
+    vterm_set_utf8(terminal_, 1);
+    vterm_output_set_callback(terminal_, Answer, this);
+    vterm_screen_reset(vterm_obtain_screen(terminal_), 1);
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -158,6 +161,7 @@ class PtyProgram {
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
+    vterm_free(terminal_);
   }
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
@@ -179,13 +183,13 @@ class PtyProgram {
       if (got > 0) {
         last_byte_ = Clock::now();
         output_.append(buffer, static_cast<size_t>(got));
+        vterm_input_write(terminal_, buffer, static_cast<size_t>(got));
         continue;
       }
       if (got < 0 && errno == EINTR) continue;
       if (got == 0 || errno != EAGAIN) ended_ = true;
       break;
     }
-    Answer();
     return !ended_;
   }
 
@@ -230,47 +234,15 @@ class PtyProgram {
       if (put > 0) answer.remove_prefix(static_cast<size_t>(put));
     }
   }
-  // The answer to the question `rest` begins with: its length and the
-  // answer; length 0 for no question, nullopt for one not yet complete.
-  static std::optional<std::pair<size_t, std::string>> Question(std::string_view rest) {
-    static const std::pair<std::string_view, std::string_view> kFixed[] = {
-        {"\x1bP$q q\x1b\\", kAnsweredStyle},
-        {"\x1b[c", kDeviceAttributes},
-    };
-    for (const auto& [question, answer] : kFixed) {
-      if (rest.starts_with(question)) return std::pair(question.size(), std::string(answer));
-      if (question.starts_with(rest)) return std::nullopt;
-    }
-    // DECRQM, CSI ? Ps $ p: a mode xterm does not know is answered with 0.
-    constexpr std::string_view kModeQuestion = "\x1b[?";
-    if (!rest.starts_with(kModeQuestion)) return std::pair(size_t{0}, std::string());
-    const size_t digits = rest.find_first_not_of("0123456789", kModeQuestion.size());
-    if (digits == std::string_view::npos || rest.substr(digits) == "$") return std::nullopt;
-    if (digits == kModeQuestion.size() || !rest.substr(digits).starts_with("$p")) {
-      return std::pair(size_t{0}, std::string());
-    }
-    const std::string mode(rest.substr(kModeQuestion.size(), digits - kModeQuestion.size()));
-    return std::pair(digits + 2, "\x1b[?" + mode + ";0$y");
-  }
-  void Answer() {
-    const std::string_view output = output_;
-    for (size_t at = output.find('\x1b', scanned_); at != std::string_view::npos;
-         at = output.find('\x1b', at + 1)) {
-      const auto question = Question(output.substr(at));
-      if (!question) {  // the rest comes with the next read
-        scanned_ = at;
-        return;
-      }
-      if (question->first > 0) Reply(question->second);
-    }
-    scanned_ = output_.size();
+  static void Answer(const char* bytes, size_t length, void* program) {
+    static_cast<PtyProgram*>(program)->Reply(std::string_view(bytes, length));
   }
 
   pid_t pid_ = -1;
   int master_ = -1;
   bool ended_ = false;
   std::string output_;
-  size_t scanned_ = 0;  // questions before this have been answered
+  VTerm* terminal_ = nullptr;
   Clock::time_point start_, last_byte_;
 };
 
