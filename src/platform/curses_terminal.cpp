@@ -27,19 +27,24 @@ bool CursesTerminal::Start(std::string* error) {
   }
   if (!display_.Start(error)) return false;
   input_.emplace(STDIN_FILENO, RedrawRequestDescriptor(), display_.KeySequences());
-  // The cursor style to give back, as the terminal has it now. Keys typed
-  // meanwhile wait their turn; an answer that comes later still counts.
-  if (display_.AskCursorStyle()) {
+  // The cursor style to give back, as the terminal has it now, and whether
+  // frames can be drawn as one update. Keys typed meanwhile wait their
+  // turn; an answer that comes later still counts.
+  if (display_.AskQuestions()) {
+    input_->ExpectCursorPositions(display_.PositionsAsked());
     input_->AwaitAnswers(kAnswerWaitMilliseconds);
-    TakeReportedCursorStyle();
+    TakeReports();
   }
   return true;
 }
 
-void CursesTerminal::TakeReportedCursorStyle() {
+void CursesTerminal::TakeReports() {
   if (const std::optional<int> style = input_->TakeReportedCursorStyle()) {
     display_.SetReportedCursorStyle(*style);
   }
+  if (input_->TakeSynchronizedOutputReport()) display_.UseSynchronizedOutput();
+  const std::vector<int> columns = input_->TakeReportedColumns();
+  if (!columns.empty()) display_.TakeReportedColumns(columns);
 }
 
 void CursesTerminal::Present(const ScreenImage& image) { display_.Present(image); }
@@ -50,7 +55,7 @@ Key CursesTerminal::ReadKey() {
   for (;;) {
     display_.RedrawIfAsked();
     const TerminalInput::Event event = input_->Next();
-    TakeReportedCursorStyle();
+    TakeReports();
     switch (event.kind) {
       case TerminalInput::Event::Kind::kWake: continue;
       case TerminalInput::Event::Kind::kHangUp:
@@ -68,6 +73,8 @@ Key CursesTerminal::ReadKey() {
     return event.key;
   }
 }
+
+bool CursesTerminal::KeysWaiting() { return input_ && input_->KeysWaiting(); }
 
 void CursesTerminal::Bell() { display_.Bell(); }
 void CursesTerminal::Release() { display_.Release(); }
