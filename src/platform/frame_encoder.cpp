@@ -196,9 +196,14 @@ void FrameEncoder::Put(const Cell& cell, int count, std::string& out) {
   const int column = cursor_->column;
   const Glyph& glyph = glyphs_.For(cell.character);
   const std::size_t plain = glyph.bytes.size() * static_cast<std::size_t>(count);
+  // A repeat that ends in the last column but one leaves some terminals
+  // (libvterm) waiting to wrap: the run's last cell then goes out plain.
+  const int plain_tail = column + count - 1 == kScreenColumns - 1 ? 1 : 0;
   std::string repeated;
-  if (count >= 2 && (glyph.bytes.size() == 1 ? repeat_one_byte_ : repeat_several_bytes_)) {
-    repeated = Repeated(glyph.bytes, count);
+  if (count - plain_tail >= 2 &&
+      (glyph.bytes.size() == 1 ? repeat_one_byte_ : repeat_several_bytes_)) {
+    repeated = Repeated(glyph.bytes, count - plain_tail);
+    if (plain_tail != 0 && !repeated.empty()) repeated += glyph.bytes;
   }
   if (!repeated.empty() && repeated.size() < plain) {
     out += repeated;
