@@ -1,5 +1,3 @@
-#include "kmcnf/kmcnf_app.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kmcnf/command_line.h"
 #include "kmcnf/number_words.h"
 #include "platform/folder_lock.h"
 #include "settings/settings_text.h"
