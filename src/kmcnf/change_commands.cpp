@@ -38,7 +38,7 @@ class Change {
     report_.dry_run = options.dry_run;
   }
 
-  ChangeReport& report() { return report_; }
+  ChangeReport& Report() { return report_; }
 
   // Every decision about the file is made under the lock, which this takes,
   // and leftovers of a change cut short are removed then; a dry run changes
@@ -151,7 +151,7 @@ void Convert(Incoming& incoming, const std::string& text, bool raw) {
 int ApplyAll(const Invocation& invocation, const Options& options,
              const std::vector<Incoming>& incoming) {
   Change change(invocation, options);
-  ChangeReport& report = change.report();
+  ChangeReport& report = change.Report();
   // Every value through its setting's rules first: refusing needs no file.
   std::vector<GivenValue> given;
   for (const Incoming& value : incoming) {
@@ -325,7 +325,7 @@ int Import(const Invocation& invocation, const Options& options) {
 
 int Defaults(const Invocation& invocation, const Options& options) {
   Change change(invocation, options);
-  ChangeReport& report = change.report();
+  ChangeReport& report = change.Report();
   if (!change.Begin()) return change.Finish();
   const SettingsDocument factory = FactoryDocument();
   const std::string factory_bytes = DocumentBytes(factory);
