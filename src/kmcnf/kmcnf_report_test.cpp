@@ -28,11 +28,8 @@ using testing::TempFolder;
 // The report's fields that every case has, and what a case adds.
 json Report(bool changed, bool created, bool dry_run, const json& changes,
             const json& more = json::object()) {
-  json report = {{"file", "KM.CNF"},
-                 {"changed", changed},
-                 {"created", created},
-                 {"dry_run", dry_run},
-                 {"changes", changes}};
+  json report = {{"file", "KM.CNF"},         {"changed", changed}, {"created", created},
+                 {"replaced", false},        {"dry_run", dry_run}, {"changes", changes}};
   report.update(more);
   return report;
 }
@@ -89,7 +86,7 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
        {"set", "--json", "copies=2"},
        "",
        1,
-       Failed("missing", "KM.CNF: no such file (--create starts one from the factory defaults)")},
+       Failed("missing", "KM.CNF: no such file")},
       {"no settings file",
        "KOVA-MAXI 2.7\r\n",
        {"import", "--json", "-"},
@@ -98,24 +95,33 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
        Failed("not-settings",
               "KM.CNF: not a settings file: its first line is not \"KOVA-MAXI 2.8\"; left as "
               "it is")},
+      {"no settings file, started afresh",
+       "KOVA-MAXI 2.7\r\n",
+       {"import", "--force", "--json", "-"},
+       R"({"copies": 2})",
+       0,
+       Report(true, false, false, {{"copies", {{"old", "1"}, {"new", "2"}}}},
+              {{"replaced", true}})},
+      {"no settings file, to be replaced by the factory defaults",
+       "garbage",
+       {"defaults", "--force", "--dry-run", "--json"},
+       "",
+       0,
+       Report(true, false, true, json::object(), {{"replaced", true}})},
       {"held by kmconfig",
        DefaultsWith(),
        {"defaults", "--force", "--json"},
        "",
        1,
-       Failed("held",
-              "KM.CNF: kmconfig is editing these settings; nothing written (--wait SECONDS "
-              "waits for it)"),
+       Failed("held", "KM.CNF: kmconfig is editing these settings; nothing written"),
        true},
-      {"no folder to lock",
+      {"no folder, and none made",
        std::nullopt,
        {"-f", "nofolder/KM.CNF", "set", "--create", "--json", "copies=2"},
        "",
        1,
        [] {
-         json report = Failed("failed",
-                              "nofolder/KM.CNF: cannot lock the settings: no such file or "
-                              "directory; nothing written");
+         json report = Failed("failed", "nofolder/KM.CNF: no such folder 'nofolder'; nothing written");
          report["file"] = "nofolder/KM.CNF";
          return report;
        }()},
@@ -254,7 +260,12 @@ TEST(KmcnfReport, DefaultsRewriteOnlyWhatDiffersAndReportIt) {
        0,
        "",
        true},
-      {"not a settings file", "garbage", {"defaults", "--force"}, 0, "", true},
+      {"not a settings file: said so",
+       "garbage",
+       {"defaults", "--force"},
+       0,
+       "KM.CNF: not a settings file; replaced by the factory defaults\n",
+       true},
       {"a dry run writes nothing",
        DefaultsWith({{slot::kCopies, "2"}}),
        {"defaults", "--force", "--dry-run"},
