@@ -364,8 +364,8 @@ int Defaults(const Invocation& invocation, const Options& options) {
   if (loaded.outcome == ReadOutcome::kMissing) {
     report.created = true;
   } else if (!options.force) {
-    change.Refuse(ChangeError::kFailed, invocation.path + " exists",
-                  "; --force replaces it with the factory defaults");
+    change.Refuse(ChangeError::kFailed, invocation.path + " exists; nothing written",
+                  " (--force replaces it with the factory defaults)");
     return change.Finish();
   } else if (loaded.outcome == ReadOutcome::kRead) {
     for (const SlotInfo& info : Slots()) {
@@ -376,8 +376,7 @@ int Defaults(const Invocation& invocation, const Options& options) {
     // Already the factory defaults, byte for byte: the file stays as it is.
     if (loaded.bytes == factory_bytes) return change.Finish();
   } else {
-    change.Replace(loaded.outcome == ReadOutcome::kFailed ? "not readable"
-                                                          : "not a settings file");
+    change.Replace(loaded.outcome == ReadOutcome::kFailed ? "not readable" : "not a settings file");
   }
   // Whatever else bears the name is replaced as the file system allows: a
   // file that could not be read is, a folder or a FIFO is not.

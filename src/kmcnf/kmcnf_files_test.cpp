@@ -128,7 +128,9 @@ TEST(KmcnfFiles, DefaultsDecideWhetherAFileIsThereUnderTheLock) {
   kmconfig.Release();
   const KmcnfOutcome outcome = defaults.get();
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "kmcnf: KM.CNF exists; --force replaces it with the factory defaults\n");
+  EXPECT_EQ(
+      outcome.err,
+      "kmcnf: KM.CNF exists; nothing written (--force replaces it with the factory defaults)\n");
   EXPECT_EQ(folder.Read("KM.CNF"), saved);
 }
 

@@ -151,7 +151,7 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
        {"defaults"},
        1,
        "",
-       "kmcnf: KM.CNF exists; --force replaces it with the factory defaults\n"},
+       "kmcnf: KM.CNF exists; nothing written (--force replaces it with the factory defaults)\n"},
       {"defaults --force",
        "garbage",
        {"defaults", "--force"},

@@ -28,8 +28,8 @@ using testing::TempFolder;
 // The report's fields that every case has, and what a case adds.
 json Report(bool changed, bool created, bool dry_run, const json& changes,
             const json& more = json::object()) {
-  json report = {{"file", "KM.CNF"},         {"changed", changed}, {"created", created},
-                 {"replaced", false},        {"dry_run", dry_run}, {"changes", changes}};
+  json report = {{"file", "KM.CNF"},  {"changed", changed}, {"created", created},
+                 {"replaced", false}, {"dry_run", dry_run}, {"changes", changes}};
   report.update(more);
   return report;
 }
@@ -121,7 +121,8 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
        "",
        1,
        [] {
-         json report = Failed("failed", "nofolder/KM.CNF: no such folder 'nofolder'; nothing written");
+         json report =
+             Failed("failed", "nofolder/KM.CNF: no such folder 'nofolder'; nothing written");
          report["file"] = "nofolder/KM.CNF";
          return report;
        }()},
