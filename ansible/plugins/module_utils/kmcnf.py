@@ -56,32 +56,34 @@ def settings_file(module):
     """
     folder = module.params['path']
     name = module.params['file']
-    if name.endswith('/') or os.path.isdir(name if os.path.isabs(name) or folder is None
-                                           else os.path.join(folder, name)):
-        fail(module, 'usage', 'file: %s names a folder; file names the settings file in the '
-             "shop's folder path (by default %s)" % (name, SETTINGS_FILE))
     if os.path.isabs(name):
         if folder is not None:
             fail(module, 'usage', 'file: %s is a path of its own; leave path out, or give '
                  'file as a name in the folder path (%s)' % (name, folder))
-        folder = os.path.dirname(name)
-        problem = folder_problem(folder)
+        file = name
+        problem = folder_problem(os.path.dirname(name))
         if problem:
-            fail(module, 'no-folder', 'file: %s: %s %s; nothing made' % (name, problem, folder))
-        return name
-    if folder is None:
-        fail(module, 'usage', "path: the shop's folder is needed (or an absolute path as file)")
-    if os.sep in name:
-        fail(module, 'usage', 'file: %s is a name in the folder path, without a /; an absolute '
-             'path names a file anywhere' % name)
-    problem = folder_problem(folder)
-    if problem == 'not a folder':
-        fail(module, 'no-folder', "path: %s is a file, not the shop's folder; give the folder as "
-             'path and the file as file (path: %s, file: %s)'
-             % (folder, os.path.dirname(folder) or '.', os.path.basename(folder)))
-    if problem:
-        fail(module, 'no-folder', 'path: %s: %s; nothing made' % (folder, problem))
-    return os.path.join(folder, name)
+            fail(module, 'no-folder', 'file: %s: %s %s; nothing made'
+                 % (name, problem, os.path.dirname(name)))
+    else:
+        if folder is None:
+            fail(module, 'usage', "path: the shop's folder is needed (or an absolute path as "
+                 'file)')
+        if os.sep in name.rstrip(os.sep):
+            fail(module, 'usage', 'file: %s is a name in the folder path, without a /; an '
+                 'absolute path names a file anywhere' % name)
+        file = os.path.join(folder, name)
+        problem = folder_problem(folder)
+        if problem == 'not a folder':
+            fail(module, 'no-folder', "path: %s is a file, not the shop's folder; give the "
+                 'folder as path and the file as file (path: %s, file: %s)'
+                 % (folder, os.path.dirname(folder) or '.', os.path.basename(folder)))
+        if problem:
+            fail(module, 'no-folder', 'path: %s: %s; nothing made' % (folder, problem))
+    if name.endswith(os.sep) or os.path.isdir(file):
+        fail(module, 'usage', 'file: %s names a folder; file names the settings file in the '
+             "shop's folder path (by default %s)" % (name, SETTINGS_FILE))
+    return file
 
 
 def kmcnf_command(module):
