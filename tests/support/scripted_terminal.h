@@ -4,6 +4,7 @@
 // and a session on them.
 
 #include <deque>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,22 +31,36 @@ class ScriptedTerminal : public Terminal {
   void Present(const ScreenImage& image) override { last_ = image; }
   Key ReadKey() override;
   void Bell() override { ++bells_; }
+  // Drops the keys at the head of the script that were typed ahead.
+  void DiscardTypedAhead() override;
 
   // Appends keys to the script: a key script in the notation of
-  // key_script.h ("<home><c-end>1,5%<ret><f1>"), or one key. A script that
-  // is not in the notation throws KeyScriptError and appends nothing.
+  // key_script.h ("<home><c-end>1,5%<ret><f1>"), or one key. Each is
+  // pressed when the program has shown what came before it, so no discard
+  // drops it. A script that is not in the notation throws KeyScriptError
+  // and appends nothing.
   void Press(std::string_view script);
-  void Press(Key key) { keys_.push_back(key); }
+  void Press(Key key) { keys_.push_back({key, false}); }
+  // Appends keys typed ahead, while the program was busy: they wait to be
+  // read, and a DiscardTypedAhead() that comes before they are read drops
+  // them.
+  void TypeAhead(std::string_view script);
 
   int Bells() const { return bells_; }
   void ResetBells() { bells_ = 0; }
   size_t KeysLeft() const { return keys_.size(); }
+  int KeysDiscarded() const { return discarded_; }
   const ScreenImage& LastPresented() const { return last_; }
 
  private:
-  std::deque<Key> keys_;
+  struct ScriptKey {
+    Key key;
+    bool typed_ahead = false;
+  };
+  std::deque<ScriptKey> keys_;
   ScreenImage last_;
   int bells_ = 0;
+  int discarded_ = 0;
 };
 
 class RecordingPrinter : public Printer {
@@ -58,12 +73,17 @@ class RecordingPrinter : public Printer {
 class FakeClock : public SystemClock {
  public:
   DateTime Now() override { return now; }
-  ClockSetting Set(const DateTime& when) override;
+  // Each step on `now` as it is when the step comes; `now` then shows the
+  // moment set.
+  std::vector<ClockSetting> Set(std::span<const ClockStep> steps) override;
   DateTime now{2026, 12, 22, 14, 30, 15};
-  std::vector<DateTime> set_calls;
-  std::string refuse_with;          // non-empty: every Set fails with this reason
+  std::vector<DateTime> set_calls;  // the moment of each step, in order
+  int settings = 0;                 // how often Set was called
+  std::string refuse_with;          // non-empty: every step fails with this reason
+  // The n-th step fails with the n-th reason, unless it is empty.
+  std::vector<std::string> refuse_in_turn;
   int refuse_before_year = 0;       // a moment before this year fails, as before 1970 on Linux
-  std::string hardware_fails_with;  // non-empty: each Set leaves the hardware clock, for this
+  std::string hardware_fails_with;  // non-empty: each step leaves the hardware clock, for this
 };
 
 class RecordingLauncher : public ProgramLauncher {
