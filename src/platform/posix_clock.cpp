@@ -94,7 +94,7 @@ std::string ServiceFailure(std::string_view why) {
   }
   bool plain = !why.empty();
   for (const char c : why) plain = plain && c >= ' ' && c <= '~';
-  const std::string reason = std::string(kServicePrefix) + UpperCased(why);
+  std::string reason = std::string(kServicePrefix) + UpperCased(why);
   if (!plain || reason.size() > kLongestClockReason) return std::string(kServiceCouldNotSet);
   return reason;
 }
