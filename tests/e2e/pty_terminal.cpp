@@ -226,14 +226,8 @@ std::string DescribeModes(const termios& modes) {
 }
 
 PtyTerminal::PtyTerminal() {
-  char pattern[] = "/tmp/kmconfig-e2e-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    return;
-  }
-  top_ = fs::canonical(pattern);
-  work_ = top_ / "work";
-  bin_ = top_ / "bin";
+  work_ = top_.Path() / "work";
+  bin_ = top_.Path() / "bin";
   fs::create_directory(work_);
   fs::create_directory(bin_);
 }
@@ -249,8 +243,6 @@ PtyTerminal::~PtyTerminal() {
   }
   if (master_ >= 0) close(master_);
   if (vterm_ != nullptr) vterm_free(vterm_);
-  std::error_code ignored;
-  if (!top_.empty()) fs::remove_all(top_, ignored);
 }
 
 void PtyTerminal::WriteFile(const std::string& name, std::string_view bytes, mode_t mode) const {
@@ -315,7 +307,6 @@ std::optional<std::string> PtyTerminal::StandInValue(const std::string& key) con
                                             const std::vector<std::string>& args,
                                             const RunOptions& options) {
   if (pid_ > 0) return ::testing::AssertionFailure() << "a program was already run";
-  if (work_.empty()) return ::testing::AssertionFailure() << "no working folder";
   rows_ = options.rows;
   cols_ = options.cols;
   key_style_ = options.keys;

@@ -19,6 +19,7 @@
 
 #include "e2e/terminal_keys.h"
 #include "platform/screen_image.h"
+#include "support/temp_folder.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -126,7 +127,7 @@ class PtyTerminal {
   // then exits with `exit_code`. With `on_path` it goes into the stand-in
   // folder instead.
   void WriteStandInKm(int exit_code = 0, bool on_path = false) const;
-  std::filesystem::path StandInRecordPath() const { return top_ / "km-record"; }
+  std::filesystem::path StandInRecordPath() const { return top_.Path() / "km-record"; }
   // The stand-in's record, one "key=value" a line; empty when it never ran.
   std::string StandInRecord() const;
   // The value of the record's first line "key=...", or nullopt.
@@ -223,7 +224,8 @@ class PtyTerminal {
   milliseconds SendDueAnswers(milliseconds cap);
   friend struct ScreenHooks;
 
-  std::filesystem::path top_, work_, bin_;
+  testing::ScratchFolder top_{"e2e"};
+  std::filesystem::path work_, bin_;
   int rows_ = kScreenRows, cols_ = kScreenColumns;
   KeyStyle key_style_ = KeyStyle::kXterm;
   VTerm* vterm_ = nullptr;
