@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/terminal_keys.h"
+#include "e2e/harness/terminal_keys.h"
 #include "platform/screen_image.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "e2e/pty_terminal.h"
+#include "e2e/harness/pty_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
