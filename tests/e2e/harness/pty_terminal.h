@@ -139,6 +139,16 @@ class PtyTerminal {
   ::testing::AssertionResult Run(const std::string& program,
                                  const std::vector<std::string>& args = {},
                                  const RunOptions& options = {});
+  // Runs `body` in a child process on a new pty instead of a program, for
+  // the tests of the terminal code itself: the child has the environment and
+  // the working folder a program would have, and a pipe to tell the test
+  // what it has done (`body` writes to `report`, TakeReport reads). With
+  // `own_job` the body runs as a job of its own in the foreground, as under
+  // a shell, so that it can be stopped: its parent stays in the session and
+  // reports 'S' for every stop. The body is the test's own code, not run
+  // under setpriv.
+  ::testing::AssertionResult RunFunction(const std::function<void(int report)>& body,
+                                         const RunOptions& options = {}, bool own_job = false);
   pid_t Pid() const { return pid_; }
   bool Running() const { return pid_ > 0 && !status_; }
 
@@ -155,6 +165,12 @@ class PtyTerminal {
   // Waits until `text` shows anywhere on the screen.
   ::testing::AssertionResult WaitForScreenText(const std::string& text,
                                                milliseconds timeout = kDefaultTimeout);
+  // Waits until `text` has been written from output byte `from` on.
+  ::testing::AssertionResult WaitForOutput(std::string_view text, size_t from = 0,
+                                           milliseconds timeout = kDefaultTimeout);
+  // Waits for `count` bytes of a RunFunction body's report and takes them;
+  // what has come, after "(no report) ", when they do not come.
+  std::string TakeReport(size_t count, milliseconds timeout = kDefaultTimeout);
   // Waits until the program has ended and all its output has been read;
   // nullopt when it is still running after `timeout`.
   std::optional<ExitStatus> WaitForExit(milliseconds timeout = kDefaultTimeout);
@@ -170,6 +186,9 @@ class PtyTerminal {
   // another terminal's sequence for a key, or bytes that are no key at all.
   void SendKeys(std::string_view bytes);
   void Signal(int signal_number);
+  // Sends the signal to the terminal's foreground job, as the terminal's
+  // keys (Ctrl-C, Ctrl-Z) do.
+  void SignalForeground(int signal_number);
   // Changes the window size as a terminal window does: the pty's size, and
   // with it SIGWINCH to the program; the screen keeps what fits.
   void Resize(int rows, int cols);
@@ -213,9 +232,18 @@ class PtyTerminal {
   // the program ended: as it left them).
   const termios& StartModes() const { return start_modes_; }
   std::optional<termios> CurrentModes() const;
+  // Sets the pty's modes, as a shell does while the program is stopped.
+  void SetModes(const termios& modes);
 
  private:
+  // Opens the pty and forks; the child, on the pty in the working folder,
+  // runs `child_side`, which must not return.
+  ::testing::AssertionResult Start(const RunOptions& options,
+                                   const std::function<void()>& child_side);
+  // The environment of a run: the defaults and the options' own.
+  std::map<std::string, std::string> RunEnvironment(const RunOptions& options) const;
   void Feed(const char* bytes, size_t length);
+  void ReadReports();
   void Reap(bool block);
   // libvterm's answer to a question, as the run's options have it answered.
   void Answer(std::string_view reply);
@@ -231,6 +259,9 @@ class PtyTerminal {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
+  int report_ = -1;  // a RunFunction body's report, while it is open
+  std::string reports_;
+  bool own_job_ = false;
   pid_t pid_ = -1;
   bool output_ended_ = false;
   std::optional<ExitStatus> status_;
