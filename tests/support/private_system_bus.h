@@ -7,8 +7,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace km::testing {
 
@@ -45,7 +48,8 @@ class PrivateSystemBus {
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
-  std::filesystem::path folder_;
+  std::optional<ScratchFolder> scratch_;
+  std::filesystem::path folder_;  // empty when there is no scratch folder
   std::string address_;
   std::string failure_;
   pid_t pid_ = -1;
