@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -203,6 +205,70 @@ TEST(SettingsFileKinds, AFifoOrAFolderIsToldUnusableAndNeverBlocksOrIsReplaced) 
     EXPECT_TRUE(c.still_there(path));
     EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
   }
+}
+
+// The most a process that read a 2 GB file whole would have needed: a
+// little address space beside its own (ulimit -v, in kB).
+constexpr const char* kAddressLimit = "512000";
+
+// The peak of the process's resident memory (VmHWM), in kB; nullopt when it
+// cannot be read.
+std::optional<long> PeakMemoryKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return std::nullopt;
+}
+
+// A file of 2 GB whose first line is the signature and whose second never
+// ends (a sparse file: no disk used) is read as far as 1 MiB: kmconfig runs
+// with the defaults and says so, kmcnf refuses it, and neither needs more
+// memory than a small file does. Only a save changes the file.
+TEST(SettingsFileKinds, ATwoGigabyteFileIsCutAtTheLimitByBothPrograms) {
+  PtyTerminal terminal;
+  const fs::path path = terminal.Folder() / "KM.CNF";
+  constexpr off_t kTwoGigabytes = off_t{2} << 30;
+  terminal.WriteFile("KM.CNF", "KOVA-MAXI 2.8\r\n");
+  ASSERT_EQ(truncate(path.c_str(), kTwoGigabytes), 0);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer reserves terabytes of address space: no limit can be set,
+  // and the peak memory below is the check.
+  const std::string limit = "true";
+#else
+  const std::string limit = std::string("ulimit -v ") + kAddressLimit;
+#endif
+  const std::string limited = limit + " && exec \"$0\" \"$@\"";
+
+  terminal.WriteStandInKm();
+  ASSERT_TRUE(terminal.Run("/bin/sh", {"-c", limited, KMCONFIG_BINARY}));
+  ASSERT_TRUE(terminal.WaitForScreenText("KM.CNF TOO LARGE - " + std::to_string(SlotCount()) +
+                                         " DEFAULTS USED"));
+  ASSERT_TRUE(terminal.Running()) << terminal.ScreenDump();
+  const std::optional<long> peak = PeakMemoryKb(terminal.Pid());
+  ASSERT_TRUE(peak.has_value());
+  std::cout << "kmconfig's peak memory with a 2 GB KM.CNF: " << *peak << " kB\n";
+  EXPECT_LT(*peak, 256 * 1024) << "more memory than a settings file needs";
+  terminal.Type(" ");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  terminal.Type("c");
+  ASSERT_TRUE(terminal.WaitForText(8, 54, "Sale Cat #1"));
+  terminal.Type("<f1>");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(kTwoGigabytes)) << "changed before a save";
+
+  // kmcnf, under the same limit, agrees that this is no settings file.
+  const PipedResult got = RunWithoutTerminal(
+      "/bin/sh", {"-c", limited, KMCNF_BINARY, "get", "copies"}, terminal.Folder());
+  ASSERT_TRUE(got.finished);
+  EXPECT_EQ(got.status.code, 1) << got.err;
+  EXPECT_NE(got.err.find("KM.CNF: not a settings file"), std::string::npos) << got.err;
+  EXPECT_NE(got.err.find("do not end within 1 MiB"), std::string::npos) << got.err;
+
+  ASSERT_TRUE(SaveWithF10(terminal));
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, FactoryDefaultFile());
 }
 
 }  // namespace
