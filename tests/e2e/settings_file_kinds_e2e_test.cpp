@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "e2e/kmconfig_run.h"
 #include "e2e/pty_terminal.h"
@@ -158,6 +159,70 @@ TEST(SettingsFileKinds, ASymbolicLinkIsSavedThroughToItsTarget) {
   EXPECT_EQ(file, SavedFile());
   EXPECT_TRUE(LeftoverSaves(real).empty());
   EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
+}
+
+// A file its owner cannot read (mode 0000, the shop's own) is written over
+// by F10 and by `kmcnf defaults --force`: the new file is readable by its
+// owner again, KM included, and keeps its owner.
+TEST(SettingsFileKinds, AFileItsOwnerCouldNotReadIsReadableAfterItIsWrittenOver) {
+  // As root, the case runs as the shop's user, whom a mode of 0000 keeps out.
+  const bool as_shop = geteuid() == 0;
+  const auto run_as_owner = [&](const std::vector<std::string>& command) {
+    std::vector<std::string> args;
+    if (as_shop) {
+      args = {"--reuid=" + std::to_string(kShopUser), "--regid=" + std::to_string(kShopGroup),
+              "--clear-groups"};
+    }
+    args.insert(args.end(), command.begin(), command.end());
+    return args;
+  };
+  const struct {
+    const char* name;
+    std::function<::testing::AssertionResult(PtyTerminal&)> write_over;
+  } cases[] = {
+      {"F10",
+       [&](PtyTerminal& terminal) {
+         terminal.WriteStandInKm();
+         const auto started = terminal.Run("/usr/bin/setpriv", run_as_owner({KMCONFIG_BINARY}));
+         if (!started) return started;
+         const auto told = terminal.WaitForScreenText("CANNOT READ KM.CNF - PERMISSION DENIED");
+         if (!told) return told;
+         terminal.Type(" ");
+         const auto menu = WaitForMainMenu(terminal);
+         if (!menu) return menu;
+         terminal.Type("<f10>");
+         if (!terminal.WaitForExit().has_value()) {
+           return ::testing::AssertionFailure() << "still running\n" << terminal.ScreenDump();
+         }
+         return ::testing::AssertionSuccess();
+       }},
+      {"kmcnf defaults --force",
+       [&](PtyTerminal& terminal) {
+         const PipedResult got = RunWithoutTerminal(
+             "/usr/bin/setpriv", run_as_owner({KMCNF_BINARY, "defaults", "--force"}),
+             terminal.Folder());
+         if (got.status.code == 0) return ::testing::AssertionSuccess();
+         return ::testing::AssertionFailure() << Describe(got.status) << ": " << got.err;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal terminal;
+    const fs::path path = terminal.Folder() / "KM.CNF";
+    terminal.WriteFile("KM.CNF", OldFile(), 0000);
+    if (as_shop) {
+      ASSERT_EQ(chown(terminal.Folder().c_str(), kShopUser, kShopGroup), 0);
+      ASSERT_EQ(chown(path.c_str(), kShopUser, kShopGroup), 0);
+    }
+    ASSERT_TRUE(c.write_over(terminal));
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_uid, as_shop ? kShopUser : geteuid());
+    std::string file;
+    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    EXPECT_EQ(file, FactoryDefaultFile());
+  }
 }
 
 TEST(SettingsFileKinds, AFifoOrAFolderIsToldUnusableAndNeverBlocksOrIsReplaced) {
