@@ -55,8 +55,8 @@ bool ReadSettingsHead(FileSystem& files, const std::string& path, int line_ends,
   // One byte more than the limit tells a file that goes on from one that ends there.
   if (!files.ReadHead(path, line_ends, kLargestSettingsFile + 1, &head.bytes, &error)) return false;
   if (head.bytes.size() <= kLargestSettingsFile) return true;
-  head.bytes.resize(kLargestSettingsFile);
-  head.cut = !SettingsLinesComplete(head.bytes);
+  head.cut = !SettingsLinesComplete(std::string_view(head.bytes).substr(0, kLargestSettingsFile));
+  if (head.cut) head.bytes.resize(kLargestSettingsFile);
   return true;
 }
 

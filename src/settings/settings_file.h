@@ -23,7 +23,8 @@ inline constexpr std::string_view kSettingsFileName = "KM.CNF";
 inline constexpr std::size_t kLargestSettingsFile = std::size_t{1} << 20;  // 1 MiB
 
 // The start of a settings file, read no further than its `line_ends`-th LF
-// and never past kLargestSettingsFile bytes and one more.
+// and never past kLargestSettingsFile bytes and one more, which tells a file
+// that goes on from one that ends there.
 struct SettingsHead {
   std::string bytes;
   // The signature and slot lines do not all end within kLargestSettingsFile
