@@ -117,16 +117,23 @@ TEST(SettingsListing, GoesToTheSpoolerWholeAndRawWithNothingOnTheScreen) {
   EXPECT_EQ(saved, file);
 }
 
+// Starts kmconfig and renames sales category 1 "Bolts": an edit that is in
+// memory only, until F10.
+::testing::AssertionResult StartAndRenameTheFirstCategory(PtyTerminal& terminal) {
+  ::testing::AssertionResult done = StartKmconfig(terminal);
+  if (!done) return done;
+  terminal.Type("C");
+  if (!(done = WaitForCursor(terminal, 8, 65))) return done;
+  if (!(done = RetypeField(terminal, 8, 54, 11, "Bolts"))) return done;
+  terminal.Type("<f1>");
+  return WaitForMainMenu(terminal);
+}
+
 // The settings in memory outlive a spooler that fails.
 TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
   PtyTerminal terminal;
   const StandInSpooler spooler(terminal, 3);
-  ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.Type("C");
-  ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
-  ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Bolts"));
-  terminal.Type("<f1>");
-  ASSERT_TRUE(WaitForMainMenu(terminal));
+  ASSERT_TRUE(StartAndRenameTheFirstCategory(terminal));
 
   ASSERT_TRUE(PrintTheListing(terminal));
   ASSERT_TRUE(terminal.WaitForScreenText("NOT PRINTED - SPOOLER FAILED (STATUS 3)"));
@@ -197,12 +204,7 @@ class HangingSpooler {
 TEST(SettingsListing, ASpoolerThatNeverFinishesIsEndedAtTheTimeLimitAndTheEditsStay) {
   PtyTerminal terminal;
   const HangingSpooler spooler(terminal);
-  ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.Type("C");
-  ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
-  ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Bolts"));
-  terminal.Type("<f1>");
-  ASSERT_TRUE(WaitForMainMenu(terminal));
+  ASSERT_TRUE(StartAndRenameTheFirstCategory(terminal));
 
   ASSERT_TRUE(PrintTheListing(terminal));
   const auto printing = std::chrono::steady_clock::now();

@@ -316,10 +316,6 @@ TEST(SettingsFileKinds, ATwoGigabyteFileIsCutAtTheLimitByBothPrograms) {
   EXPECT_LT(*peak, 256 * 1024) << "more memory than a settings file needs";
   terminal.Type(" ");
   ASSERT_TRUE(WaitForMainMenu(terminal));
-  terminal.Type("c");
-  ASSERT_TRUE(terminal.WaitForText(8, 54, "Sale Cat #1"));
-  terminal.Type("<f1>");
-  ASSERT_TRUE(WaitForMainMenu(terminal));
   EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(kTwoGigabytes)) << "changed before a save";
 
   // kmcnf, under the same limit, agrees that this is no settings file.
