@@ -179,15 +179,11 @@ int ApplyAll(const Invocation& invocation, const Options& options,
   } else if (loaded.outcome == ReadOutcome::kMissing && options.create) {
     document = FactoryDocument();
     report.created = true;
-  } else if (loaded.outcome == ReadOutcome::kMissing) {
-    change.Refuse(ChangeError::kMissing,
-                  loaded.message + " (--create starts one from the factory defaults)");
-    return change.Finish();
-  } else if (loaded.outcome == ReadOutcome::kFailed) {
-    change.Refuse(ChangeError::kFailed, loaded.message);
-    return change.Finish();
   } else {
-    change.Refuse(ChangeError::kNotSettings, loaded.message);
+    const std::string hint = loaded.outcome == ReadOutcome::kMissing
+                                 ? " (--create starts one from the factory defaults)"
+                                 : "";
+    change.Refuse(ErrorOf(loaded.outcome), loaded.message + hint);
     return change.Finish();
   }
   std::vector<RefusedValue> refusals;  // none: every value passed above
