@@ -204,21 +204,20 @@ int ApplyAll(const Invocation& invocation, const Options& options,
   } else if (loaded.outcome == ReadOutcome::kMissing && options.create) {
     document = FactoryDocument();
     report.created = true;
-  } else if (loaded.outcome == ReadOutcome::kMissing) {
-    change.Refuse(ChangeError::kMissing, loaded.message,
-                  " (--create starts one from the factory defaults)");
-    return change.Finish();
-  } else if (loaded.outcome == ReadOutcome::kFailed) {
-    change.Refuse(ChangeError::kFailed, loaded.message);
-    return change.Finish();
-  } else if (options.force) {
+  } else if (ErrorOf(loaded.outcome) == ChangeError::kNotSettings && options.force) {
     // No settings file: nothing in it is kept, the values go into the
     // factory defaults.
     document = FactoryDocument();
     change.Replace("not a settings file");
   } else {
-    change.Refuse(ChangeError::kNotSettings, loaded.message,
-                  " (--force starts it afresh from the factory defaults)");
+    // The option that would have helped, for the line on standard error.
+    const ChangeError error = ErrorOf(loaded.outcome);
+    std::string hint;
+    if (error == ChangeError::kMissing) hint = " (--create starts one from the factory defaults)";
+    if (error == ChangeError::kNotSettings) {
+      hint = " (--force starts it afresh from the factory defaults)";
+    }
+    change.Refuse(error, loaded.message, hint);
     return change.Finish();
   }
   std::vector<RefusedValue> refusals;  // none: every value passed above

@@ -8,16 +8,23 @@
 #include <vector>
 
 #include "kmcnf/settings_document.h"
+#include "kmcnf/settings_files.h"
 
 namespace km {
 
-// Why a change was not made, when no value was refused.
+// Why a change was not made, when no value was refused; also why show
+// --json shows nothing, and a usage error under --json.
 enum class ChangeError {
   kHeld,         // kmconfig or another change holds the settings
   kMissing,      // no settings file, and none to be created
   kNotSettings,  // the file is no settings file
   kFailed,       // it could not be read, locked or written
+  kUsage,        // a malformed command line
 };
+
+// The error of a settings file that was not read as `outcome` says (not
+// kRead).
+ChangeError ErrorOf(ReadOutcome outcome);
 
 struct ChangeReport {
   std::string file;      // as the command line named it
@@ -36,9 +43,14 @@ struct ChangeReport {
 // The report as one JSON object, always UTF-8:
 // {"file": ..., "changed": ..., "created": ..., "replaced": ..., "dry_run": ...,
 //  "changes": {name: {"old": ..., "new": ...}}, and "refused": {name: why}
-//  or "error": {"kind": "held" | "missing" | "not-settings" | "failed",
-//  "message": ...} when there are any. The message says what is wrong, without
-//  the hint of an option that the line on standard error adds.
+//  or "error": {"kind": "held" | "missing" | "not-settings" | "failed" |
+//  "usage", "message": ...} when there are any. The message says what is
+//  wrong, without the hint of an option that the line on standard error adds.
 std::string ChangeReportJson(const ChangeReport& report);
+
+// An outcome that is nothing but an error, as one JSON object with the same
+// "error" as a change report's: {"file": ..., "error": {"kind": ...,
+// "message": ...}}, without "file" when it is empty (a usage error).
+std::string ErrorReportJson(const std::string& file, ChangeError error, const std::string& message);
 
 }  // namespace km
