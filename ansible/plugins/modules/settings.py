@@ -196,9 +196,10 @@ from ansible_collections.kova.maxi.plugins.module_utils.kmcnf import (
     FILE_OPTIONS, fail, fail_as_reported, kmcnf_command, no_report, parse_report, run_kmcnf,
     settings_file, transport_value)
 
-# kmcnf's statuses with --exit-code (2, a usage error, is none of these).
+# kmcnf's statuses with --exit-code.
 UNCHANGED = 0
 FAILED = 1
+USAGE = 2
 CHANGED = 3
 
 
@@ -281,9 +282,9 @@ def main():
     rc, out, err = run_kmcnf(module, command, json.dumps(values, ensure_ascii=False))
 
     report = parse_report(out)
-    if rc not in (UNCHANGED, FAILED, CHANGED) or report is None:
+    if rc not in (UNCHANGED, FAILED, USAGE, CHANGED) or report is None:
         no_report(module, command, rc, out, err, file)
-    if rc == FAILED:
+    if rc in (FAILED, USAGE):
         refused = report.get('refused')
         if refused:
             reasons = '; '.join('%s: %s' % item for item in refused.items())
