@@ -211,15 +211,15 @@ class KmcnfOption:
     error kind that it remedies, the failure says so in the option's words.
     """
 
-    def __init__(self, name, spec, flag, remedies=None, hint=None):
+    def __init__(self, name, declared, flag, remedies=None, hint=None):
         self.name = name
-        self.spec = spec
+        self.declared = declared  # its entry in the argument_spec
         self.flag = flag
         self.remedies = remedies
         self.hint = hint
 
     def arguments(self, value):
-        if self.spec['type'] == 'bool':
+        if self.declared['type'] == 'bool':
             return [self.flag] if value else []
         return [self.flag, str(value)]
 
@@ -254,7 +254,7 @@ def diff_of(report, file):
 def main():
     argument_spec = dict(FILE_OPTIONS, settings=dict(type='dict', required=True))
     for option in KMCNF_OPTIONS:
-        argument_spec[option.name] = option.spec
+        argument_spec[option.name] = option.declared
     module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
     params = module.params
     if params['wait'] < 0:
