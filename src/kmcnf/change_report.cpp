@@ -50,6 +50,7 @@ std::string ChangeReportJson(const ChangeReport& report) {
   object["file"] = report.file;
   object["changed"] = report.changed;
   object["created"] = report.created;
+  object["replaced"] = report.replaced;
   object["dry_run"] = report.dry_run;
   Json changes = Json::object();
   for (const ValueChange& change : report.changes) {

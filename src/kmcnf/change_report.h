@@ -30,6 +30,9 @@ struct ChangeReport {
   std::string file;      // as the command line named it
   bool changed = false;  // the file was (with dry_run: would be) written
   bool created = false;  // ... and did not exist before
+  // ... in place of a file that was no settings file, which the factory
+  // defaults (and the values given) replace whole.
+  bool replaced = false;
   bool dry_run = false;
   std::vector<ValueChange> changes;  // slot order; code page 437
   // Each refused setting as it was named, and why (UTF-8).
@@ -38,10 +41,11 @@ struct ChangeReport {
 };
 
 // The report as one JSON object, always UTF-8:
-// {"file": ..., "changed": ..., "created": ..., "dry_run": ...,
+// {"file": ..., "changed": ..., "created": ..., "replaced": ..., "dry_run": ...,
 //  "changes": {name: {"old": ..., "new": ...}}, and "refused": {name: why}
 //  or "error": {"kind": "held" | "missing" | "not-settings" | "failed" |
-//  "usage", "message": ...} when there are any.
+//  "usage", "message": ...} when there are any. The message says what is
+//  wrong, without the hint of an option that the line on standard error adds.
 std::string ChangeReportJson(const ChangeReport& report);
 
 // An outcome that is nothing but an error, as one JSON object with the same

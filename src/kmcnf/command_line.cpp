@@ -9,6 +9,7 @@
 #include "kmcnf/change_report.h"
 #include "kmcnf/reading_commands.h"
 #include "platform/control_characters.h"
+#include "settings/settings_file.h"
 #include "settings/slot_map.h"
 #include "version.h"
 
@@ -59,6 +60,13 @@ void AddChangeOptions(CLI::App& command, Options& options) {
   AddWait(command, options);
 }
 
+// Where set and import start from when the file is not a settings file.
+void AddStartOptions(CLI::App& command, Options& options) {
+  command.add_flag("--create", options.create, "Take a missing file as the factory defaults");
+  command.add_flag("--force", options.force,
+                   "Take a file that is not a settings file as the factory defaults");
+}
+
 // What each command takes beside -f and --raw, in the order its --help
 // lists them.
 void NoOptions(CLI::App& /*command*/, Options& /*options*/) {}
@@ -79,7 +87,7 @@ void SetOptions(CLI::App& set, Options& options) {
   set.add_option("changes", options.pairs, "The settings and their new values")
       ->type_name("NAME=VALUE");
   AddChangeOptions(set, options);
-  set.add_flag("--create", options.create, "Take a missing file as the factory defaults");
+  AddStartOptions(set, options);
 }
 
 void ImportOptions(CLI::App& import, Options& options) {
@@ -87,7 +95,7 @@ void ImportOptions(CLI::App& import, Options& options) {
       ->type_name("FILE.json")
       ->expected(1);
   AddChangeOptions(import, options);
-  import.add_flag("--create", options.create, "Take a missing file as the factory defaults");
+  AddStartOptions(import, options);
 }
 
 void DiffOptions(CLI::App& diff, Options& options) {
@@ -219,9 +227,10 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   app.get_formatter()->label("Positionals", "Arguments");
   app.set_version_flag("--version",
                        std::string("kmcnf ") + kProgramVersion + " (KOVA-MAXI 2.8 settings)");
-  app.add_option("-f,--file", invocation.path, "The settings file (default: KM.CNF here)")
-      ->type_name("FILE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  const CLI::Option* file =
+      app.add_option("-f,--file", invocation.path, "The settings file (default: KM.CNF here)")
+          ->type_name("FILE")
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_flag("--raw", invocation.raw, "Values as the file's code page 437 bytes, not UTF-8");
   app.require_subcommand(1);
   // -f and --raw after the command too: the commands hand them on.
@@ -249,6 +258,17 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return UsageError(invocation, ParseErrorText(e, app));
   }
 
+  // -f names the settings file, never its folder: KM.CNF in it is not
+  // guessed at.
+  if (file->count() > 0 && (invocation.path.ends_with('/') ||
+                            files.PlaceOf(invocation.path) == SettingsFiles::Place::kFolder)) {
+    const std::string& folder = invocation.path;
+    const std::string in_it =
+        folder + (folder.ends_with('/') ? "" : "/") + std::string(kSettingsFileName);
+    return UsageError(invocation, "-f " + Quoted(folder) +
+                                      " names a folder; -f names the settings file (-f " +
+                                      Quoted(in_it) + " for the one in it)");
+  }
   for (size_t i = 0; i < commands.size(); ++i) {
     if (!commands[i]->parsed()) continue;
     if (!TakeOperands(invocation, kCommandTable[i], *commands[i], options, operands)) {

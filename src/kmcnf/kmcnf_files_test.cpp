@@ -128,7 +128,9 @@ TEST(KmcnfFiles, DefaultsDecideWhetherAFileIsThereUnderTheLock) {
   kmconfig.Release();
   const KmcnfOutcome outcome = defaults.get();
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "kmcnf: KM.CNF exists; --force replaces it with the factory defaults\n");
+  EXPECT_EQ(
+      outcome.err,
+      "kmcnf: KM.CNF exists; nothing written (--force replaces it with the factory defaults)\n");
   EXPECT_EQ(folder.Read("KM.CNF"), saved);
 }
 
@@ -312,7 +314,17 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
     int status;
     std::string first_line;
   } cases[] = {
-      {{"-f", "folder.cnf", "show"}, 1, "kmcnf: folder.cnf: cannot be read: a folder, not a file"},
+      {{"-f", "folder.cnf", "show"},
+       2,
+       "kmcnf: -f 'folder.cnf' names a folder; -f names the settings file (-f "
+       "'folder.cnf/KM.CNF' for the one in it)"},
+      {{"set", "--create", "copies=2", "-f", "new/"},
+       2,
+       "kmcnf: -f 'new/' names a folder; -f names the settings file (-f 'new/KM.CNF' for the "
+       "one in it)"},
+      {{"-f", "new/KM.CNF", "defaults", "--dry-run"},
+       1,
+       "kmcnf: new/KM.CNF: no such folder 'new'; nothing written"},
       {{"diff", "nothere.cnf"}, 2, "kmcnf: nothere.cnf: no such file"},
       {{"-f", "nothere.cnf", "show"},
        1,

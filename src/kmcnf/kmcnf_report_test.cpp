@@ -29,11 +29,8 @@ using testing::TempFolder;
 // The report's fields that every case has, and what a case adds.
 json Report(bool changed, bool created, bool dry_run, const json& changes,
             const json& more = json::object()) {
-  json report = {{"file", "KM.CNF"},
-                 {"changed", changed},
-                 {"created", created},
-                 {"dry_run", dry_run},
-                 {"changes", changes}};
+  json report = {{"file", "KM.CNF"},  {"changed", changed}, {"created", created},
+                 {"replaced", false}, {"dry_run", dry_run}, {"changes", changes}};
   report.update(more);
   return report;
 }
@@ -90,7 +87,7 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
        {"set", "--json", "copies=2"},
        "",
        1,
-       Failed("missing", "KM.CNF: no such file (--create starts one from the factory defaults)")},
+       Failed("missing", "KM.CNF: no such file")},
       {"no settings file",
        "KOVA-MAXI 2.7\r\n",
        {"import", "--json", "-"},
@@ -99,24 +96,34 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
        Failed("not-settings",
               "KM.CNF: not a settings file: its first line is not \"KOVA-MAXI 2.8\"; left as "
               "it is")},
+      {"no settings file, started afresh",
+       "KOVA-MAXI 2.7\r\n",
+       {"import", "--force", "--json", "-"},
+       R"({"copies": 2})",
+       0,
+       Report(true, false, false, {{"copies", {{"old", "1"}, {"new", "2"}}}},
+              {{"replaced", true}})},
+      {"no settings file, to be replaced by the factory defaults",
+       "garbage",
+       {"defaults", "--force", "--dry-run", "--json"},
+       "",
+       0,
+       Report(true, false, true, json::object(), {{"replaced", true}})},
       {"held by kmconfig",
        DefaultsWith(),
        {"defaults", "--force", "--json"},
        "",
        1,
-       Failed("held",
-              "KM.CNF: kmconfig is editing these settings; nothing written (--wait SECONDS "
-              "waits for it)"),
+       Failed("held", "KM.CNF: kmconfig is editing these settings; nothing written"),
        true},
-      {"no folder to lock",
+      {"no folder, and none made",
        std::nullopt,
        {"-f", "nofolder/KM.CNF", "set", "--create", "--json", "copies=2"},
        "",
        1,
        [] {
-         json report = Failed("failed",
-                              "nofolder/KM.CNF: cannot lock the settings: no such file or "
-                              "directory; nothing written");
+         json report =
+             Failed("failed", "nofolder/KM.CNF: no such folder 'nofolder'; nothing written");
          report["file"] = "nofolder/KM.CNF";
          return report;
        }()},
@@ -189,8 +196,7 @@ TEST(KmcnfReport, EveryOutcomeUnderJsonIsOneJsonObject) {
       {"show on a missing file",
        {"-f", "missing.cnf", "show", "--json"},
        1,
-       file_error("missing.cnf", "missing",
-                  "missing.cnf: no such file (kmcnf defaults writes one)")},
+       file_error("missing.cnf", "missing", "missing.cnf: no such file")},
       {"show on a file of another version",
        {"-f", "old.cnf", "show", "--json"},
        1,
@@ -199,8 +205,10 @@ TEST(KmcnfReport, EveryOutcomeUnderJsonIsOneJsonObject) {
                   "as it is")},
       {"show on a folder",
        {"-f", "folder.cnf", "show", "--json"},
-       1,
-       file_error("folder.cnf", "failed", "folder.cnf: cannot be read: a folder, not a file")},
+       2,
+       error("usage",
+             "-f 'folder.cnf' names a folder; -f names the settings file (-f "
+             "'folder.cnf/KM.CNF' for the one in it)")},
   };
   TempFolder folder;
   folder.Write("KM.CNF", DefaultsWith());
@@ -214,8 +222,10 @@ TEST(KmcnfReport, EveryOutcomeUnderJsonIsOneJsonObject) {
     ASSERT_FALSE(report.is_discarded()) << outcome.out;
     EXPECT_EQ(report, c.report) << report.dump(2);
     EXPECT_TRUE(outcome.out.starts_with("{") && outcome.out.ends_with("}\n")) << outcome.out;
-    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')),
-              "kmcnf: " + c.report["error"]["message"].get<std::string>());
+    // Standard error says the same, and may add the hint of an option.
+    EXPECT_TRUE(
+        outcome.err.starts_with("kmcnf: " + c.report["error"]["message"].get<std::string>()))
+        << outcome.err;
   }
   // The same "error" as set's on the same file.
   const json set = json::parse(Kmcnf({"-f", "old.cnf", "set", "--json", "copies=2"}).out);
@@ -328,7 +338,12 @@ TEST(KmcnfReport, DefaultsRewriteOnlyWhatDiffersAndReportIt) {
        0,
        "",
        true},
-      {"not a settings file", "garbage", {"defaults", "--force"}, 0, "", true},
+      {"not a settings file: said so",
+       "garbage",
+       {"defaults", "--force"},
+       0,
+       "KM.CNF: not a settings file; replaced by the factory defaults\n",
+       true},
       {"a dry run writes nothing",
        DefaultsWith({{slot::kCopies, "2"}}),
        {"defaults", "--force", "--dry-run"},

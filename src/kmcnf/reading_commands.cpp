@@ -20,13 +20,14 @@ namespace {
 constexpr std::string_view kMakeOne = " (kmcnf defaults writes one)";
 
 // Reads a settings file that must be there and signed, telling why not: on
-// standard error, and under --json as the report on standard output too.
+// standard error, and under --json as the report on standard output too,
+// whose message, as a change's, goes without the hint.
 bool ReadSigned(const Invocation& invocation, const std::string& path, SettingsDocument& document,
                 std::string_view missing_hint) {
   LoadedSettings loaded = LoadSettings(invocation, path);
   if (loaded.outcome != ReadOutcome::kRead) {
-    if (loaded.outcome == ReadOutcome::kMissing) loaded.message += missing_hint;
-    invocation.ToStderr(loaded.message);
+    invocation.ToStderr(loaded.message +
+                        std::string(loaded.outcome == ReadOutcome::kMissing ? missing_hint : ""));
     if (invocation.json) {
       invocation.out << ErrorReportJson(path, ErrorOf(loaded.outcome), loaded.message) << '\n';
     }

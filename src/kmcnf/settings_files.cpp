@@ -72,6 +72,30 @@ SettingsFiles::Writing SettingsFiles::Replace(const std::string& path, const std
   return error.in_place ? Writing::kNotConfirmed : Writing::kNotWritten;
 }
 
+SettingsFiles::Place SettingsFiles::PlaceOf(const std::string& path) {
+  FileInfo info;
+  FileError error;
+  if (files_.Lookup(path, /*follow_links=*/true, &info, &error)) {
+    return info.kind == FileKind::kDirectory ? Place::kFolder : Place::kFileOrNothing;
+  }
+  if (error.kind != FileErrorKind::kMissing && error.kind != FileErrorKind::kPathNotFound) {
+    return Place::kFileOrNothing;
+  }
+  const std::string folder = FolderOf(path);
+  if (!files_.Lookup(folder, /*follow_links=*/true, &info, &error)) {
+    return error.kind == FileErrorKind::kMissing || error.kind == FileErrorKind::kPathNotFound
+               ? Place::kNoFolder
+               : Place::kFileOrNothing;
+  }
+  return info.kind == FileKind::kDirectory ? Place::kFileOrNothing : Place::kNoFolder;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 void SettingsFiles::RemoveLeftovers(const std::string& path) { files_.RemoveLeftovers(path); }
 
 SettingsLock::Result SettingsFiles::Lock(const std::string& path, SettingsLock::Waits waits,

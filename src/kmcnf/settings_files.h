@@ -26,6 +26,9 @@ enum class ReadOutcome {
   kFailed,       // it cannot be read, or is no regular file
 };
 
+// The folder that `path` names a file in: "." for a bare name.
+std::string FolderOf(const std::string& path);
+
 class SettingsFiles {
  public:
   SettingsFiles(FileSystem& files, SettingsLock& lock) : files_(files), lock_(lock) {}
@@ -53,6 +56,14 @@ class SettingsFiles {
   // Removes what a change of the file cut short left behind. Only while the
   // lock is held, so that no change under way loses its temporary file.
   void RemoveLeftovers(const std::string& path);
+
+  // What the name of a settings file stands for before it is read.
+  enum class Place {
+    kFileOrNothing,  // a file, or nothing yet, in a folder that is there (or that cannot be told)
+    kFolder,         // a folder bears the name itself
+    kNoFolder,       // the folder it names is not there, or is no folder
+  };
+  Place PlaceOf(const std::string& path);
 
   // Takes the settings lock for the file, waiting up to `waits`; it is held
   // until the lock is let go, at the latest when the process ends.
