@@ -59,6 +59,10 @@ class Console {
   // for a key is seen before a key typed ahead takes it away.
   Key ReadKeyAfterShowing();
 
+  // Drops the keys typed and not yet read: the next ReadKey() takes a key
+  // pressed after this.
+  void DiscardTypedAhead() { terminal_.DiscardTypedAhead(); }
+
   // The keyboard's insert flag: false (overwrite) at power-on, kept for the
   // whole run.
   bool InsertMode() const { return insert_mode_; }

@@ -77,6 +77,13 @@ Key CursesTerminal::ReadKey() {
 bool CursesTerminal::KeysWaiting() { return input_ && input_->KeysWaiting(); }
 
 void CursesTerminal::Bell() { display_.Bell(); }
+
+void CursesTerminal::DiscardTypedAhead() {
+  if (!input_) return;
+  input_->DiscardTypedAhead();
+  TakeReports();
+}
+
 void CursesTerminal::Release() { display_.Release(); }
 void CursesTerminal::Resume() { display_.Resume(); }
 

@@ -29,6 +29,7 @@ class CursesTerminal : public Terminal {
   Key ReadKey() override;
   bool KeysWaiting() override;
   void Bell() override;
+  void DiscardTypedAhead() override;
   void Release() override;
   void Resume() override;
 

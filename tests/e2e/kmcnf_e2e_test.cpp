@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
-#include "e2e/screen_steps.h"
-#include "e2e/strace_run.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
+#include "e2e/harness/screen_steps.h"
+#include "e2e/harness/strace_run.h"
 
 namespace km::e2e {
 namespace {
@@ -99,7 +99,9 @@ TEST(KmcnfBesideKmconfig, DefaultsWaitingForKmconfigLeaveItsSaveAlone) {
   EXPECT_EQ(WaitForFile(terminal, "later.status"), "1\n");
   std::string out;
   ASSERT_TRUE(terminal.ReadFile("later.out", &out));
-  EXPECT_EQ(out, "kmcnf: KM.CNF exists; --force replaces it with the factory defaults\n");
+  EXPECT_EQ(
+      out,
+      "kmcnf: KM.CNF exists; nothing written (--force replaces it with the factory defaults)\n");
   std::string file;
   ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Shop One"}}));

@@ -7,7 +7,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
 
 namespace km::testing {
 
@@ -17,10 +21,19 @@ inline constexpr const char* kDbusDaemon = "/usr/bin/dbus-daemon";
 // would otherwise look for the machine's system bus.
 inline constexpr const char* kNoSystemBus = "unix:path=/nonexistent";
 
+// A service the bus starts itself when a call for its name comes, as the
+// system's bus does from /usr/share/dbus-1/system-services.
+struct ActivatableService {
+  std::string name;  // "org.freedesktop.timedate1"
+  std::string exec;  // its Exec line: Debian's timedated's is "/bin/false"
+};
+
 class PrivateSystemBus {
  public:
-  // Starts the bus and waits until it listens.
-  PrivateSystemBus();
+  // Starts the bus and waits until it listens. Without `activatable`
+  // nothing is ever started on demand: a name nobody owns is ServiceUnknown,
+  // as on a machine without that service.
+  explicit PrivateSystemBus(const std::vector<ActivatableService>& activatable = {});
   // Ends the bus and removes its folder.
   ~PrivateSystemBus();
   PrivateSystemBus(const PrivateSystemBus&) = delete;
@@ -35,7 +48,8 @@ class PrivateSystemBus {
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
-  std::filesystem::path folder_;
+  std::optional<ScratchFolder> scratch_;
+  std::filesystem::path folder_;  // empty when there is no scratch folder
   std::string address_;
   std::string failure_;
   pid_t pid_ = -1;
