@@ -240,7 +240,7 @@ bool TerminfoDisplay::Start(std::string* error) {
   (void)s.ReadSize();
 
   // The keypad's application mode, in which terminfo's key strings hold,
-  // and the Alt mode go out with the first frame.
+  // and the Alt mode go out with the questions, or else the first frame.
   s.taking = s.ResumeBytes();
   s.released = false;
   s.UpdateHandover();
@@ -256,7 +256,9 @@ bool TerminfoDisplay::AskQuestions() {
   const TerminfoEntry& entry = *s.entry;
   const bool repeat = entry.Has("rep") && entry.Has("u7") && entry.Has("cr") && entry.Has("el");
   if (!repeat && !s.CanSetCursorStyle()) return false;
-  std::string questions(kSynchronizedOutputQuestion);
+  // Taking the terminal goes out first, in the same write.
+  std::string questions = std::exchange(s.taking, {});
+  questions += kSynchronizedOutputQuestion;
   if (repeat) {
     const std::string cr = entry.Bytes("cr");
     const std::string position = entry.Bytes("u7");

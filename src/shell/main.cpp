@@ -6,7 +6,7 @@
 
 #include "console/session.h"
 #include "platform/control_characters.h"
-#include "platform/curses_terminal.h"
+#include "platform/tty_terminal.h"
 #include "platform/exec_launcher.h"
 #include "platform/folder_lock.h"
 #include "platform/hardware_clock.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   }
   km::UseTheEnvironmentsLocale();
 
-  km::CursesTerminal terminal;
+  km::TtyTerminal terminal;
   std::string error;
   if (!terminal.Start(&error)) {
     (void)std::fprintf(stderr, "kmconfig: %s\n", km::EscapeControlCharacters(error).c_str());

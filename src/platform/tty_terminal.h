@@ -13,7 +13,7 @@
 
 namespace km {
 
-class CursesTerminal : public Terminal {
+class TtyTerminal : public Terminal {
  public:
   // Takes over the terminal: raw keys, no echo, no alternate screen, handlers
   // that give the terminal back on fatal signals and on stop; asks the

@@ -1,4 +1,4 @@
-#include "platform/curses_terminal.h"
+#include "platform/tty_terminal.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -19,7 +19,7 @@ constexpr int kAnswerWaitMilliseconds = 100;
 
 }  // namespace
 
-bool CursesTerminal::Start(std::string* error) {
+bool TtyTerminal::Start(std::string* error) {
   if (display_.Started()) return true;
   if (!StandardStreamsAreTerminals()) {
     if (error) *error = "standard input and output must be a terminal";
@@ -38,7 +38,7 @@ bool CursesTerminal::Start(std::string* error) {
   return true;
 }
 
-void CursesTerminal::TakeReports() {
+void TtyTerminal::TakeReports() {
   if (const std::optional<int> style = input_->TakeReportedCursorStyle()) {
     display_.SetReportedCursorStyle(*style);
   }
@@ -47,9 +47,9 @@ void CursesTerminal::TakeReports() {
   if (!columns.empty()) display_.TakeReportedColumns(columns);
 }
 
-void CursesTerminal::Present(const ScreenImage& image) { display_.Present(image); }
+void TtyTerminal::Present(const ScreenImage& image) { display_.Present(image); }
 
-Key CursesTerminal::ReadKey() {
+Key TtyTerminal::ReadKey() {
   if (!input_) return kEscKey;
   if (display_.Released()) display_.Resume();
   for (;;) {
@@ -74,17 +74,17 @@ Key CursesTerminal::ReadKey() {
   }
 }
 
-bool CursesTerminal::KeysWaiting() { return input_ && input_->KeysWaiting(); }
+bool TtyTerminal::KeysWaiting() { return input_ && input_->KeysWaiting(); }
 
-void CursesTerminal::Bell() { display_.Bell(); }
+void TtyTerminal::Bell() { display_.Bell(); }
 
-void CursesTerminal::DiscardTypedAhead() {
+void TtyTerminal::DiscardTypedAhead() {
   if (!input_) return;
   input_->DiscardTypedAhead();
   TakeReports();
 }
 
-void CursesTerminal::Release() { display_.Release(); }
-void CursesTerminal::Resume() { display_.Resume(); }
+void TtyTerminal::Release() { display_.Release(); }
+void TtyTerminal::Resume() { display_.Resume(); }
 
 }  // namespace km
