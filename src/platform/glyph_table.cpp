@@ -10,7 +10,7 @@ namespace km {
 
 namespace {
 
-// What curses shows for a line-drawing character the terminal lacks: its
+// What curses too shows for a line-drawing character the terminal lacks: its
 // ASCII stand-in, by the VT100 letter that names the character.
 char LineDrawingStandIn(char letter) {
   switch (letter) {
