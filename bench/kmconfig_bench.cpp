@@ -33,6 +33,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,18 +92,26 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
+// The number that `text` begins with, blanks before it skipped; -1 for none.
+long long LeadingNumber(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+  long long number = -1;
+  (void)std::from_chars(text.data(), text.data() + text.size(), number);
+  return number;
+}
+
 // A number behind `key` in a /proc file of lines "key value".
 long long ProcValue(pid_t pid, const char* file, std::string_view key) {
   std::istringstream lines(ReadText("/proc/" + std::to_string(pid) + "/" + file));
   for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with(key)) return std::atoll(line.c_str() + key.size());
+    if (line.starts_with(key)) return LeadingNumber(std::string_view(line).substr(key.size()));
   }
   return -1;
 }
 
 // Nanoseconds the process has spent on a processor.
 long long CpuNanoseconds(pid_t pid) {
-  return std::atoll(ReadText("/proc/" + std::to_string(pid) + "/schedstat").c_str());
+  return LeadingNumber(ReadText("/proc/" + std::to_string(pid) + "/schedstat"));
 }
 
 struct Writes {
@@ -118,6 +127,7 @@ long long ResidentKib(pid_t pid) { return ProcValue(pid, "status", "VmRSS:"); }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
   for (std::string& s : strings) pointers.push_back(s.data());
   pointers.push_back(nullptr);
   return pointers;
@@ -438,7 +448,7 @@ bool ReadOptions(int argc, char** argv, Options* options) {
     if (const auto path = paths.find(name); path != paths.end()) {
       *path->second = argv[i + 1];
     } else if (const auto number = numbers.find(name); number != numbers.end()) {
-      *number->second = std::max(1, std::atoi(argv[i + 1]));
+      *number->second = static_cast<int>(std::max(1LL, LeadingNumber(argv[i + 1])));
     } else {
       return false;
     }

@@ -166,7 +166,7 @@ TEST_F(FrameEncoderTest, EveryFrameLeavesTheTerminalShowingThePage) {
     ASSERT_NE(encoding.entry, nullptr);
     encoding.encoder->UseRepeat(c.repeat_one_byte, c.repeat_several_bytes);
     EmulatedTerminal terminal;
-    std::mt19937 random(27);
+    std::mt19937 random(27);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same pages every run
     ScreenImage page = RandomPage(random);
     for (int frame = 0; frame < 60; ++frame) {
       SCOPED_TRACE(frame);

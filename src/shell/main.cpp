@@ -6,7 +6,6 @@
 
 #include "console/session.h"
 #include "platform/control_characters.h"
-#include "platform/tty_terminal.h"
 #include "platform/exec_launcher.h"
 #include "platform/folder_lock.h"
 #include "platform/hardware_clock.h"
@@ -15,6 +14,7 @@
 #include "platform/process_environment.h"
 #include "platform/spooler_printer.h"
 #include "platform/timedated_client.h"
+#include "platform/tty_terminal.h"
 #include "shell/start_up.h"
 #include "version.h"
 
