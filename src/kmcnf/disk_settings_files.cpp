@@ -15,6 +15,9 @@ std::string Reason(const FileError& error) {
     case FileRefusal::kLinkNotTrusted:
       return "a symbolic link of another user, not followed: it belongs neither to you nor to "
              "the owner of the file it leads to";
+    case FileRefusal::kPathNotTrusted:
+      return "a folder or link on its path belongs to another user than the folder it is in, "
+             "which is not root's: not followed";
     case FileRefusal::kNone: break;
   }
   if (error.kind == FileErrorKind::kNotAFile) {

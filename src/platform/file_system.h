@@ -24,17 +24,22 @@ struct FileInfo {
   unsigned permissions = 0;  // the mode's permission bits, 07777 at most
 };
 
-// What a Replace would not do although every call it made could have been
-// made: each would hand the writer's rights to someone else's ends.
+// What a call would not do although every system call it made could have
+// been made: each would hand the user's rights to someone else's ends.
 enum class FileRefusal {
   kNone,
   // Neither the old file's owner nor its group could be given to the new
   // one: the file would be taken away from those who read it (EPERM).
   kOwnerNotKept,
-  // A symbolic link on the way belongs neither to the writer nor to the
-  // owner of the file it leads to: someone else chose where the writer's
-  // bytes go (EACCES, as the kernel's protected symbolic links answer).
+  // A symbolic link at the file's name belongs neither to the user nor to
+  // the owner of the file it leads to: someone else chose where the user's
+  // bytes go, or which file they read (EACCES, as the kernel's protected
+  // symbolic links answer).
   kLinkNotTrusted,
+  // A folder or link on the way to the file's folder belongs to another
+  // owner than the folder it was met in, which is not root's: one user would
+  // lead another's path, or root's, into someone else's files (EACCES).
+  kPathNotTrusted,
 };
 
 // What a failed call met, for its callers to decide on. The error number

@@ -52,7 +52,10 @@ void CreateWithDefaults(FileSystem& files, const std::string& path, SettingsTabl
 std::string ReasonFor(const FileError& error, const std::string& path) {
   switch (error.refusal) {
     case FileRefusal::kOwnerNotKept: return "OWNER CANNOT BE KEPT";
-    case FileRefusal::kLinkNotTrusted: return "LINK NOT FOLLOWED";
+    // The settings file's path is a name in the current folder: a step
+    // refused on the way can only be on a link's way.
+    case FileRefusal::kLinkNotTrusted:
+    case FileRefusal::kPathNotTrusted: return "LINK NOT FOLLOWED";
     case FileRefusal::kNone: break;
   }
   switch (error.kind) {
