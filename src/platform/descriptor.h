@@ -26,6 +26,8 @@ class Descriptor {
 
   int Get() const { return fd_; }
   bool Valid() const { return fd_ >= 0; }
+  // Gives the descriptor up to the caller, who closes it.
+  int Release() { return std::exchange(fd_, -1); }
   // Closes it now; errno is kept, so that a failure before stays the one told.
   void Reset() {
     if (fd_ < 0) return;

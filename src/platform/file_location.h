@@ -15,13 +15,13 @@
 namespace km {
 
 struct FileLocation {
-  int folder = AT_FDCWD;    // its descriptor: from OpenFolders, or `link_folder`'s
-  Descriptor link_folder;   // the folder a link led to, open for this call
-  std::string name;         // the name in `folder`; "." when the path names a folder
+  int folder = AT_FDCWD;   // its descriptor: from OpenFolders, or `link_folder`'s
+  Descriptor link_folder;  // the folder a link led to, open for this call
+  std::string name;        // the name in `folder`; "." when the path names a folder
   // Something bears the name: a file (a link itself only when links are not
   // followed). A link to nothing is not found.
   bool found = false;
-  struct stat info {};  // found: what bears it
+  struct stat info {};        // found: what bears it
   bool through_link = false;  // a link at the path's name was followed here
   // A link of /proc (a process's open file, /dev/stdin), which leads to no
   // name: it is opened as the kernel gives it, not walked.

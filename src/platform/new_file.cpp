@@ -1,11 +1,13 @@
 #include "platform/new_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 namespace km {
 
@@ -26,6 +28,26 @@ int CreateUniqueFile(int folder, const std::string& prefix, std::string* name) {
   }
   errno = EEXIST;
   return -1;
+}
+
+void RemoveFilesNamed(int folder, const std::string& prefix) {
+  // The folder's own descriptor may serve only for finding names (O_PATH).
+  const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* entries = fdopendir(fd);
+  if (entries == nullptr) {
+    close(fd);
+    return;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix)) continue;
+    struct stat info {};
+    if (fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+      unlinkat(folder, entry->d_name, 0);
+    }
+  }
+  closedir(entries);
 }
 
 mode_t NewFileMode() {

@@ -1,8 +1,9 @@
 #pragma once
 // Making a file in a folder open as a descriptor: a fresh name beside the
 // others (there is no mkstempat), the mode a new file gets, and the owner and
-// group it is to have. A save's temporary file and the settings lock's file
-// are both made so.
+// group it is to have; and removing what such a file left when its maker was
+// cut short. A save's temporary file and the settings lock's file are both
+// made so.
 
 #include <sys/types.h>
 
@@ -14,6 +15,10 @@ namespace km {
 // writing, only for its owner (0600), as mkstemp does; leaves its name in
 // `name`. -1 with errno set when it cannot.
 int CreateUniqueFile(int folder, const std::string& prefix, std::string* name);
+
+// Removes from `folder` the regular files whose names begin with `prefix`
+// (nothing when the folder cannot be listed).
+void RemoveFilesNamed(int folder, const std::string& prefix);
 
 // The permission bits a new file gets under the process's umask (0644 less it).
 mode_t NewFileMode();

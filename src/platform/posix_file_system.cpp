@@ -1,6 +1,5 @@
 #include "platform/posix_file_system.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,26 +95,6 @@ bool ReadFrom(const FileLocation& location, int open_flags, bool regular_only, l
   }
   close(fd);
   return true;
-}
-
-// Removes from `folder` the regular files whose names begin with `prefix`.
-void RemoveTemporariesIn(int folder, const std::string& prefix) {
-  const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* entries = fdopendir(fd);
-  if (entries == nullptr) {
-    close(fd);
-    return;
-  }
-  while (const dirent* entry = readdir(entries)) {
-    const std::string_view name = entry->d_name;
-    if (!name.starts_with(prefix)) continue;
-    struct stat info {};
-    if (fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
-      unlinkat(folder, entry->d_name, 0);
-    }
-  }
-  closedir(entries);
 }
 
 }  // namespace
@@ -236,12 +215,11 @@ void PosixFileSystem::RemoveLeftovers(const std::string& path) {
   const std::string prefix = TemporaryPrefix(path);
   FileLocation own;
   if (!LocateFile(*folders_, path, /*follow_links=*/false, &own, nullptr)) return;
-  RemoveTemporariesIn(own.folder, prefix);
+  RemoveFilesNamed(own.folder, prefix);
   // Beside a link's target only where a save would follow the link.
   FileLocation target;
-  if (LocateFile(*folders_, path, /*follow_links=*/true, &target, nullptr) &&
-      target.through_link) {
-    RemoveTemporariesIn(target.folder, prefix);
+  if (LocateFile(*folders_, path, /*follow_links=*/true, &target, nullptr) && target.through_link) {
+    RemoveFilesNamed(target.folder, prefix);
   }
 }
 

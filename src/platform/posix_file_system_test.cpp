@@ -580,7 +580,6 @@ TEST_F(PosixFileSystemTest, ReplaceWorksOnAFileInAnotherFolder) {
   EXPECT_TRUE(LeftoverSaves(".", "other.cnf").empty());
 }
 
-
 // Root working on a path through a shop's folder takes no step, into a
 // folder or through a link, from a user's to someone else's: neither to
 // another tenant's folder nor to one of root's. Reads and writes alike, and
@@ -614,8 +613,8 @@ TEST_F(PosixFileSystemTest, NoStepFromAUsersFolderOrLinkLeadsIntoAnothersOrRoots
       {"a shop's link to a folder of root's",
        [&] { make_link((top / "etc").string(), "home/shop/kova", shop); }, "home/shop/kova/KM.CNF",
        false},
-      {"another tenant's folder inside the shop's",
-       [&] { make_folder("home/shop/kova", tenant); }, "home/shop/kova/KM.CNF", false},
+      {"another tenant's folder inside the shop's", [&] { make_folder("home/shop/kova", tenant); },
+       "home/shop/kova/KM.CNF", false},
       {"up from the shop's folder into root's", [&] { make_folder("home/shop/kova", shop); },
        "home/shop/kova/../../../etc/KM.CNF", false},
       {"a shop's link to its own folder",
