@@ -75,7 +75,9 @@ bool FindPlace(OpenFolders& folders, const std::string& path, LockPlace* place,
   }
   const struct stat& settings = place->settings.info;
   const bool found_file = place->settings.found && S_ISREG(settings.st_mode);
-  if (place->settings.found && S_ISDIR(settings.st_mode)) {
+  // A path that names a folder ("kova/") names no file to lock. Anything
+  // else that bears the name is the read's or the write's to refuse.
+  if (place->settings.name == "." || place->settings.name == "..") {
     if (error) *error = ErrorText(EISDIR);
     return false;
   }
