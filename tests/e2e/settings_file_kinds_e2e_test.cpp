@@ -88,7 +88,12 @@ TEST(SettingsFileKinds, RootKeepsTheShopsOwnerAtASaveAndAtTheFirstStart) {
     const auto [user, group, mode] = owner_of(terminal.Folder() / "KM.CNF");
     EXPECT_EQ(user, kShopUser);
     EXPECT_EQ(group, kShopGroup);
-    ASSERT_TRUE(SaveWithF10(terminal));
+    // Saved; KM is not started by root from the shop's folder.
+    terminal.Type("<f10>");
+    ASSERT_TRUE(terminal.WaitForScreenText("CANNOT START KM - OTHERS CAN CHANGE IT"));
+    std::string file;
+    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    EXPECT_EQ(file, FactoryDefaultFile());
     EXPECT_EQ(std::get<0>(owner_of(terminal.Folder() / "KM.CNF")), kShopUser);
   }
 }
