@@ -1,12 +1,12 @@
 #include "platform/timedated_client.h"
 
-#include <systemd/sd-bus.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <utility>
+
+#include "platform/sd_bus_functions.h"
 
 namespace km {
 
@@ -17,12 +17,14 @@ constexpr const char* kObject = "/org/freedesktop/timedate1";
 constexpr const char* kInterface = "org.freedesktop.timedate1";
 
 struct BusClose {
-  void operator()(sd_bus* bus) const { sd_bus_close_unref(bus); }  // nothing left to send
+  const SdBusFunctions* sd = nullptr;  // set whenever there is something to close
+  void operator()(sd_bus* bus) const { sd->close_unref(bus); }  // nothing left to send
 };
 using Bus = std::unique_ptr<sd_bus, BusClose>;
 
 struct ErrorFree {
-  void operator()(sd_bus_error* error) const { sd_bus_error_free(error); }
+  const SdBusFunctions* sd = nullptr;
+  void operator()(sd_bus_error* error) const { sd->error_free(error); }
 };
 
 // Where sd_bus_open_system would connect.
@@ -35,26 +37,26 @@ std::string SystemBusAddress() {
 // or null. The greeting is waited for here: sd-bus would give the
 // authentication alone its own 90 seconds, and a bus daemon that accepts
 // but never answers would hold the confirmation screen that long.
-Bus Connect(const std::string& address, std::chrono::microseconds limit) {
+Bus Connect(const SdBusFunctions& sd, const std::string& address, std::chrono::microseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   sd_bus* raw = nullptr;
-  if (sd_bus_new(&raw) < 0) return nullptr;
-  Bus bus(raw);
+  if (sd.bus_new(&raw) < 0) return nullptr;
+  Bus bus(raw, BusClose{&sd});
   const std::string where = address.empty() ? SystemBusAddress() : address;
-  if (sd_bus_set_address(raw, where.c_str()) < 0 || sd_bus_set_bus_client(raw, 1) < 0 ||
-      sd_bus_set_method_call_timeout(raw, static_cast<std::uint64_t>(limit.count())) < 0 ||
-      sd_bus_start(raw) < 0) {
+  if (sd.set_address(raw, where.c_str()) < 0 || sd.set_bus_client(raw, 1) < 0 ||
+      sd.set_method_call_timeout(raw, static_cast<std::uint64_t>(limit.count())) < 0 ||
+      sd.start(raw) < 0) {
     return nullptr;
   }
-  while (sd_bus_is_ready(raw) <= 0) {
-    if (sd_bus_is_open(raw) <= 0) return nullptr;
-    const int processed = sd_bus_process(raw, nullptr);
+  while (sd.is_ready(raw) <= 0) {
+    if (sd.is_open(raw) <= 0) return nullptr;
+    const int processed = sd.process(raw, nullptr);
     if (processed < 0) return nullptr;
     if (processed > 0) continue;
     const auto left = deadline - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) return nullptr;
     const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(left).count() + 1;
-    if (sd_bus_wait(raw, static_cast<std::uint64_t>(wait)) < 0) return nullptr;
+    if (sd.wait(raw, static_cast<std::uint64_t>(wait)) < 0) return nullptr;
   }
   return bus;
 }
@@ -83,21 +85,25 @@ constexpr Verdict kVerdicts[] = {
 
 }  // namespace
 
-TimedatedClient::TimedatedClient(std::string address, std::chrono::milliseconds timeout)
-    : address_(std::move(address)), timeout_(timeout) {}
+TimedatedClient::TimedatedClient(std::string address, std::chrono::milliseconds timeout,
+                                 const SdBusFunctions* (*functions)())
+    : address_(std::move(address)), timeout_(timeout), functions_(functions) {}
 
 TimeServiceAnswer TimedatedClient::SetTime(std::int64_t microseconds) {
-  const Bus bus = Connect(address_, timeout_);
+  // Loaded only now, the first time the clock is set.
+  const SdBusFunctions* const sd = functions_();
+  if (sd == nullptr) return TimeServiceAnswer::kNotThere;
+  const Bus bus = Connect(*sd, address_, timeout_);
   if (!bus) return TimeServiceAnswer::kNotThere;
   sd_bus_error error{};  // SD_BUS_ERROR_NULL, a compound literal C++ does not have
-  const std::unique_ptr<sd_bus_error, ErrorFree> free_error(&error);
+  const std::unique_ptr<sd_bus_error, ErrorFree> free_error(&error, ErrorFree{sd});
   // Absolute, not relative to the clock's time; never a password prompt.
-  if (sd_bus_call_method(bus.get(), kService, kObject, kInterface, "SetTime", &error, nullptr,
-                         "xbb", microseconds, 0, 0) >= 0) {
+  if (sd->call_method(bus.get(), kService, kObject, kInterface, "SetTime", &error, nullptr, "xbb",
+                      microseconds, 0, 0) >= 0) {
     return TimeServiceAnswer::kDone;
   }
   for (const Verdict& verdict : kVerdicts) {
-    if (sd_bus_error_has_name(&error, verdict.error_name)) return verdict.answer;
+    if (sd->error_has_name(&error, verdict.error_name)) return verdict.answer;
   }
   return TimeServiceAnswer::kFailed;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sd_bus_functions.h"
 #include "support/private_system_bus.h"
 #include "support/temp_folder.h"
 #include "support/timedated_mock.h"
@@ -88,6 +89,23 @@ TEST(TimedatedClient, NoBusOrNoServiceOnItIsNotThere) {
                             TimedatedClient::kCallTimeout)
                 .SetTime(kChristmas2030),
             TimeServiceAnswer::kNotThere);
+}
+
+// Without a usable libsystemd there is no sd-bus, so no service, even with
+// timedated on the bus; the programs load the real one at the first call.
+TEST(TimedatedClient, WithoutLibsystemdThereIsNoService) {
+  EXPECT_FALSE(LoadSdBusFunctions("libkm-no-such-library.so.0").has_value());
+  ASSERT_NE(SdBus(), nullptr) << "Debian's libsystemd0 is installed wherever the tests run";
+  PrivateSystemBus bus;
+  TimedatedMock timedated(bus);
+  if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
+  const auto no_library = []() -> const SdBusFunctions* { return nullptr; };
+  EXPECT_EQ(TimedatedClient(bus.Address(), TimedatedClient::kCallTimeout, no_library)
+                .SetTime(kChristmas2030),
+            TimeServiceAnswer::kNotThere);
+  EXPECT_TRUE(timedated.SetTimeCalls().empty()) << timedated.Log();
+  EXPECT_EQ(TimedatedClient(bus.Address(), TimedatedClient::kCallTimeout).SetTime(kChristmas2030),
+            TimeServiceAnswer::kDone);
 }
 
 TEST(TimedatedClient, AServiceThatDoesNotAnswerInTimeIsNotWaitedFor) {

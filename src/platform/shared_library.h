@@ -1,0 +1,31 @@
+#pragma once
+// Libraries loaded when a program first needs them, not at every start.
+// libsystemd is the one today: linked, it and the six libraries it needs
+// (libcap, libgcrypt, libgpg-error, liblzma, libzstd, liblz4) would be
+// loaded and relocated at every start of kmconfig and kmcnf, although only
+// setting the clock uses it. Each user resolves the functions it calls into
+// a table of its own (sd_bus_functions.h) and takes a missing library, or one
+// too old to have a function, for a missing service.
+
+namespace km {
+
+// The soname of Debian's libsystemd0.
+inline constexpr char kLibsystemd[] = "libsystemd.so.0";
+
+// Loads the shared library `file` (a soname, found as the dynamic linker
+// finds it, or a path) for the rest of the run; loading it again gives the
+// same handle. Null when it cannot be loaded.
+void* OpenSharedLibrary(const char* file);
+
+// The address of the function `name` in `library`, or null.
+void* FindFunction(void* library, const char* name);
+
+// The same as a pointer to a function of the type `Function` (decltype of
+// the function's own declaration, so that its signature is the header's).
+template <typename Function>
+Function FindFunction(void* library, const char* name) {
+  // POSIX guarantees that a function's address survives this conversion.
+  return reinterpret_cast<Function>(FindFunction(library, name));  // NOLINT(*-reinterpret-cast)
+}
+
+}  // namespace km
