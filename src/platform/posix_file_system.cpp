@@ -41,11 +41,24 @@ std::string TemporaryPrefix(const std::string& path) {
   return "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".save-";
 }
 
-// Puts the renames done in `folder` on disk; false, with errno set, when
-// the folder could not be opened, synced or closed.
-bool SyncFolder(int folder) {
+// Puts the renames done in `folder`, the last one to `renamed`, on disk;
+// false, with errno set, when that could not be done.
+bool SyncFolder(int folder, const std::string& renamed) {
   // The folder's own descriptor may serve only for finding names (O_PATH).
   const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) {
+    // A folder its user may write in but not read (mode 0311) cannot be
+    // opened to be synced: syncing the whole file system, through the file
+    // just renamed, puts the rename on disk as well.
+    const int file =
+        openat(folder, renamed.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) return false;
+    const bool synced = syncfs(file) == 0;
+    const int sync_error = errno;
+    close(file);
+    if (!synced) errno = sync_error;
+    return synced;
+  }
   if (fd < 0) return false;
   // EINVAL: a file system that cannot sync a folder at all, where the rename
   // is as safe as it can be made.
@@ -182,7 +195,7 @@ bool PosixFileSystem::Replace(const std::string& path, std::string_view contents
   // The new file is in place, but the rename is on disk only once the folder
   // is: until then a power cut can bring the old file back. The call fails
   // unless that succeeded too, so that the caller can try again.
-  if (!SyncFolder(folder)) {
+  if (!SyncFolder(folder, target.name)) {
     FileError not_synced = FileError::System(errno);
     not_synced.in_place = true;
     Fail(error, not_synced);

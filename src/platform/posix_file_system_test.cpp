@@ -737,5 +737,29 @@ TEST_F(PosixFileSystemTest, LaterCallsWorkInTheFolderFirstFoundWhateverTheNameLe
   EXPECT_EQ(ReadBytes("other/KM.CNF"), "another's");
 }
 
+// A folder its owner may write in but not list (mode 0311) cannot be opened
+// to be synced after the rename; the save is put on disk all the same, and
+// says so.
+TEST_F(PosixFileSystemTest, AFolderItsOwnerCannotListIsSavedInto) {
+  if (geteuid() != 0) GTEST_SKIP() << "root is needed to make files of another user";
+  const std::optional<Others> others = FindOthers();
+  if (!others) GTEST_SKIP() << "no users nobody and daemon, or groups nogroup and users";
+  ASSERT_EQ(chmod(folder_.Path().c_str(), 0755), 0);
+  fs::create_directory("shop");
+  WriteBytes("shop/KM.CNF", "old");
+  ASSERT_EQ(chown("shop/KM.CNF", others->nobody.user, others->nobody.group), 0);
+  ASSERT_EQ(chown("shop", others->nobody.user, others->nobody.group), 0);
+  ASSERT_EQ(chmod("shop", 0311), 0);
+  const int outcome = RunAs(others->nobody.user, others->nobody.group, {}, [] {
+    PosixFileSystem files;
+    FileError error;
+    if (files.Replace("shop/KM.CNF", "new", &error)) return 0;
+    return error.in_place ? 1 : 2;
+  });
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(ReadBytes("shop/KM.CNF"), "new");
+  EXPECT_TRUE(LeftoverSaves("shop").empty());
+}
+
 }  // namespace
 }  // namespace km
