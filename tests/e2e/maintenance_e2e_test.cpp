@@ -23,7 +23,9 @@
 #include "e2e/harness/screen_steps.h"
 #include "e2e/harness/shell_job.h"
 #include "e2e/harness/strace_run.h"
+#include "platform/posix_clock.h"
 #include "support/private_system_bus.h"
+#include "support/silent_socket.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "support/timedated_mock.h"
@@ -466,23 +468,34 @@ TEST(DateAndTime, TheTimeServiceSetsTheDateThenTheTimeInTheLocalZone) {
 }
 
 // timedated's refusals are its verdict: nothing is set, not even directly,
-// and the operator is told why.
+// and the operator is told why. Polkit's refusal and the service's own
+// failure to set the clock (a container's timedated, allowed by polkit but
+// not by the kernel) come under the same error name; the message tells
+// them apart.
 TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   struct Case {
     const char* error_name;
+    const char* message;
     const char* notice;
   };
   const Case cases[] = {
-      {"org.freedesktop.timedate1.AutomaticTimeSyncEnabled", "CLOCK NOT SET - NETWORK TIME ON"},
-      {"org.freedesktop.DBus.Error.AccessDenied", "CLOCK NOT SET - NO PERMISSION"},
+      {"org.freedesktop.timedate1.AutomaticTimeSyncEnabled",
+       "Automatic time synchronization is enabled", "CLOCK NOT SET - NETWORK TIME ON"},
+      {"org.freedesktop.DBus.Error.AccessDenied", "Permission denied",
+       "CLOCK NOT SET - NO PERMISSION"},
+      {"org.freedesktop.DBus.Error.AccessDenied",
+       "Failed to set local time: Operation not permitted",
+       "CLOCK NOT SET - SERVICE: NOT PERMITTED"},
+      {"org.freedesktop.systemd1.UnitMasked",
+       "Unit dbus-org.freedesktop.timedate1.service is masked.", "CLOCK NOT SET - SERVICE MASKED"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.error_name);
+    SCOPED_TRACE(std::string(c.error_name) + ": " + c.message);
     testing::PrivateSystemBus bus;
     testing::TimedatedMock timedated(bus);
     if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
-    ASSERT_TRUE(timedated.RefuseSetTime(c.error_name));
+    ASSERT_TRUE(timedated.RefuseSetTime(c.error_name, c.message));
     PtyTerminal terminal;
     const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
     ASSERT_TRUE(StartOnBus(terminal, bus.Address(), trace));
@@ -499,25 +512,136 @@ TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
   }
 }
 
-// A bus without timedated (a container with a bus of its own) is a machine
-// without the service: the clock is set directly, which this run may not.
-TEST(DateAndTime, ABusWithoutTheTimeServiceSetsTheClockDirectly) {
+// Whether systemd started this machine, as sd_booted tells it: kmconfig
+// words the direct way's refusal by it.
+bool BootedWithSystemd() { return fs::is_directory("/run/systemd/system"); }
+
+// A bus without timedated (a container with a bus of its own), and one that
+// has its service file but cannot start it (Debian's Exec=/bin/false, where
+// systemd does not start it: Spawn.ChildExited), are a machine without the
+// service: the clock is set directly, which this run may not.
+TEST(DateAndTime, WithoutAServiceThatRunsTheClockIsSetDirectly) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  struct Case {
+    const char* name;
+    std::vector<testing::ActivatableService> activatable;
+    const char* under_systemd;  // the reason where systemd started the machine
+  };
+  const Case cases[] = {
+      {"a bus without the service", {}, "NO TIME SERVICE"},
+      {"a bus that cannot start it",
+       {{"org.freedesktop.timedate1", "/bin/false"}},
+       "SERVICE WILL NOT START"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PrivateSystemBus bus(c.activatable);
+    if (!bus.Failure().empty()) GTEST_SKIP() << bus.Failure();
+    PtyTerminal terminal;
+    const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
+    ASSERT_TRUE(StartOnBus(terminal, bus.Address(), trace));
+    ASSERT_TRUE(EnterDateAndTime(terminal, "", ""));  // today, now
+    const std::string reason = BootedWithSystemd() ? c.under_systemd : "NO PERMISSION";
+    ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - " + reason));
+    terminal.Type("x");
+    ASSERT_TRUE(WaitForMainMenu(terminal));
+    const std::vector<std::string> calls = DirectClockCalls(trace);
+    ASSERT_EQ(calls.size(), 2u);
+    for (const std::string& call : calls) {
+      EXPECT_NE(call.find("clock_settime(CLOCK_REALTIME"), std::string::npos) << call;
+      EXPECT_NE(call.find("= -1 EPERM"), std::string::npos) << call;
+    }
+  }
+}
+
+// A service that takes the call and never answers (stopped), and a socket
+// that takes the connection and never greets (a bus daemon that hangs): one
+// limit for the whole setting, the time not asked for after the date went
+// unanswered, nothing set directly, and a key typed during the wait does not
+// answer the notice, which stays until a key pressed after it shows.
+TEST(DateAndTime, NoAnswerInTimeEndsTheSettingAndItsNoticeWaitsForALaterKey) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  constexpr const char* kNotice = "CLOCK NOT SET - SERVICE NOT ANSWERING";
+  for (const bool stopped_service : {true, false}) {
+    SCOPED_TRACE(stopped_service ? "a service that never answers" : "a bus that never greets");
+    testing::PrivateSystemBus bus;
+    testing::TimedatedMock timedated(bus);
+    if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
+    testing::SilentSocket silent(bus.Folder() / "silent");
+    ASSERT_EQ(silent.Failure(), "");
+    PtyTerminal terminal;
+    const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
+    ASSERT_TRUE(StartOnBus(terminal, stopped_service ? bus.Address() : silent.Address(), trace));
+    timedated.Stop();
+    ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
+    const auto entered = std::chrono::steady_clock::now();
+    ASSERT_TRUE(terminal.WaitForScreenText("RESETTING THE SYSTEM DATE & TIME"));
+    terminal.Pause(1000ms);
+    terminal.Type("x");  // typed during the wait
+    ASSERT_TRUE(terminal.WaitForScreenText(kNotice, 3 * PosixClock::kSetLimit));
+    const auto waited = std::chrono::steady_clock::now() - entered;
+    EXPECT_GE(waited, PosixClock::kSetLimit - 200ms);
+    EXPECT_LT(waited, PosixClock::kSetLimit * 3 / 2) << "more than one limit";
+    EXPECT_TRUE(TextRowsAre(terminal, std::string(kConfirmationTitleRow) +
+                                          ConfirmationDateRow("12/25/30") +
+                                          ConfirmationTimeRow("14:30:00")));
+    terminal.Pause(500ms);
+    EXPECT_TRUE(terminal.WaitForScreenText(kNotice, 0ms)) << "the key typed before answered it";
+    terminal.Type("x");
+    ASSERT_TRUE(WaitForMainMenu(terminal));
+    // The stopped service goes on with what it was sent: the date alone.
+    timedated.Continue();
+    EXPECT_EQ(timedated.SetTimeCalls().size(), stopped_service ? 1u : 0u) << timedated.Log();
+    EXPECT_EQ(DirectClockCalls(trace), std::vector<std::string>{});
+  }
+}
+
+// The date refused by the service's policy, the time one that does not
+// exist today (the hour skipped as summer time begins, in a zone where it
+// begins today): two reasons, each told whole in a notice of its own, in
+// turn, the date's first.
+TEST(DateAndTime, TwoReasonsAreEachToldWhole) {
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   testing::PrivateSystemBus bus;
-  if (!bus.Failure().empty()) GTEST_SKIP() << bus.Failure();
+  testing::TimedatedMock timedated(bus);
+  if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
+  ASSERT_TRUE(
+      timedated.RefuseSetTime("org.freedesktop.DBus.Error.AccessDenied", "Permission denied"));
+  // Summer time from 02:00 today (Jn: day n of 365, 29 February not
+  // counted) to 02:00 tomorrow, an hour ahead.
+  const std::time_t now = std::time(nullptr);
+  tm today{};
+  gmtime_r(&now, &today);
+  const int year = today.tm_year + 1900;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int day = today.tm_yday + 1 - (leap && today.tm_yday >= 59 ? 1 : 0);
+  // An hour ahead of UTC after 02:00: from 23:00 UTC on it is tomorrow there.
+  if (today.tm_hour >= 22) GTEST_SKIP() << "too near midnight UTC";
+  const std::string zone =
+      "XST0XDT,J" + std::to_string(day) + "/2,J" + std::to_string(day % 365 + 1) + "/2";
   PtyTerminal terminal;
   const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
-  ASSERT_TRUE(StartOnBus(terminal, bus.Address(), trace));
-  ASSERT_TRUE(EnterDateAndTime(terminal, "", ""));  // today, now
-  ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
+  RunOptions options;
+  options.env["DBUS_SYSTEM_BUS_ADDRESS"] = bus.Address();
+  options.env["TZ"] = zone;
+  terminal.WriteStandInKm();
+  ASSERT_TRUE(terminal.Run(kStrace,
+                           {"-f", "-qq", "-o", trace.string(), "-e",
+                            "trace=clock_settime,settimeofday", KMCONFIG_BINARY},
+                           options));
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  // A date far from today, where the zone keeps no summer time.
+  const std::string date = today.tm_mon == 0 ? "070130" : "011530";
+  ASSERT_TRUE(EnterDateAndTime(terminal, date, "023000"));
+  ASSERT_TRUE(terminal.WaitForScreenText("DATE NOT SET - NO PERMISSION")) << zone;
+  EXPECT_TRUE(TextRowsAre(terminal, ConfirmationTimeRow("02:30:00")));
+  terminal.Type("x");
+  ASSERT_TRUE(terminal.WaitForScreenText("TIME NOT SET - NOT A VALID DATE OR TIME"));
   terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
-  const std::vector<std::string> calls = DirectClockCalls(trace);
-  ASSERT_EQ(calls.size(), 2u);
-  for (const std::string& call : calls) {
-    EXPECT_NE(call.find("clock_settime(CLOCK_REALTIME"), std::string::npos) << call;
-    EXPECT_NE(call.find("= -1 EPERM"), std::string::npos) << call;
-  }
+  // Only the date reached the service; the time was refused here.
+  EXPECT_EQ(timedated.SetTimeCalls().size(), 1u) << timedated.Log();
+  EXPECT_EQ(DirectClockCalls(trace), std::vector<std::string>{});
 }
 
 // --- Erase data files ---------------------------------------------------------
