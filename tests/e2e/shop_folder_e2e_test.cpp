@@ -100,7 +100,7 @@ TEST(RootInAShopsFolder, RootStartsNoKmOfTheShopsUserAfterF10OrReset) {
 TEST(RootInAShopsFolder, KmcnfFollowsNoFolderLinkIntoAnotherTenantsOrRootsFolder) {
   if (geteuid() != 0) GTEST_SKIP() << "folders of other users need root to make";
   PtyTerminal terminal;
-  const fs::path top = terminal.Folder();
+  const fs::path& top = terminal.Folder();
   MakeFolder(top / "home/shop", kShopUser);
   MakeFolder(top / "home/other", kTenant);
   WriteAs(top / "home/other/KM.CNF", FactoryDefaultFile(), kTenant);
@@ -144,7 +144,7 @@ TEST(RootInAShopsFolder, KmcnfFollowsNoFolderLinkIntoAnotherTenantsOrRootsFolder
 TEST(RootInAShopsFolder, AFolderSwappedWhileRootWritesChangesNothingOutsideTheOneFound) {
   if (geteuid() != 0) GTEST_SKIP() << "folders of other users need root to make";
   PtyTerminal terminal;
-  const fs::path top = terminal.Folder();
+  const fs::path& top = terminal.Folder();
   MakeFolder(top / "home/shop", kShopUser);
   MakeFolder(top / "home/shop/kova", kShopUser);
   WriteAs(top / "home/shop/kova/KM.CNF", FactoryDefaultFile(), kShopUser);
@@ -195,7 +195,7 @@ TEST(RootInAShopsFolder, AFolderSwappedWhileRootWritesChangesNothingOutsideTheOn
 TEST(RootInAShopsFolder, RootReadsNothingThroughTheShopsLinkToARootOnlyFile) {
   if (geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
   PtyTerminal terminal;
-  const fs::path top = terminal.Folder();
+  const fs::path& top = terminal.Folder();
   const std::string secret =
       "root:$6$Qx9secret$AbCdEf:19000:0:99999:7:::\ndaemon:*:19000:0:99999:7:::\n";
   WriteAs(top.parent_path() / "shadow", secret, 0, 0600);
@@ -248,7 +248,7 @@ struct ReaderHold {
 TEST(RootInAShopsFolder, AReadersLocksHoldNoWriterUp) {
   if (geteuid() != 0) GTEST_SKIP() << "root is needed to read as another user";
   PtyTerminal terminal;
-  const fs::path top = terminal.Folder();
+  const fs::path& top = terminal.Folder();
   // The reader finds the folder by its path.
   ASSERT_EQ(chmod(top.parent_path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(top.c_str(), 0755), 0);
@@ -339,7 +339,7 @@ TEST(RootInAShopsFolder, AReadersLocksHoldNoWriterUp) {
 TEST(RootInAShopsFolder, AKmconfigThatCannotLockKeepsAnotherWritersChangeUntilToldTwice) {
   if (geteuid() != 0) GTEST_SKIP() << "root is needed to run kmconfig as another user";
   PtyTerminal terminal;
-  const fs::path top = terminal.Folder();
+  const fs::path& top = terminal.Folder();
   MakeFolder(top, kShopUser);
   WriteAs(top / "KM.CNF", FactoryDefaultFile(), kShopUser);
   WriteAs(top / ".KM.CNF.lock", "", kShopUser, 0);  // the shop's user took its own rights away
@@ -384,7 +384,7 @@ TEST(RootInAShopsFolder, AKmconfigThatCannotLockKeepsAnotherWritersChangeUntilTo
 TEST(RootInAShopsFolder, AKmconfigInAFolderItsOwnerCannotListHoldsItsLock) {
   if (geteuid() != 0) GTEST_SKIP() << "root is needed to run kmconfig as another user";
   PtyTerminal terminal;
-  const fs::path top = terminal.Folder();
+  const fs::path& top = terminal.Folder();
   MakeFolder(top, kShopUser);
   WriteAs(top / "KM.CNF", FactoryDefaultFile(), kShopUser);
   terminal.WriteScript("KM", "echo started > km-ran\n");
