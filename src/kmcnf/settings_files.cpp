@@ -16,8 +16,8 @@ std::string KmcnfReason(const FileError& error) {
       return "a symbolic link of another user, not followed: it belongs neither to you nor to "
              "the owner of the file it leads to";
     case FileRefusal::kPathNotTrusted:
-      return "a folder or link on its path belongs to another user than the folder it is in, "
-             "which is not root's: not followed";
+      return "its path goes from one user's folder or link into another user's (only root's "
+             "may lead elsewhere): not followed";
     case FileRefusal::kNone: break;
   }
   if (error.kind == FileErrorKind::kNotAFile) {

@@ -34,8 +34,8 @@ constexpr int kMostRetakes = 20;
 // system's, but for a path one user led into another's files.
 std::string FailureText(const FileError& failure) {
   if (failure.refusal == FileRefusal::kPathNotTrusted) {
-    return "A FOLDER OR LINK ON ITS PATH BELONGS TO ANOTHER USER THAN THE FOLDER IT IS IN, "
-           "WHICH IS NOT ROOT'S: NOT FOLLOWED";
+    return "ITS PATH GOES FROM ONE USER'S FOLDER OR LINK INTO ANOTHER USER'S (ONLY ROOT'S MAY "
+           "LEAD ELSEWHERE): NOT FOLLOWED";
   }
   return ErrorText(failure.number);
 }
