@@ -49,6 +49,15 @@ void WriteAs(const fs::path& file, const std::string& bytes, uid_t owner, mode_t
   ASSERT_EQ(chmod(file.c_str(), mode), 0) << file;
 }
 
+// The names in `folder`.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
 // kmcnf as root in `folder`.
 PipedResult Kmcnf(const fs::path& folder, const std::vector<std::string>& args) {
   return RunWithoutTerminal(KMCNF_BINARY, args, folder);
@@ -127,13 +136,8 @@ TEST(RootInAShopsFolder, KmcnfFollowsNoFolderLinkIntoAnotherTenantsOrRootsFolder
     ASSERT_TRUE(terminal.ReadFile("home/other/KM.CNF", &other));
     EXPECT_EQ(other, FactoryDefaultFile());
     EXPECT_TRUE(fs::is_empty(top / "etc"));
-    EXPECT_EQ(std::vector<std::string>{"KM.CNF"}, [&] {
-      std::vector<std::string> names;
-      for (const auto& entry : fs::directory_iterator(top / "home/other")) {
-        names.push_back(entry.path().filename().string());
-      }
-      return names;
-    }()) << "something was made in the other tenant's folder";
+    EXPECT_EQ(NamesIn(top / "home/other"), std::vector<std::string>{"KM.CNF"})
+        << "something was made in the other tenant's folder";
   }
 }
 
@@ -180,9 +184,8 @@ TEST(RootInAShopsFolder, AFolderSwappedWhileRootWritesChangesNothingOutsideTheOn
   std::string other;
   ASSERT_TRUE(terminal.ReadFile("home/other/kova/KM.CNF", &other));
   EXPECT_EQ(other, FactoryDefaultFile());
-  for (const auto& entry : fs::directory_iterator(top / "home/other/kova")) {
-    EXPECT_EQ(entry.path().filename(), "KM.CNF") << "left in the other tenant's folder";
-  }
+  EXPECT_EQ(NamesIn(top / "home/other/kova"), std::vector<std::string>{"KM.CNF"})
+      << "something was left in the other tenant's folder";
   // Whichever name the shop's folder has now, nothing was left in it either.
   for (const char* name : {"home/shop/kova", "home/shop/swap"}) {
     if (fs::is_symlink(top / name)) continue;
