@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <utility>
 #include <vector>
 
@@ -15,8 +14,6 @@
 namespace km {
 
 namespace {
-
-constexpr int kMostLinks = 40;  // as many as the kernel follows
 
 bool Fail(FileError* error, FileError what) {
   if (error != nullptr) *error = what;
@@ -37,19 +34,6 @@ bool InProc(int folder) {
   struct statfs info {};
   const int got = folder == AT_FDCWD ? statfs(".", &info) : fstatfs(folder, &info);
   return got == 0 && info.f_type == PROC_SUPER_MAGIC;
-}
-
-bool ReadLinkAt(int folder, const std::string& name, std::string* target) {
-  std::string text(PATH_MAX + 1, '\0');
-  const ssize_t length = readlinkat(folder, name.c_str(), text.data(), text.size());
-  if (length < 0) return false;
-  if (static_cast<size_t>(length) >= text.size()) {
-    errno = ENAMETOOLONG;
-    return false;
-  }
-  text.resize(static_cast<size_t>(length));
-  *target = std::move(text);
-  return true;
 }
 
 }  // namespace

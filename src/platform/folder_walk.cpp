@@ -14,8 +14,6 @@ namespace km {
 
 namespace {
 
-constexpr int kMostLinks = 40;  // as many as the kernel follows
-
 enum class Rule {
   kSafeSteps,  // no step from someone's to another's, unless from root's
   kRootOnly,   // every part root's and written by no one else
@@ -65,18 +63,6 @@ bool OpenAt(int folder, const char* name, int flags, Place* place) {
   return place->fd.Valid() && fstat(place->fd.Get(), &place->info) == 0;
 }
 
-// The target of the link open at `link`.
-bool ReadLink(int link, std::string* target) {
-  std::string text(PATH_MAX + 1, '\0');
-  // An empty name reads the link the descriptor holds, not one found anew.
-  const ssize_t length = readlinkat(link, "", text.data(), text.size());
-  if (length < 0) return false;
-  if (static_cast<size_t>(length) >= text.size()) return Fail(ENAMETOOLONG);
-  text.resize(static_cast<size_t>(length));
-  *target = std::move(text);
-  return true;
-}
-
 // Walks `path` from `start` (or "/") by `rule`, following every link, the
 // last part's too, and leaves what it names in `place`. False with errno.
 bool Walk(int start, std::string_view path, Rule rule, Place* place) {
@@ -103,7 +89,8 @@ bool Walk(int start, std::string_view path, Rule rule, Place* place) {
     }
     if (++links > kMostLinks) return Fail(ELOOP);
     std::string target;
-    if (!ReadLink(next.fd.Get(), &target)) return false;
+    // An empty name reads the link the descriptor holds, not one found anew.
+    if (!ReadLinkAt(next.fd.Get(), "", &target)) return false;
     if (target.empty()) return Fail(ENOENT);
     if (target.starts_with('/')) {
       // The link leads to the root folder first, a step of its own.
@@ -118,6 +105,16 @@ bool Walk(int start, std::string_view path, Rule rule, Place* place) {
 }
 
 }  // namespace
+
+bool ReadLinkAt(int folder, const std::string& name, std::string* target) {
+  std::string text(PATH_MAX + 1, '\0');
+  const ssize_t length = readlinkat(folder, name.c_str(), text.data(), text.size());
+  if (length < 0) return false;
+  if (static_cast<size_t>(length) >= text.size()) return Fail(ENAMETOOLONG);
+  text.resize(static_cast<size_t>(length));
+  *target = std::move(text);
+  return true;
+}
 
 Descriptor OpenFolderSafely(int start, std::string_view path) {
   Place place;

@@ -9,6 +9,7 @@
 // is openat(O_PATH | O_NOFOLLOW), fstat and readlinkat, one part at a time.
 
 #include <cerrno>
+#include <string>
 #include <string_view>
 
 #include "platform/descriptor.h"
@@ -17,6 +18,13 @@ namespace km {
 
 // The error number of a step that the walk's rule forbids.
 inline constexpr int kStepRefused = ENOLINK;
+
+// How many symbolic links a walk follows, as many as the kernel does.
+inline constexpr int kMostLinks = 40;
+
+// Reads the target of the symbolic link `name` in `folder` ("" for the link
+// that `folder` itself is open at, O_PATH). False with errno set.
+bool ReadLinkAt(int folder, const std::string& name, std::string* target);
 
 // Opens the folder `path` names as an O_PATH descriptor: an absolute path
 // from "/", a relative one from `start` (a folder's descriptor, or AT_FDCWD
