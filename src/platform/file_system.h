@@ -1,8 +1,12 @@
 #pragma once
 // The files the program reads and writes, behind one small interface: the
 // real one works on the disk, tests swap in one held in memory. Paths are
-// taken as given, relative to the current folder unless absolute. Calls
-// return whether they succeeded and fill `error` when they did not.
+// taken as given, relative to the current folder unless absolute. A symbolic
+// link at a file's name is followed, for reads as for writes, only when it
+// belongs to the user or to the owner of the file it leads to; the real file
+// system finds the folders of a path only by the safe walk, and once
+// (platform/posix_file_system.h). Calls return whether they succeeded and
+// fill `error` when they did not.
 
 #include <cstddef>
 #include <limits>
@@ -102,8 +106,7 @@ class FileSystem {
   // there, so that the link stays) so that a crash at any moment leaves the
   // old file or the new one whole. The new file keeps the old one's
   // permission bits, owner and group; a new file gets its folder's owner
-  // and group where the writer may give them. A link is followed only when
-  // it belongs to the writer or to the owner of its target. On failure the
+  // and group where the writer may give them. On failure the
   // old file is untouched, or the new one is in place whole but not yet safe
   // from a power cut (`in_place`: its folder could not be synced).
   virtual bool Replace(const std::string& path, std::string_view contents, FileError* error) = 0;
