@@ -41,6 +41,10 @@ std::string TemporaryPrefix(const std::string& path) {
   return "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".save-";
 }
 
+// The mode `old` with the owner's read and write added when the owner could
+// not read the file: written anew, it is to be read, by KM too.
+mode_t OwnerReadable(mode_t old) { return (old & S_IRUSR) != 0 ? old : old | S_IRUSR | S_IWUSR; }
+
 // Puts the renames done in `folder`, the last one to `renamed`, on disk;
 // false, with errno set, when that could not be done.
 bool SyncFolder(int folder, const std::string& renamed) {
@@ -157,8 +161,8 @@ bool PosixFileSystem::Replace(const std::string& path, std::string_view contents
                                                          : KindOf(target.info.st_mode)));
       return false;
     }
-    wanted = {target.info.st_uid, target.info.st_gid,
-              static_cast<mode_t>(target.info.st_mode & 07777), true};
+    wanted = {target.info.st_uid, target.info.st_gid, OwnerReadable(target.info.st_mode & 07777),
+              true};
   } else if (fstatat(folder, ".", &info, 0) == 0) {
     // A shop's file that an administrator creates belongs to the shop.
     wanted.owner = info.st_uid;

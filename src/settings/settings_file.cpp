@@ -33,7 +33,7 @@ std::string NotAFileReason(FileKind kind, const std::string& path) {
 }
 
 SettingsRead Unusable(std::string error) {
-  return {SettingsFileState::kUnusable, 0, std::move(error), {}};
+  return {SettingsFileState::kUnusable, 0, std::move(error), false, {}};
 }
 
 // The bytes of the file's lines up to the last slot's, with their ends:
@@ -43,6 +43,16 @@ std::string LinesThatCount(const std::string& bytes) {
   if (static_cast<int>(lines.size()) <= kSettingsLineCount) return bytes;
   const SettingsLine& last = lines[kSettingsLineCount - 1];
   return bytes.substr(0, static_cast<size_t>(last.end.data() + last.end.size() - bytes.data()));
+}
+
+// Drops what a head cut at kLargestSettingsFile holds of a line that goes
+// on past it; false when not even one line ends within it.
+bool KeepWholeLines(SettingsHead& head) {
+  if (!head.cut) return true;
+  const size_t last_end = head.bytes.find_last_of("\r\n");
+  if (last_end == std::string::npos) return false;
+  head.bytes.resize(last_end + 1);
+  return true;
 }
 
 SettingsOnDisk Present(std::string lines) {
@@ -62,6 +72,17 @@ void CreateWithDefaults(FileSystem& files, const std::string& path, SettingsTabl
 }
 
 }  // namespace
+
+bool ReadSettingsHead(FileSystem& files, const std::string& path, int line_ends, SettingsHead& head,
+                      FileError& error) {
+  head.cut = false;
+  // One byte more than the limit tells a file that goes on from one that ends there.
+  if (!files.ReadHead(path, line_ends, kLargestSettingsFile + 1, &head.bytes, &error)) return false;
+  if (head.bytes.size() <= kLargestSettingsFile) return true;
+  head.cut = !SettingsLinesComplete(std::string_view(head.bytes).substr(0, kLargestSettingsFile));
+  if (head.cut) head.bytes.resize(kLargestSettingsFile);
+  return true;
+}
 
 std::string ReasonFor(const FileError& error, const std::string& path) {
   switch (error.refusal) {
@@ -92,21 +113,25 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   if (!files.ReadHead(path, 0, kNoByteLimit, &bytes, &error)) {
     FileInfo info;
     if (!files.Lookup(path, true, &info, &error)) {
-      if (error.kind == FileErrorKind::kMissing) return {SettingsFileState::kMissing, 0, {}, {}};
+      if (error.kind == FileErrorKind::kMissing)
+        return {SettingsFileState::kMissing, 0, {}, false, {}};
     } else if (info.kind != FileKind::kRegular) {
       return Unusable(NotAFileReason(info.kind, path) + " - CANNOT BE USED");
     }
     // A regular file that would not open: the read below names the reason.
   }
 
-  // Whatever follows the last slot's line is never used; every byte up to it is
-  // a setting, however long its line.
-  if (!files.ReadHead(path, kSettingsLineCount, kNoByteLimit, &bytes, &error)) {
+  // Whatever follows the last slot's line is never used.
+  SettingsHead head;
+  if (!ReadSettingsHead(files, path, kSettingsLineCount, head, error)) {
     return Unusable("CANNOT READ " + path + " - " + ReasonFor(error, path));
   }
   SettingsRead read;
-  read.lines = LinesThatCount(bytes);
-  if (!ParseSettings(bytes, table, read.missing_values)) {
+  // As a file with too few lines: only the lines read whole count.
+  read.too_large = head.cut;
+  if (!KeepWholeLines(head)) return Unusable(path + " TOO LARGE - CANNOT BE USED");
+  read.lines = LinesThatCount(head.bytes);
+  if (!ParseSettings(head.bytes, table, read.missing_values)) {
     read.state = SettingsFileState::kWrongSignature;
     return read;
   }
@@ -122,6 +147,7 @@ void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& r
   switch (read.state) {
     case SettingsFileState::kLoaded:
       report.missing_values = read.missing_values;
+      report.too_large = read.too_large;
       report.on_disk = Present(read.lines);
       return;
     // A file of another version or product, or an empty one, is replaced by
@@ -147,12 +173,13 @@ void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& r
 }
 
 SettingsOnDisk LookAtSettingsFile(FileSystem& files, const std::string& path) {
-  std::string bytes;
+  SettingsHead head;
   FileError error;
-  if (files.ReadHead(path, kSettingsLineCount, kNoByteLimit, &bytes, &error)) {
-    return Present(LinesThatCount(bytes));
+  if (ReadSettingsHead(files, path, kSettingsLineCount, head, error)) {
+    if (KeepWholeLines(head)) return Present(LinesThatCount(head.bytes));
+  } else if (error.kind == FileErrorKind::kMissing) {
+    return {};
   }
-  if (error.kind == FileErrorKind::kMissing) return {};
   return {SettingsOnDisk::Kind::kUnreadable, {}};
 }
 

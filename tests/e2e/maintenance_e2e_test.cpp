@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,16 +119,23 @@ TEST(SettingsListing, GoesToTheSpoolerWholeAndRawWithNothingOnTheScreen) {
   EXPECT_EQ(saved, file);
 }
 
+// Starts kmconfig and renames sales category 1 "Bolts": an edit that is in
+// memory only, until F10.
+::testing::AssertionResult StartAndRenameTheFirstCategory(PtyTerminal& terminal) {
+  ::testing::AssertionResult done = StartKmconfig(terminal);
+  if (!done) return done;
+  terminal.Type("C");
+  if (!(done = WaitForCursor(terminal, 8, 65))) return done;
+  if (!(done = RetypeField(terminal, 8, 54, 11, "Bolts"))) return done;
+  terminal.Type("<f1>");
+  return WaitForMainMenu(terminal);
+}
+
 // The settings in memory outlive a spooler that fails.
 TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
   PtyTerminal terminal;
   const StandInSpooler spooler(terminal, 3);
-  ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.Type("C");
-  ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
-  ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Bolts"));
-  terminal.Type("<f1>");
-  ASSERT_TRUE(WaitForMainMenu(terminal));
+  ASSERT_TRUE(StartAndRenameTheFirstCategory(terminal));
 
   ASSERT_TRUE(PrintTheListing(terminal));
   ASSERT_TRUE(terminal.WaitForScreenText("NOT PRINTED - SPOOLER FAILED (STATUS 3)"));
@@ -136,6 +147,100 @@ TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
   std::string saved;
   ASSERT_TRUE(SaveAndReadFile(terminal, &saved));
   EXPECT_EQ(saved, SettingsFileWith({{1, "Bolts"}}));
+}
+
+// A stand-in print spooler first on PATH that takes the job and then never
+// finishes (in the time of a test), as an lp whose scheduler does not answer.
+// It leaves its pid, and that of a child it started, beside the working
+// folder.
+class HangingSpooler {
+ public:
+  explicit HangingSpooler(const PtyTerminal& terminal)
+      : pids_(terminal.Folder().parent_path() / "lp-pids") {
+    terminal.WriteScript("lp",
+                         "sleep 120 &\n"
+                         "echo $$ $! > '" +
+                             pids_.string() +
+                             "'\n"
+                             "cat > /dev/null\n"
+                             "exec sleep 120\n",
+                         /*on_path=*/true);
+  }
+  HangingSpooler(const HangingSpooler&) = delete;
+  HangingSpooler& operator=(const HangingSpooler&) = delete;
+  // A case that failed leaves nothing behind either.
+  ~HangingSpooler() {
+    for (const pid_t pid : Pids()) {
+      kill(-pid, SIGKILL);  // the spooler's process group, when it has one
+      kill(pid, SIGKILL);
+    }
+  }
+
+  // The spooler's pid and its child's; none before it ran.
+  std::vector<pid_t> Pids() const {
+    std::ifstream in(pids_);
+    std::vector<pid_t> pids;
+    for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+    return pids;
+  }
+  // Whether it ran and neither it nor its child is left (gone, or a zombie
+  // that whoever inherited it has not yet reaped).
+  bool AllEnded() const {
+    const std::vector<pid_t> pids = Pids();
+    return pids.size() == 2 && std::all_of(pids.begin(), pids.end(), [](pid_t pid) {
+             std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+             std::string line;
+             if (!std::getline(stat, line)) return true;
+             const size_t name_end = line.rfind(')');
+             return name_end != std::string::npos && line.compare(name_end + 2, 1, "Z") == 0;
+           });
+  }
+
+ private:
+  fs::path pids_;
+};
+
+// The listing waits no longer than its time limit for a spooler that never
+// finishes: then it ends the spooler and all it started, tells the operator,
+// and the menu comes back with the edits, which F10 saves.
+TEST(SettingsListing, ASpoolerThatNeverFinishesIsEndedAtTheTimeLimitAndTheEditsStay) {
+  PtyTerminal terminal;
+  const HangingSpooler spooler(terminal);
+  ASSERT_TRUE(StartAndRenameTheFirstCategory(terminal));
+
+  ASSERT_TRUE(PrintTheListing(terminal));
+  const auto printing = std::chrono::steady_clock::now();
+  ASSERT_TRUE(terminal.WaitForScreenText("PRINTING CURRENT PROGRAM SETTINGS"));
+  ASSERT_TRUE(terminal.WaitForScreenText("NOT PRINTED - SPOOLER TIMED OUT (30 S)", 45s));
+  const auto waited = std::chrono::steady_clock::now() - printing;
+  std::cout << "the listing waited "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()
+            << " ms for a spooler that never finishes\n";
+  EXPECT_GE(waited, 29s);
+  EXPECT_TRUE(
+      terminal.WaitFor([&] { return spooler.AllEnded(); }, "the spooler and its child ended", 5s));
+  terminal.Type("x");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+
+  std::string saved;
+  ASSERT_TRUE(SaveAndReadFile(terminal, &saved));
+  EXPECT_EQ(saved, SettingsFileWith({{1, "Bolts"}}));
+}
+
+// A spooler still running when kmconfig is ended (the window closed) ends
+// with it, although no signal to kmconfig's process group reaches its own.
+TEST(SettingsListing, ASpoolerStillRunningEndsWithKmconfig) {
+  PtyTerminal terminal;
+  const HangingSpooler spooler(terminal);
+  ASSERT_TRUE(StartKmconfig(terminal));
+  ASSERT_TRUE(PrintTheListing(terminal));
+  ASSERT_TRUE(terminal.WaitFor([&] { return spooler.Pids().size() == 2; }, "the spooler started"));
+  terminal.HangUp();
+  const std::optional<ExitStatus> status = terminal.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->signal, SIGHUP) << Describe(*status);
+  EXPECT_TRUE(
+      terminal.WaitFor([&] { return spooler.AllEnded(); }, "the spooler and its child ended", 5s));
 }
 
 // With a print queue of the system's own spooler (CUPS) whose backend copies
