@@ -15,6 +15,7 @@
 #include "platform/settings_lock.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "settings/settings_file.h"
 #include "settings/settings_table.h"
 
 namespace km {
@@ -39,6 +40,9 @@ class Session {
         lock(devices.lock) {}
 
   SettingsTable settings;
+  // The settings file as this run last read or wrote it: a save over a
+  // change made since by another writer is told first, not done.
+  SettingsOnDisk settings_on_disk;
   std::array<std::string, 12> captions{};  // sales tax screen's category captions
 
   // Result word of the toolkit: GetChoice 0/27/-59/-68, the field editor's

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "console/session.h"
 #include "platform/control_characters.h"
@@ -79,8 +80,10 @@ int main(int argc, char** argv) {
   km::HardwareClock hardware_clock;
   km::PosixClock clock(time_service, hardware_clock);
   km::ExecLauncher launcher;
-  km::PosixFileSystem files;
-  km::FolderLock lock;
+  // The file system and the lock work in the same folders, found once.
+  const auto folders = std::make_shared<km::OpenFolders>();
+  km::PosixFileSystem files(folders);
+  km::FolderLock lock(folders);
   km::Session session(km::Devices{terminal, printer, clock, launcher, files, lock});
   const int status = km::RunConfigure(session);
   terminal.Release();

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <string>
 
+#include "settings/settings_text.h"
+#include "settings/slot_map.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
 #include "support/main_menu_pictures.h"
@@ -12,6 +16,15 @@
 
 namespace km::testing {
 namespace {
+
+// The factory defaults but for the number of copies, as another writer
+// might leave the file.
+std::string DefaultsOtherCopies() {
+  SettingsTable table;
+  ApplyFactoryDefaults(table);
+  table[slot::kCopies] = "5";
+  return FormatSettings(table);
+}
 
 TEST(SaveAndExit, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
   TestSession t;
@@ -31,16 +44,74 @@ TEST(SaveAndExit, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
 
 TEST(SaveAndExit, AFailedSaveKeepsTheRunAndDoesNotHandOver) {
   TestSession t;
-  t.terminal.Press("<f1>");  // let the menu appear, then put a folder in the file's place
+  t.terminal.Press("<f1>");  // let the menu appear, then make the disk full
   EXPECT_FALSE(RunScreen(t, RunConfigure));
-  t.files.PutFolder("KM.CNF");
-  t.terminal.Press("<f10><ret>");
+  t.files.fail_replaces_with = ENOSPC;
+  t.terminal.Press("<f10>");
+  EXPECT_FALSE(RunScreen(t, MainMenu));
+  EXPECT_EQ(NoticeBarText(t.terminal.LastPresented()),
+            std::string(6, ' ') + " SETTINGS NOT SAVED - DISK FULL " + std::string(6, ' '));
+  t.terminal.Press("<ret>");
   EXPECT_FALSE(RunScreen(t, MainMenu));
   EXPECT_EQ(t.launcher.calls, 0);
   EXPECT_FALSE(t.session.Ended());
   // Back at the menu after the notice.
   EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 39),
             " Enter '1st LETTER' Of Your Selection: ");
+}
+
+// Another writer changed the file after the load (kmcnf while this run could
+// not lock, an editor): F10 tells it and saves nothing, the edits stay, and
+// the next F10 saves over the change knowingly.
+TEST(SaveAndExit, AChangeAnotherWriterMadeIsToldOnceAndTheNextF10SavesOverIt) {
+  const struct {
+    const char* name;
+    std::function<void(FakeFileSystem&)> change;
+  } changes[] = {
+      {"another value",
+       [](FakeFileSystem& files) { files.PutFile("KM.CNF", DefaultsOtherCopies()); }},
+      {"the file deleted", [](FakeFileSystem& files) { (void)files.Remove("KM.CNF", nullptr); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    TestSession t;
+    t.terminal.Press("<f1>");  // the menu appears, the file loaded
+    EXPECT_FALSE(RunScreen(t, RunConfigure));
+    t.session.settings[slot::kCopies] = "3";  // the operator's edit
+    c.change(t.files);
+    const std::string changed = t.files.Bytes("KM.CNF");
+
+    t.terminal.Press("<f10>");
+    EXPECT_FALSE(RunScreen(t, MainMenu));
+    EXPECT_EQ(NoticeBarText(t.terminal.LastPresented()),
+              " KM.CNF CHANGED ELSEWHERE - F10 AGAIN SAVES ");
+    EXPECT_EQ(t.files.Bytes("KM.CNF"), changed);
+    EXPECT_EQ(t.session.settings[slot::kCopies], "3");
+    EXPECT_EQ(t.launcher.calls, 0);
+
+    t.terminal.Press("<ret><f10>");
+    EXPECT_TRUE(RunScreen(t, MainMenu));
+    EXPECT_EQ(t.launcher.calls, 1);
+    EXPECT_EQ(t.files.Bytes("KM.CNF"), FormatSettings(t.session.settings));
+  }
+}
+
+// A save that failed only after its rename left this run's own file in
+// place, which the next F10 does not take for another writer's change.
+TEST(SaveAndExit, ASaveThatFailedAfterItsRenameIsNoOtherWritersChange) {
+  TestSession t;
+  t.terminal.Press("<f1>");
+  EXPECT_FALSE(RunScreen(t, RunConfigure));
+  t.session.settings[slot::kCopies] = "3";
+  t.files.fail_replaces_with = EIO;
+  t.files.replace_before_failing = true;
+  t.terminal.Press("<f10><ret>");
+  EXPECT_FALSE(RunScreen(t, MainMenu));
+  t.files.fail_replaces_with = 0;
+  t.terminal.Press("<f10>");
+  EXPECT_TRUE(RunScreen(t, MainMenu));
+  EXPECT_EQ(t.launcher.calls, 1);
+  EXPECT_EQ(t.files.Bytes("KM.CNF"), FormatSettings(t.session.settings));
 }
 
 TEST(SaveAndExit, AFailedHandOverIsToldAndEndsWithStatusOne) {
