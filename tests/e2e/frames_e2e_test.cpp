@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -28,22 +29,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program's write() calls and the bytes they wrote, as its kernel
-// counts them.
-struct Writes {
-  long long calls = 0;
-  long long bytes = 0;
-};
-Writes WritesOf(pid_t pid) {
-  Writes writes;
-  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-  std::string name;
-  long long value = 0;
-  while (io >> name >> value) {
-    if (name == "syscw:") writes.calls = value;
-    if (name == "wchar:") writes.bytes = value;
-  }
-  return writes;
+// kmconfig itself: the process strace traces where it runs under strace.
+pid_t Program(const PtyTerminal& terminal) {
+  const pid_t traced = TracedProgram(terminal.Pid());
+  return traced > 0 ? traced : terminal.Pid();
 }
 
 // The program's read() calls so far.
@@ -59,7 +48,7 @@ long long ReadsOf(pid_t pid) {
 
 // Waits until the program waits for a key with all it wrote read.
 ::testing::AssertionResult WaitUntilIdle(PtyTerminal& terminal) {
-  const auto idle = terminal.WaitFor([&] { return WaitsWithoutTimeLimit(terminal.Pid()); },
+  const auto idle = terminal.WaitFor([&] { return WaitsWithoutTimeLimit(Program(terminal)); },
                                      "the program waiting for a key");
   terminal.Pump(20ms);
   return idle;
@@ -68,24 +57,48 @@ long long ReadsOf(pid_t pid) {
 // Sends a key, then waits until the program has read it and waits for the
 // next: a typist slower than the screen.
 ::testing::AssertionResult TypeAndWait(PtyTerminal& terminal, Key key) {
-  const long long reads = ReadsOf(terminal.Pid());
+  const long long reads = ReadsOf(Program(terminal));
   terminal.SendKeys(KeyBytes(key, KeyStyle::kXterm, terminal.ApplicationCursorKeys()));
   const auto read = terminal.WaitFor(
-      [&] { return ReadsOf(terminal.Pid()) > reads && WaitsWithoutTimeLimit(terminal.Pid()); },
+      [&] {
+        const pid_t program = Program(terminal);
+        return ReadsOf(program) > reads && WaitsWithoutTimeLimit(program);
+      },
       "the key read and the program waiting for the next");
   terminal.Pump(20ms);
   return read;
+}
+
+// Starts kmconfig under strace, which logs each write() to the terminal (its
+// standard output) as it is made, and waits for the menu.
+std::filesystem::path WritesLog(const PtyTerminal& terminal) {
+  return terminal.StandInFolder() / "writes.log";
+}
+::testing::AssertionResult StartCountingWrites(PtyTerminal& terminal) {
+  terminal.WriteStandInKm();
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile());
+  const auto started = terminal.Run(kStrace, {"-qq", "-e", "trace=write", "-e", "signal=none", "-o",
+                                              WritesLog(terminal).string(), KMCONFIG_BINARY});
+  if (!started) return started;
+  return WaitForMainMenu(terminal);
+}
+// The writes to the terminal so far.
+long long TerminalWrites(const PtyTerminal& terminal) {
+  std::ifstream log(WritesLog(terminal));
+  long long writes = 0;
+  for (std::string line; std::getline(log, line);) {
+    if (line.starts_with("write(1,")) ++writes;
+  }
+  return writes;
 }
 
 // --- One write a frame ------------------------------------------------------
 
 TEST(Frames, EachFrameGoesOutInOneWrite) {
   PtyTerminal terminal;
-  terminal.WriteFile("KM.CNF", FactoryDefaultFile());  // a first start would write one
-  ASSERT_TRUE(StartKmconfig(terminal));
+  ASSERT_TRUE(StartCountingWrites(terminal));
   ASSERT_TRUE(WaitUntilIdle(terminal));
-  const Writes start = WritesOf(terminal.Pid());
-  EXPECT_LE(start.calls, 2) << "the start's questions, then the first frame";
+  EXPECT_LE(TerminalWrites(terminal), 2) << "the start's questions, then the first frame";
 
   struct Step {
     const char* keys;
@@ -99,12 +112,12 @@ TEST(Frames, EachFrameGoesOutInOneWrite) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    const Writes before = WritesOf(terminal.Pid());
+    const long long before = TerminalWrites(terminal);
     const size_t mark = terminal.Output().size();
     terminal.Type(step.keys);
     ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Output().size() > mark; }, step.what));
     ASSERT_TRUE(WaitUntilIdle(terminal));
-    EXPECT_EQ(WritesOf(terminal.Pid()).calls - before.calls, 1);
+    EXPECT_EQ(TerminalWrites(terminal) - before, 1);
     if (std::string(step.keys) == "x") {
       // In the field's colours, with the cursor already there: the key alone.
       EXPECT_EQ(terminal.Output().substr(mark), "x");
@@ -127,16 +140,15 @@ TEST(Frames, KeysTypedAheadEndWhereTheSameKeysTypedOneByOneEnd) {
   PtyTerminal slow;
   PtyTerminal fast;
   slow.WriteFile("KM.CNF", FactoryDefaultFile());
-  fast.WriteFile("KM.CNF", FactoryDefaultFile());
   ASSERT_TRUE(StartKmconfig(slow));
-  ASSERT_TRUE(StartKmconfig(fast));
+  ASSERT_TRUE(StartCountingWrites(fast));
   ASSERT_TRUE(WaitUntilIdle(fast));
 
   for (const Key key : testing::ParseKeyScript(kTypedAhead)) ASSERT_TRUE(TypeAndWait(slow, key));
   EXPECT_EQ(slow.Bells(), 0) << "a key of the script is refused";
   const ScreenShot typed = TakeScreenShot(slow);
 
-  const Writes before = WritesOf(fast.Pid());
+  const long long before = TerminalWrites(fast);
   fast.SendKeys(ScriptBytes(kTypedAhead, KeyStyle::kXterm, fast.ApplicationCursorKeys()));
   ASSERT_TRUE(WaitUntilShownAgain(fast, typed));
   ASSERT_TRUE(WaitUntilIdle(fast));
@@ -145,8 +157,7 @@ TEST(Frames, KeysTypedAheadEndWhereTheSameKeysTypedOneByOneEnd) {
   EXPECT_EQ(fast.CursorCol(), slow.CursorCol());
   // One frame at the end; a burst that the terminal hands over in pieces
   // may show a screen on the way, far from a frame a key.
-  EXPECT_LE(WritesOf(fast.Pid()).calls - before.calls, 3)
-      << "the keys typed ahead were drawn one by one";
+  EXPECT_LE(TerminalWrites(fast) - before, 3) << "the keys typed ahead were drawn one by one";
 
   std::string slow_file;
   std::string fast_file;
