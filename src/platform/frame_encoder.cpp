@@ -9,7 +9,19 @@ FrameEncoder::FrameEncoder(const TerminfoEntry& entry, const ColourMapping& colo
       glyphs_(glyphs),
       auto_margins_(entry.Flag("am")),
       margin_glitch_(entry.Flag("xenl")),
-      moves_in_attributes_(entry.Flag("msgr")) {}
+      moves_in_attributes_(entry.Flag("msgr")),
+      return_to_start_(entry.Bytes("cr")),
+      line_down_(entry.Bytes("cud1")),
+      one_right_(entry.Bytes("cuf1")),
+      alternate_on_(entry.Bytes("smacs")),
+      alternate_off_(entry.Bytes("rmacs")) {
+  // rep prints its character and then asks for it again; where the asking
+  // does not depend on the character it can follow any glyph.
+  const std::string x = entry.Bytes("rep", 'X', 2);
+  const std::string y = entry.Bytes("rep", 'Y', 2);
+  repeat_follows_any_glyph_ =
+      x.size() > 1 && x[0] == 'X' && y.size() > 1 && y[0] == 'Y' && x.substr(1) == y.substr(1);
+}
 
 void FrameEncoder::Forget() {
   known_ = false;
@@ -19,13 +31,14 @@ void FrameEncoder::Forget() {
 }
 
 void FrameEncoder::ResetLook(std::string& out) {
-  if (glyphs_.UsesAlternateSet() && alternate_ != false) out += entry_.Bytes("rmacs");
+  if (glyphs_.UsesAlternateSet() && alternate_ != false) out += alternate_off_;
   out += colours_.Reset();
   pen_ = Pen{};
   alternate_ = false;
 }
 
 bool FrameEncoder::NeedsDrawing(const ScreenImage& image, int row, int column) const {
+  if (draw_every_cell_) return true;
   const std::size_t index = ScreenImage::Index(row, column);
   const Cell& cell = image.cells[index];
   if (!blank_[index]) return cell != shown_[index];
@@ -37,16 +50,12 @@ void FrameEncoder::Draw(const ScreenImage& image, std::string& out) {
   if (!known_) {
     ResetLook(out);
     const std::string clear = entry_.Bytes("clear");
-    if (!clear.empty()) {
+    // Without a way to clear, every cell is drawn: none is known.
+    draw_every_cell_ = clear.empty();
+    blank_.fill(!draw_every_cell_);
+    if (!draw_every_cell_) {
       out += clear;
       cursor_ = Position{1, 1};
-      blank_.fill(true);
-    } else {
-      // Without a way to clear, every cell is drawn: none is known.
-      blank_.fill(false);
-      for (std::size_t i = 0; i < shown_.size(); ++i) {
-        shown_[i] = Cell{static_cast<std::uint8_t>(~image.cells[i].character), 0};
-      }
     }
     known_ = true;
   }
@@ -80,6 +89,7 @@ void FrameEncoder::Draw(const ScreenImage& image, std::string& out) {
       column = end + 1;
     }
   }
+  draw_every_cell_ = false;
   MoveTo(image, image.cursor_row, image.cursor_column, out);
   // A key typed next is most likely echoed right there, in that cell's look.
   if (image.cursor_visible) TakeLook(image.At(image.cursor_row, image.cursor_column), out);
@@ -101,8 +111,7 @@ std::string FrameEncoder::Movement(int row, int column) const {
     std::string way = entry_.Bytes("hpa", column - 1);
     const int gap = column - from;
     if (gap > 0) {
-      std::string right =
-          gap == 1 && entry_.Has("cuf1") ? entry_.Bytes("cuf1") : entry_.Bytes("cuf", gap);
+      std::string right = gap == 1 && !one_right_.empty() ? one_right_ : entry_.Bytes("cuf", gap);
       if (way.empty() || (!right.empty() && right.size() < way.size())) way = std::move(right);
     }
     return way;
@@ -113,11 +122,9 @@ std::string FrameEncoder::Movement(int row, int column) const {
   }
   // Back to the start of the line, and down a line or two.
   const int down = row - cursor_->row;
-  const std::string return_to_start = entry_.Bytes("cr");
-  const std::string line_down = entry_.Bytes("cud1");
-  if (down >= 0 && down <= 2 && !return_to_start.empty() && (down == 0 || !line_down.empty())) {
-    std::string way = return_to_start;
-    for (int i = 0; i < down; ++i) way += line_down;
+  if (down >= 0 && down <= 2 && !return_to_start_.empty() && (down == 0 || !line_down_.empty())) {
+    std::string way = return_to_start_;
+    for (int i = 0; i < down; ++i) way += line_down_;
     const std::string rest = column > 1 ? along(1) : std::string();
     if (column == 1 || !rest.empty()) take(way + rest);
   }
@@ -164,7 +171,7 @@ void FrameEncoder::TakeLook(const Cell& cell, std::string& out) {
   const Pen& pen = colours_.PenFor(cell.attribute);
   const bool switches_set = glyphs_.UsesAlternateSet();
   if (switches_set && !glyph.alternate && alternate_ != false) {
-    out += entry_.Bytes("rmacs");
+    out += alternate_off_;
     alternate_ = false;
   }
   if (pen_ != pen) {
@@ -174,21 +181,15 @@ void FrameEncoder::TakeLook(const Cell& cell, std::string& out) {
     pen_ = pen;
   }
   if (switches_set && glyph.alternate && alternate_ != true) {
-    out += entry_.Bytes("smacs");
+    out += alternate_on_;
     alternate_ = true;
   }
 }
 
 std::string FrameEncoder::Repeated(const std::string& glyph, int count) const {
   if (glyph.size() == 1) return entry_.Bytes("rep", static_cast<unsigned char>(glyph[0]), count);
-  // rep prints its character and then asks for it again; where the asking
-  // does not depend on the character it can follow any glyph.
-  const std::string x = entry_.Bytes("rep", 'X', count);
-  const std::string y = entry_.Bytes("rep", 'Y', count);
-  if (x.size() < 2 || x[0] != 'X' || y.size() < 2 || y[0] != 'Y' || x.substr(1) != y.substr(1)) {
-    return {};
-  }
-  return glyph + x.substr(1);
+  if (!repeat_follows_any_glyph_) return {};
+  return glyph + entry_.Bytes("rep", 'X', count).substr(1);
 }
 
 void FrameEncoder::Put(const Cell& cell, int count, std::string& out) {

@@ -72,6 +72,8 @@ class FrameEncoder {
   void Put(const Cell& cell, int count, std::string& out);
   // The bottom-right cell, on a terminal whose margins would scroll after it.
   void PutLastCell(const ScreenImage& image, std::string& out);
+  // Where the screen could not be cleared: every cell is drawn.
+  bool draw_every_cell_ = false;
   void Shown(int row, int column, const Cell& cell) {
     shown_[ScreenImage::Index(row, column)] = cell;
     blank_[ScreenImage::Index(row, column)] = false;
@@ -84,6 +86,11 @@ class FrameEncoder {
   bool auto_margins_;
   bool margin_glitch_;
   bool moves_in_attributes_;
+  // The strings without parameters that drawing sends again and again.
+  std::string return_to_start_, line_down_, one_right_, alternate_on_, alternate_off_;
+  // rep's request to repeat does not depend on the character, so that it
+  // can follow a glyph of several bytes.
+  bool repeat_follows_any_glyph_;
   bool repeat_one_byte_ = false;
   bool repeat_several_bytes_ = false;
 
