@@ -28,4 +28,24 @@ Function FindFunction(void* library, const char* name) {
   return reinterpret_cast<Function>(FindFunction(library, name));  // NOLINT(*-reinterpret-cast)
 }
 
+// Fills a table of function pointers from one library, one entry at a time,
+// and tells whether every one was found.
+class FunctionTableFiller {
+ public:
+  explicit FunctionTableFiller(void* library) : library_(library) {}
+
+  // Sets `*function` to the library's function `name`, or null.
+  template <typename Function>
+  void Find(Function* function, const char* name) {
+    *function = FindFunction<Function>(library_, name);
+    complete_ = complete_ && *function != nullptr;
+  }
+
+  bool Complete() const { return complete_; }
+
+ private:
+  void* library_;
+  bool complete_ = true;
+};
+
 }  // namespace km
