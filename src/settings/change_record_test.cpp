@@ -1,12 +1,19 @@
 #include "settings/change_record.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/recording_journal.h"
+#include "support/temp_folder.h"
 
 namespace km {
 namespace {
@@ -172,6 +179,50 @@ TEST(ChangeRecord, EveryKindHasAnIdOfItsOwn) {
     EXPECT_EQ(info.message_id.find_first_not_of("0123456789abcdef"), std::string_view::npos);
     EXPECT_EQ(info.message_id.size(), 32U) << info.name;
     EXPECT_TRUE(ids.insert(info.message_id).second) << info.name << " shares its id";
+  }
+}
+
+// The catalog as the package installs it, read by journalctl as Debian's
+// systemd reads it when it rebuilds the catalog on the package's install: a
+// catalog that does not parse fails --update-catalog, and one whose ids are
+// not the records' explains nothing.
+TEST(ChangeRecord, TheInstalledCatalogExplainsEveryKind) {
+  const testing::TempFolder folder;
+  const std::filesystem::path root = folder.Path() / "root";
+  const std::filesystem::path said = folder.Path() / "said";
+  const auto run = [&](const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                       int out) {
+    return testing::WaitForChild(testing::StartChild(argv, env, out, said),
+                                 std::chrono::seconds(60));
+  };
+  ASSERT_EQ(run({KM_CMAKE, "--install", KM_BUILD_DIR, "--prefix", "/usr"},
+                {"DESTDIR=" + root.string(), "PATH=/usr/bin:/bin"}, -1),
+            0)
+      << testing::ReadBytes(said);
+  ASSERT_TRUE(std::filesystem::exists(root / "usr/lib/systemd/catalog/kmconfig.catalog"));
+  std::filesystem::create_directories(root / "var/lib/systemd/catalog");
+  ASSERT_EQ(run({"/usr/bin/journalctl", "--root=" + root.string(), "--update-catalog"}, {}, -1), 0)
+      << testing::ReadBytes(said);
+  const std::filesystem::path listing = folder.Path() / "listing";
+  const int out = open(listing.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(out, 0);
+  const int listed =
+      run({"/usr/bin/journalctl", "--root=" + root.string(), "--list-catalog"}, {}, out);
+  (void)close(out);
+  ASSERT_EQ(listed, 0) << testing::ReadBytes(said);
+
+  // "ID kmconfig: Subject", a line each.
+  std::map<std::string, std::string> subjects;
+  std::istringstream lines(testing::ReadBytes(listing));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t blank = line.find(' ');
+    if (blank != std::string::npos) subjects[line.substr(0, blank)] = line.substr(blank + 1);
+  }
+  ASSERT_EQ(subjects.size(), RecordKinds().size()) << testing::ReadBytes(listing);
+  for (const RecordKindInfo& info : RecordKinds()) {
+    const auto found = subjects.find(std::string(info.message_id));
+    ASSERT_NE(found, subjects.end()) << info.name << " is not in the catalog";
+    EXPECT_TRUE(found->second.starts_with("kmconfig: ")) << found->second;
   }
 }
 
