@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "kmcnf/disk_settings_files.h"
-#include "kmcnf/kmcnf_app.h"
+#include "kmcnf/command_line.h"
 #include "kmcnf/number_words.h"
+#include "kmcnf/settings_files.h"
 #include "platform/folder_lock.h"
 #include "settings/settings_text.h"
 #include "settings/slot_map.h"
@@ -103,7 +103,7 @@ TEST(KmcnfFiles, AChangeAsksTheLockForItsWaits) {
     testing::FakeFileSystem file_system;
     file_system.PutFile("KM.CNF", DefaultsWith());
     testing::FakeSettingsLock lock;
-    DiskSettingsFiles files(file_system, lock);
+    SettingsFiles files(file_system, lock);
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;

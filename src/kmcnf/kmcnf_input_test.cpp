@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kmcnf/kmcnf_app.h"
+#include "kmcnf/command_line.h"
 #include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"

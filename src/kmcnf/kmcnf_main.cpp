@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kmcnf/disk_settings_files.h"
-#include "kmcnf/kmcnf_app.h"
+#include "kmcnf/command_line.h"
+#include "kmcnf/settings_files.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_file_system.h"
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   km::PosixFileSystem file_system;
   km::FolderLock lock;
-  km::DiskSettingsFiles files(file_system, lock);
+  km::SettingsFiles files(file_system, lock);
   int status = km::RunKmcnf(args, std::cin, std::cout, std::cerr, files);
   // Output that could not be written (a full disk, a closed pipe) is no success.
   std::cout.flush();

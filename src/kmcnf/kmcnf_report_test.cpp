@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kmcnf/kmcnf_app.h"
+#include "kmcnf/command_line.h"
 #include "platform/folder_lock.h"
 #include "settings/slot_map.h"
 #include "support/kmcnf_run.h"

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "kmcnf/number_words.h"
-#include "settings/settings_file.h"
 #include "settings/settings_text.h"
 #include "settings/slot_rules.h"
 
@@ -19,22 +18,36 @@ std::string LineEndProblem(std::string_view end) {
 
 }  // namespace
 
-std::string SlotLines::FileBytes() const { return FormatSettings(lines_); }
-
 SettingsDocument ReadSettingsDocument(std::string_view bytes) {
   SettingsDocument document;
-  document.signed_right = ParseSettings(bytes, document.values, document.missing_values);
-  if (!document.signed_right) return document;
+  // Split as the programs' loader splits a file, and trimmed as it trims.
   const std::vector<SettingsLine> lines = SplitSettingsLines(bytes);
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    document.lines[slot] = slot < static_cast<int>(lines.size())
-                               ? std::string(lines[slot].text)
-                               : std::string(document.values[slot]);  // the default stands in
+  document.signed_right = !lines.empty() && TrimBlanks(lines[0].text) == kSignature;
+  if (!document.signed_right) return document;
+  for (const SlotInfo& info : Slots()) {
+    if (info.slot < static_cast<int>(lines.size())) {
+      document.lines[info.slot] = lines[info.slot].text;
+      document.values[info.slot] = TrimBlanks(lines[info.slot].text);
+    } else {
+      document.lines[info.slot] = info.factory_default;  // the default stands in
+      document.values[info.slot] = info.factory_default;
+      ++document.missing_values;
+    }
   }
   return document;
 }
 
-std::string DocumentBytes(const SettingsDocument& document) { return document.lines.FileBytes(); }
+SettingsDocument FactoryDocument() {
+  SettingsDocument document;
+  document.signed_right = true;
+  ApplyFactoryDefaults(document.lines);
+  ApplyFactoryDefaults(document.values);
+  return document;
+}
+
+std::string DocumentBytes(const SettingsDocument& document) {
+  return FormatSettings(document.lines);
+}
 
 std::vector<FileProblem> CheckSettingsFile(std::string_view bytes) {
   std::vector<FileProblem> problems;

@@ -11,29 +11,19 @@
 
 namespace km {
 
-// Each slot's line as the file has it, blanks and all; its value is the line
-// without the blanks at its ends.
-class SlotLines {
- public:
-  // Slot n's line, 1 <= n <= kSlotCount.
-  std::string& operator[](int slot) { return lines_[slot]; }
-  const std::string& operator[](int slot) const { return lines_[slot]; }
-
-  // The file's bytes: the signature, then these lines, each ended by CR LF.
-  std::string FileBytes() const;
-
- private:
-  SettingsTable lines_;  // numbered by slot, as the values are
-};
-
 struct SettingsDocument {
   bool signed_right = false;  // the first line is the signature
-  SlotLines lines;            // a missing line: the slot's default stands in
-  SettingsTable values;       // as the programs load them: no blanks at either end
-  int missing_values = 0;     // slots the file has no line for
+  // Each slot's line as the file has it, blanks and all; a missing line: the
+  // slot's default stands in.
+  SettingsTable lines;
+  SettingsTable values;    // as the programs load them: no blanks at either end
+  int missing_values = 0;  // slots the file has no line for
 };
 
 SettingsDocument ReadSettingsDocument(std::string_view bytes);
+
+// The document of a file of the factory defaults.
+SettingsDocument FactoryDocument();
 
 // The file's bytes with `document.lines`: the signature and one CR LF line a
 // slot; lines after those are gone.

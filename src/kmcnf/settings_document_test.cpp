@@ -8,6 +8,7 @@
 #include "kmcnf/number_words.h"
 #include "settings/settings_text.h"
 #include "settings/slot_map.h"
+#include "support/test_data.h"
 
 namespace km {
 namespace {
@@ -71,6 +72,21 @@ TEST(SettingsDocument, AShortFileLoadsDefaultsAndALongOneIsCutOnRewrite) {
   const SettingsDocument long_one = ReadSettingsDocument(bytes + "extra\r\nlines\r\n");
   EXPECT_EQ(DocumentBytes(long_one), bytes);
   EXPECT_FALSE(ReadSettingsDocument("KOVA-MAXI 2.7\r\n").signed_right);
+}
+
+// What `set --create` starts from and `defaults` writes: the document of the
+// file a first start writes, byte for byte.
+TEST(SettingsDocument, TheFactoryDocumentIsTheFirstStartsFile) {
+  const std::string golden = testing::TestDataFile("factory_defaults.cnf");
+  const SettingsDocument factory = FactoryDocument();
+  const SettingsDocument read = ReadSettingsDocument(golden);
+  EXPECT_TRUE(factory.signed_right);
+  EXPECT_EQ(factory.missing_values, 0);
+  EXPECT_EQ(DocumentBytes(factory), golden);
+  for (const SlotInfo& info : Slots()) {
+    EXPECT_EQ(factory.lines[info.slot], read.lines[info.slot]) << info.name;
+    EXPECT_EQ(factory.values[info.slot], read.values[info.slot]) << info.name;
+  }
 }
 
 TEST(SettingsDocument, CheckNamesEachProblemWithItsLine) {

@@ -1,11 +1,13 @@
 #pragma once
 // The files kmcnf works on: read as far as a settings file goes, replaced
-// crash-safely, and locked against kmconfig and other changes, through the
-// platform's file system and settings lock. Reasons come in kmcnf's words.
+// crash-safely, and locked against kmconfig and other changes, through a
+// file system and a settings lock (the disk's and the folder's, or a test's).
+// Reasons come in kmcnf's words.
 
 #include <cstddef>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/settings_lock.h"
 
 namespace km {
@@ -14,27 +16,29 @@ namespace km {
 // (2 GB of zeros, say) is refused without being read whole.
 inline constexpr std::size_t kLargestDocument = 1 << 20;  // 1 MiB
 
+// What reading a file found, from the read itself to what kmcnf loads.
+enum class ReadOutcome {
+  kRead,
+  kMissing,
+  kTooLarge,     // more than kLargestDocument before the end that counts
+  kNotSettings,  // read, but its first line is not the signature (told by the load)
+  kFailed,       // it cannot be read, or is no regular file
+};
+
 class SettingsFiles {
  public:
-  virtual ~SettingsFiles() = default;
+  SettingsFiles(FileSystem& files, SettingsLock& lock) : files_(files), lock_(lock) {}
 
-  enum class Reading {
-    kRead,
-    kMissing,
-    kTooLarge,  // more than kLargestDocument before the end that counts
-    kFailed,
-  };
   // The settings file as far as a settings file goes: its first
   // kSettingsLineCount lines and the start of the next, if any. kMissing when
   // there is none; kTooLarge when those lines do not end within
-  // kLargestDocument; kFailed (with `reason`)
-  // when it cannot be read or is no regular file.
-  virtual Reading Read(const std::string& path, std::string& bytes, std::string& reason) = 0;
+  // kLargestDocument; kFailed (with `reason`) when it cannot be read or is no
+  // regular file.
+  ReadOutcome Read(const std::string& path, std::string& bytes, std::string& reason);
 
   // A document to import, whole: a regular file, a pipe or a device.
   // kTooLarge when it goes on past kLargestDocument, which is not read.
-  virtual Reading ReadDocument(const std::string& path, std::string& bytes,
-                               std::string& reason) = 0;
+  ReadOutcome ReadDocument(const std::string& path, std::string& bytes, std::string& reason);
 
   enum class Writing {
     kWritten,
@@ -43,17 +47,20 @@ class SettingsFiles {
   };
   // Replaces the file (or creates it) so that a crash leaves the old file or
   // the new one whole, keeping the old file's owner, group and permissions.
-  virtual Writing Replace(const std::string& path, const std::string& bytes,
-                          std::string& reason) = 0;
+  Writing Replace(const std::string& path, const std::string& bytes, std::string& reason);
 
   // Removes what a change of the file cut short left behind. Only while the
   // lock is held, so that no change under way loses its temporary file.
-  virtual void RemoveLeftovers(const std::string& path) = 0;
+  void RemoveLeftovers(const std::string& path);
 
   // Takes the settings lock for the file, waiting up to `waits`; it is held
   // until the lock is let go, at the latest when the process ends.
-  virtual SettingsLock::Result Lock(const std::string& path, SettingsLock::Waits waits,
-                                    std::string& reason) = 0;
+  SettingsLock::Result Lock(const std::string& path, SettingsLock::Waits waits,
+                            std::string& reason);
+
+ private:
+  FileSystem& files_;
+  SettingsLock& lock_;
 };
 
 }  // namespace km

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "kmcnf/disk_settings_files.h"
-#include "kmcnf/kmcnf_app.h"
+#include "kmcnf/command_line.h"
+#include "kmcnf/settings_files.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_file_system.h"
 #include "settings/settings_table.h"
@@ -14,7 +14,7 @@ namespace km::testing {
 KmcnfOutcome Kmcnf(const std::vector<std::string>& args, const std::string& in) {
   PosixFileSystem file_system;
   FolderLock lock;
-  DiskSettingsFiles files(file_system, lock);
+  SettingsFiles files(file_system, lock);
   std::istringstream input(in);
   std::ostringstream out;
   std::ostringstream err;

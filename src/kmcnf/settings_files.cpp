@@ -1,4 +1,4 @@
-#include "kmcnf/disk_settings_files.h"
+#include "kmcnf/settings_files.h"
 
 #include "platform/error_text.h"
 #include "settings/settings_text.h"
@@ -8,7 +8,7 @@ namespace km {
 namespace {
 
 // Why a call on a file failed, as kmcnf words it.
-std::string Reason(const FileError& error) {
+std::string KmcnfReason(const FileError& error) {
   switch (error.refusal) {
     case FileRefusal::kOwnerNotKept:
       return "neither its owner nor its group can be kept, which only root may give away";
@@ -44,44 +44,43 @@ bool SettingsLinesEnd(std::string_view bytes) {
 
 }  // namespace
 
-SettingsFiles::Reading DiskSettingsFiles::Read(const std::string& path, std::string& bytes,
-                                               std::string& reason) {
+ReadOutcome SettingsFiles::Read(const std::string& path, std::string& bytes, std::string& reason) {
   // Its lines and the start of the next, which tells that the file goes
   // on; nothing further is ever read. The read itself refuses a folder, a
   // FIFO or a device in the file's place.
   FileError error;
   if (!files_.ReadHead(path, kSettingsLineCount + 1, kLargestDocument + 1, &bytes, &error)) {
-    if (error.kind == FileErrorKind::kMissing) return Reading::kMissing;
-    reason = Reason(error);
-    return Reading::kFailed;
+    if (error.kind == FileErrorKind::kMissing) return ReadOutcome::kMissing;
+    reason = KmcnfReason(error);
+    return ReadOutcome::kFailed;
   }
-  if (bytes.size() > kLargestDocument && !SettingsLinesEnd(bytes)) return Reading::kTooLarge;
-  return Reading::kRead;
+  if (bytes.size() > kLargestDocument && !SettingsLinesEnd(bytes)) return ReadOutcome::kTooLarge;
+  return ReadOutcome::kRead;
 }
 
-SettingsFiles::Reading DiskSettingsFiles::ReadDocument(const std::string& path, std::string& bytes,
-                                                       std::string& reason) {
+ReadOutcome SettingsFiles::ReadDocument(const std::string& path, std::string& bytes,
+                                        std::string& reason) {
   FileError error;
   if (!files_.ReadStream(path, kLargestDocument + 1, &bytes, &error)) {
-    if (error.kind == FileErrorKind::kMissing) return Reading::kMissing;
-    reason = Reason(error);
-    return Reading::kFailed;
+    if (error.kind == FileErrorKind::kMissing) return ReadOutcome::kMissing;
+    reason = KmcnfReason(error);
+    return ReadOutcome::kFailed;
   }
-  return bytes.size() > kLargestDocument ? Reading::kTooLarge : Reading::kRead;
+  return bytes.size() > kLargestDocument ? ReadOutcome::kTooLarge : ReadOutcome::kRead;
 }
 
-SettingsFiles::Writing DiskSettingsFiles::Replace(const std::string& path, const std::string& bytes,
-                                                  std::string& reason) {
+SettingsFiles::Writing SettingsFiles::Replace(const std::string& path, const std::string& bytes,
+                                              std::string& reason) {
   FileError error;
   if (files_.Replace(path, bytes, &error)) return Writing::kWritten;
-  reason = Reason(error);
+  reason = KmcnfReason(error);
   return error.in_place ? Writing::kNotConfirmed : Writing::kNotWritten;
 }
 
-void DiskSettingsFiles::RemoveLeftovers(const std::string& path) { files_.RemoveLeftovers(path); }
+void SettingsFiles::RemoveLeftovers(const std::string& path) { files_.RemoveLeftovers(path); }
 
-SettingsLock::Result DiskSettingsFiles::Lock(const std::string& path, SettingsLock::Waits waits,
-                                             std::string& reason) {
+SettingsLock::Result SettingsFiles::Lock(const std::string& path, SettingsLock::Waits waits,
+                                         std::string& reason) {
   const SettingsLock::Result result = lock_.Take(path, waits, &reason);
   if (result == SettingsLock::Result::kFailed) reason = LowerCased(reason);
   return result;

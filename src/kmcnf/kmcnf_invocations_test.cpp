@@ -1,16 +1,14 @@
-#include "kmcnf/kmcnf_app.h"
+// kmcnf's commands in one table: each invocation on a settings file as it
+// stands, what it prints, its exit status and the file it leaves.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "kmcnf/command_line.h"
 #include "kmcnf/number_words.h"
-#include "platform/folder_lock.h"
 #include "settings/settings_text.h"
 #include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
@@ -197,124 +195,6 @@ TEST(Kmcnf, InvocationsAndWhatTheyLeave) {
       EXPECT_FALSE(folder.Exists("KM.CNF"));
     }
   }
-}
-
-TEST(Kmcnf, NothingChangedLeavesTheFileItselfAlone) {
-  TempFolder folder;
-  folder.Write("KM.CNF", DefaultsWith({{CategoryNameSlot(12), "SHIPPING   "}}));
-  struct stat before {};
-  ASSERT_EQ(stat("KM.CNF", &before), 0);
-  const Outcome outcome =
-      Kmcnf({"set", "copies=1", "tax-rate=.05", "category-12=SHIPPING", "letterhead=yes"});
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, "");
-  struct stat after {};
-  ASSERT_EQ(stat("KM.CNF", &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-}
-
-TEST(Kmcnf, ShowJsonImportedAgainLeavesIdenticalBytes) {
-  TempFolder folder;
-  const std::string file = DefaultsWith({{CategoryNameSlot(1), "Caf\x82 \xC9\xCD\xBB"},
-                                         {slot::kLastLine, "\"quoted\" \\ back"},
-                                         {CategoryNameSlot(12), "SHIPPING   "}});
-  folder.Write("KM.CNF", file);
-  const Outcome shown = Kmcnf({"show", "--json"});
-  ASSERT_EQ(shown.status, 0) << shown.err;
-  EXPECT_TRUE(shown.out.starts_with("{\n  \"category-1\": \"Caf\u00e9 \u2554\u2550\u2557\",\n"))
-      << shown.out;
-  const Outcome imported = Kmcnf({"import", "-"}, shown.out);
-  EXPECT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(imported.out, "");
-  EXPECT_EQ(folder.Read("KM.CNF"), file);
-  // Into another shop's file, it makes the settings the same.
-  folder.Write("other.cnf", DefaultsWith());
-  EXPECT_EQ(Kmcnf({"-f", "other.cnf", "import", "-"}, shown.out).status, 0);
-  const Outcome same = Kmcnf({"diff", "other.cnf"});
-  EXPECT_EQ(same.status, 0) << same.out << same.err;
-}
-
-TEST(Kmcnf, DiffListsTheSettingsThatDiffer) {
-  TempFolder folder;
-  folder.Write("KM.CNF", DefaultsWith({{slot::kCopies, "2"}, {slot::kTaxRate, ".07"}}));
-  folder.Write("shop2.cnf", DefaultsWith({{slot::kTaxRate, ".06"}}));
-  const Outcome diff = Kmcnf({"diff", "shop2.cnf"});
-  EXPECT_EQ(diff.status, 1);
-  EXPECT_EQ(diff.out, "copies: 2 -> 1\ntax-rate: .07 -> .06\n");
-  EXPECT_EQ(Kmcnf({"diff", "nothere.cnf"}).status, 2);
-}
-
-TEST(Kmcnf, ChangesWaitForTheLockOrRefuse) {
-  TempFolder folder;
-  folder.Write("KM.CNF", DefaultsWith());
-  FolderLock kmconfig;  // as kmconfig holds it while it runs
-  ASSERT_EQ(kmconfig.TakeForEditing("KM.CNF", 0, nullptr), SettingsLock::Result::kHeld);
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"set", "copies=2"}, {"defaults", "--force"}, {"import", "-"}}) {
-    const Outcome outcome = Kmcnf(args, R"({"copies": "2"})");
-    EXPECT_EQ(outcome.status, 1) << args[0];
-    EXPECT_EQ(outcome.err,
-              "kmcnf: KM.CNF: kmconfig is editing these settings; nothing written (--wait "
-              "SECONDS waits for it)\n");
-  }
-  EXPECT_EQ(Kmcnf({"set", "--wait", "0.2", "copies=2"}).status, 1);
-  EXPECT_EQ(Kmcnf({"get", "copies"}).out, "1\n");  // reading takes no lock
-  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith());
-  kmconfig.Release();
-  EXPECT_EQ(Kmcnf({"set", "copies=2"}).out, "copies: 1 -> 2\n");
-}
-
-TEST(Kmcnf, UsageErrorsExitTwo) {
-  TempFolder folder;
-  folder.Write("KM.CNF", DefaultsWith());
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{},
-                                             {"frobnicate"},
-                                             {"get"},
-                                             {"get", "copies", "tax-rate"},
-                                             {"set"},
-                                             {"set", "copies"},
-                                             {"show", "--yaml"},
-                                             {"--frob", "show"},
-                                             {"diff"},
-                                             {"import"},
-                                             {"set", "--wait", "soon", "copies=1"}}) {
-    const Outcome outcome = Kmcnf(args);
-    EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(args);
-    EXPECT_NE(outcome.err.find("usage: kmcnf"), std::string::npos) << outcome.err;
-    EXPECT_EQ(outcome.out, "");
-  }
-  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith());
-}
-
-TEST(Kmcnf, HelpForEveryCommandAndTheVersion) {
-  const Outcome help = Kmcnf({"--help"});
-  EXPECT_EQ(help.status, 0);
-  for (const char* command :
-       {"names", "show", "get", "set", "import", "check", "diff", "defaults"}) {
-    EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
-    const Outcome command_help = Kmcnf({command, "--help"});
-    EXPECT_EQ(command_help.status, 0) << command;
-    EXPECT_NE(command_help.out.find(std::string("Usage: kmcnf ") + command), std::string::npos)
-        << command_help.out;
-  }
-  EXPECT_EQ(Kmcnf({"--version"}).out, "kmcnf 2.8.0 (KOVA-MAXI 2.8 settings)\n");
-}
-
-TEST(Kmcnf, NamesListsEverySettingWithItsForm) {
-  const Outcome names = Kmcnf({"names"});
-  EXPECT_EQ(names.status, 0);
-  std::istringstream lines(names.out);
-  std::vector<std::string> listed;
-  for (std::string line; std::getline(lines, line);) listed.push_back(line);
-  ASSERT_EQ(listed.size(), static_cast<size_t>(kSlotCount));
-  EXPECT_EQ(listed[0], "1\tcategory-1\tSales category 1 name\ttext, at most 11 characters");
-  EXPECT_EQ(listed[43],
-            "44\ttax-rate\tSales tax rate as a fraction\tdigits and punctuation, "
-            "at most 8 characters");
-  EXPECT_EQ(listed[56], "57\tcategory-12\tSales category 12 name\ttext, at most 11 characters");
 }
 
 }  // namespace

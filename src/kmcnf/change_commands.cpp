@@ -1,0 +1,355 @@
+#include "kmcnf/change_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+
+#include "kmcnf/change_report.h"
+#include "kmcnf/import_document.h"
+#include "kmcnf/settings_document.h"
+#include "kmcnf/value_text.h"
+#include "settings/slot_map.h"
+#include "settings/slot_rules.h"
+
+namespace km {
+
+namespace {
+
+// How long a change waits for another change of the same settings, which
+// takes milliseconds, whatever --wait says: only kmconfig's run needs it.
+constexpr int kWaitForAnotherChangeMilliseconds = 10000;
+
+int WaitMilliseconds(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return static_cast<int>(std::lround(std::min(seconds, 86400.0) * 1000));
+}
+
+// One change of the settings file by set, import or defaults: what it did
+// or would do, and the steps each takes.
+class Change {
+ public:
+  Change(const Invocation& invocation, const Options& options)
+      : invocation_(invocation), options_(options) {
+    report_.file = invocation.path;
+    report_.dry_run = options.dry_run;
+  }
+
+  ChangeReport& Report() { return report_; }
+
+  // Every decision about the file is made under the lock, which this takes,
+  // and leftovers of a change cut short are removed then; a dry run changes
+  // nothing and takes none. False when the lock was refused.
+  bool Begin();
+
+  // Tells why the change was not made, and puts it into the report.
+  void Refuse(ChangeError error, const std::string& message);
+
+  // Writes the file's new bytes, or tells why not.
+  void Write(const std::string& bytes);
+
+  // Ends the command: the report as JSON, or the change lines, on standard
+  // output, and the exit status.
+  int Finish() const;
+
+ private:
+  const Invocation& invocation_;
+  const Options& options_;
+  ChangeReport report_;
+};
+
+bool Change::Begin() {
+  if (options_.dry_run) return true;
+  // Waits for another change as long as one takes, for kmconfig's run as
+  // long as --wait says.
+  const int wait = WaitMilliseconds(options_.wait_seconds);
+  const int wait_for_change = std::max(kWaitForAnotherChangeMilliseconds, wait);
+  const std::string& path = invocation_.path;
+  std::string reason;
+  switch (invocation_.files.Lock(path, {wait_for_change, wait}, reason)) {
+    case SettingsLock::Result::kHeld: invocation_.files.RemoveLeftovers(path); return true;
+    case SettingsLock::Result::kEditing:
+      Refuse(ChangeError::kHeld,
+             path + ": kmconfig is editing these settings; nothing written" +
+                 (wait > 0 ? " (waited in vain)" : " (--wait SECONDS waits for it)"));
+      return false;
+    case SettingsLock::Result::kBusy:
+      Refuse(ChangeError::kHeld, path + ": another change of these settings has not ended within " +
+                                     std::to_string(wait_for_change / 1000) +
+                                     " s; nothing written");
+      return false;
+    case SettingsLock::Result::kFailed:
+      Refuse(ChangeError::kFailed,
+             path + ": cannot lock the settings: " + reason + "; nothing written");
+      return false;
+  }
+  return false;
+}
+
+void Change::Refuse(ChangeError error, const std::string& message) {
+  invocation_.ToStderr(message);
+  report_.error = {error, message};
+}
+
+void Change::Write(const std::string& bytes) {
+  const std::string& path = invocation_.path;
+  std::string reason;
+  switch (invocation_.files.Replace(path, bytes, reason)) {
+    case SettingsFiles::Writing::kWritten: return;
+    case SettingsFiles::Writing::kNotWritten:
+      report_.changed = false;
+      report_.created = false;
+      report_.changes.clear();
+      Refuse(ChangeError::kFailed, path + ": not written: " + reason + "; the file is as it was");
+      return;
+    case SettingsFiles::Writing::kNotConfirmed:
+      // The change stands, and is reported as made.
+      Refuse(ChangeError::kFailed,
+             path + ": changed, but not yet safe from a power cut: its folder could not be " +
+                 "put on disk: " + reason);
+      return;
+  }
+}
+
+int Change::Finish() const {
+  if (options_.json) {
+    invocation_.out << ChangeReportJson(report_) << '\n';
+  } else {
+    for (const ValueChange& change : report_.changes) {
+      invocation_.ToStdout(std::string(SlotAt(change.slot).name) + ": " +
+                           invocation_.Shown(change.old_value) + " -> " +
+                           invocation_.Shown(change.new_value));
+    }
+  }
+  if (!report_.refused.empty() || report_.error) return kKmcnfFailed;
+  return options_.exit_code && report_.changed ? kKmcnfChanged : kKmcnfDone;
+}
+
+// A value as it came in, before the settings' rules.
+struct Incoming {
+  std::string name;                  // as given
+  std::optional<std::string> given;  // as given, for messages; none for an array and the like
+  std::optional<int> slot;
+  std::string value;    // code page 437
+  std::string problem;  // why it is refused before the rules are asked
+};
+
+// A value typed on the command line or read from JSON, in code page 437.
+void Convert(Incoming& incoming, const std::string& text, bool raw) {
+  if (raw) {
+    incoming.value = text;
+  } else if (!Cp437FromUtf8(text, incoming.value, incoming.problem)) {
+    incoming.value.clear();
+  }
+}
+
+// Applies the values all or nothing: every refusal told, otherwise the
+// changes written (unless a dry run) and reported.
+int ApplyAll(const Invocation& invocation, const Options& options,
+             const std::vector<Incoming>& incoming) {
+  Change change(invocation, options);
+  ChangeReport& report = change.Report();
+  // Every value through its setting's rules first: refusing needs no file.
+  std::vector<GivenValue> given;
+  for (const Incoming& value : incoming) {
+    std::string problem = value.problem;
+    if (problem.empty()) {
+      const TakenValue taken = TakeValue(*value.slot, value.value);
+      if (!taken.taken) problem = Utf8FromCp437(taken.refusal);
+    }
+    if (problem.empty()) {
+      given.push_back({*value.slot, value.value});
+      continue;
+    }
+    invocation.ToStderr("refused " + value.name + (value.given ? "=" + Quoted(*value.given) : "") +
+                        ": " + problem);
+    report.refused.emplace_back(value.name, problem);
+  }
+  if (!report.refused.empty()) return change.Finish();
+
+  if (!change.Begin()) return change.Finish();
+  LoadedSettings loaded = LoadSettings(invocation, invocation.path);
+  SettingsDocument document;
+  if (loaded.outcome == ReadOutcome::kRead) {
+    TellMissingValues(invocation, invocation.path, loaded.document);
+    document = std::move(loaded.document);
+  } else if (loaded.outcome == ReadOutcome::kMissing && options.create) {
+    document = FactoryDocument();
+    report.created = true;
+  } else if (loaded.outcome == ReadOutcome::kMissing) {
+    change.Refuse(ChangeError::kMissing,
+                  loaded.message + " (--create starts one from the factory defaults)");
+    return change.Finish();
+  } else if (loaded.outcome == ReadOutcome::kFailed) {
+    change.Refuse(ChangeError::kFailed, loaded.message);
+    return change.Finish();
+  } else {
+    change.Refuse(ChangeError::kNotSettings, loaded.message);
+    return change.Finish();
+  }
+  std::vector<RefusedValue> refusals;  // none: every value passed above
+  ApplyValues(document, given, report.changes, refusals);
+  report.changed = report.created || !report.changes.empty();
+  if (!options.dry_run && report.changed) change.Write(DocumentBytes(document));
+  return change.Finish();
+}
+
+// A member's value as its setting takes it: strings as they are, numbers as
+// written, true and false as YES and NO where the setting is a yes/no one.
+void TakeMember(Incoming& incoming, const DocumentMember& member) {
+  switch (member.kind) {
+    case JsonKind::kString:
+      if (member.text.find('\0') != std::string::npos) {
+        incoming.problem = "holds a NUL character (\\u0000)";
+        return;
+      }
+      // JSON is UTF-8 whatever --raw says.
+      Convert(incoming, member.text, /*raw=*/false);
+      return;
+    case JsonKind::kNumber: incoming.value = member.text; return;
+    case JsonKind::kBoolean:
+      if (SlotAt(*incoming.slot).form != SlotForm::kYesNo) {
+        incoming.problem = "a JSON boolean, which only the YES or NO settings take";
+        return;
+      }
+      incoming.value = member.text == "true" ? "YES" : "NO";
+      return;
+    case JsonKind::kNull: incoming.problem = "a JSON null, which no setting takes"; return;
+    case JsonKind::kArray: incoming.problem = "a JSON array, which no setting takes"; return;
+    case JsonKind::kObject: incoming.problem = "a JSON object, which no setting takes"; return;
+  }
+}
+
+// The document's members as values to apply, each refused that names no
+// setting, or one named before.
+std::vector<Incoming> IncomingMembers(const std::vector<DocumentMember>& members) {
+  std::vector<Incoming> incoming;
+  std::set<std::string> names;
+  std::map<int, std::string> named_slots;  // the name each slot was first given by
+  for (const DocumentMember& member : members) {
+    // A string, number or boolean has a text that a message quotes.
+    const bool has_text = member.kind == JsonKind::kString || member.kind == JsonKind::kNumber ||
+                          member.kind == JsonKind::kBoolean;
+    Incoming value;
+    value.name = member.name;
+    if (has_text) value.given = member.text;
+    value.slot = FindSlot(member.name);
+    const bool repeated = !names.insert(member.name).second;
+    if (member.name.find('\0') != std::string::npos) {
+      value.problem = "a name holding a NUL character (\\u0000)";
+    } else if (repeated) {
+      value.problem = "given twice";
+    } else if (!value.slot) {
+      value.problem = "no setting of that name (kmcnf names lists them)";
+    } else if (const auto first = named_slots.find(*value.slot); first != named_slots.end()) {
+      value.problem = "the same setting as " + first->second + ", given too";
+    } else {
+      named_slots.emplace(*value.slot, member.name);
+      TakeMember(value, member);
+    }
+    incoming.push_back(std::move(value));
+  }
+  return incoming;
+}
+
+// Reads the document to import, telling why it cannot be read.
+bool ReadDocument(const Invocation& invocation, const std::string& input, std::string& text,
+                  Change& change) {
+  std::string reason;
+  ReadOutcome outcome = ReadOutcome::kRead;
+  if (input == "-") {
+    // No more than the largest document, and one byte to tell it is larger.
+    text.assign(kLargestDocument + 1, '\0');
+    invocation.in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(invocation.in.gcount()));
+    if (text.size() > kLargestDocument) outcome = ReadOutcome::kTooLarge;
+  } else {
+    outcome = invocation.files.ReadDocument(input, text, reason);
+  }
+  if (outcome == ReadOutcome::kRead) return true;
+  // A document is no settings file: its own words for one too large.
+  change.Refuse(
+      ChangeError::kFailed,
+      outcome == ReadOutcome::kTooLarge
+          ? input + ": larger than 1 MiB, more than any settings document; not read " + "further"
+          : WhyNotRead(input, outcome, reason));
+  return false;
+}
+
+}  // namespace
+
+int Set(const Invocation& invocation, const Options& options) {
+  if (options.pairs.empty()) return UsageError(invocation, "set takes NAME=VALUE, one or more");
+  std::vector<Incoming> incoming;
+  for (const std::string& pair : options.pairs) {
+    const size_t equals = pair.find('=');
+    if (equals == std::string::npos)
+      return UsageError(invocation, "set takes NAME=VALUE, not " + Quoted(pair));
+    Incoming value;
+    value.name = pair.substr(0, equals);
+    value.given = pair.substr(equals + 1);
+    value.slot = FindSlot(value.name);
+    if (!value.slot) {
+      value.problem = "no setting of that name (kmcnf names lists them)";
+    } else {
+      Convert(value, *value.given, invocation.raw);
+    }
+    incoming.push_back(std::move(value));
+  }
+  return ApplyAll(invocation, options, incoming);
+}
+
+int Import(const Invocation& invocation, const Options& options) {
+  if (options.input.empty())
+    return UsageError(invocation, "import takes a JSON file, or - for standard input");
+  const std::string& input = options.input.front();
+  Change change(invocation, options);
+  std::string text;
+  if (!ReadDocument(invocation, input, text, change)) return change.Finish();
+  std::vector<DocumentMember> members;
+  std::string problem;
+  if (text.find('\0') != std::string::npos) {
+    problem = "holds a NUL byte, which no JSON text does";
+  } else {
+    (void)ReadImportDocument(text, members, problem);
+  }
+  if (!problem.empty()) {
+    change.Refuse(ChangeError::kFailed, input + ": " + problem);
+    return change.Finish();
+  }
+  return ApplyAll(invocation, options, IncomingMembers(members));
+}
+
+int Defaults(const Invocation& invocation, const Options& options) {
+  Change change(invocation, options);
+  ChangeReport& report = change.Report();
+  if (!change.Begin()) return change.Finish();
+  const SettingsDocument factory = FactoryDocument();
+  const std::string factory_bytes = DocumentBytes(factory);
+  const LoadedSettings loaded = LoadSettings(invocation, invocation.path);
+  if (loaded.outcome == ReadOutcome::kMissing) {
+    report.created = true;
+  } else if (!options.force) {
+    change.Refuse(ChangeError::kFailed,
+                  invocation.path + " exists; --force replaces it with the factory defaults");
+    return change.Finish();
+  } else if (loaded.outcome == ReadOutcome::kRead) {
+    for (const SlotInfo& info : Slots()) {
+      if (loaded.document.values[info.slot] == factory.values[info.slot]) continue;
+      report.changes.push_back(
+          {info.slot, loaded.document.values[info.slot], factory.values[info.slot]});
+    }
+    // Already the factory defaults, byte for byte: the file stays as it is.
+    if (loaded.bytes == factory_bytes) return change.Finish();
+  }
+  // Whatever else bears the name is replaced as the file system allows: a
+  // file that could not be read is, a folder or a FIFO is not.
+  report.changed = true;
+  if (!options.dry_run) change.Write(factory_bytes);
+  return change.Finish();
+}
+
+}  // namespace km
