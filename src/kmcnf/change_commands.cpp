@@ -12,6 +12,8 @@
 #include "kmcnf/import_document.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/value_text.h"
+#include "platform/resolved_path.h"
+#include "settings/change_record.h"
 #include "settings/slot_map.h"
 #include "settings/slot_rules.h"
 
@@ -48,17 +50,25 @@ class Change {
   // Tells why the change was not made, and puts it into the report.
   void Refuse(ChangeError error, const std::string& message);
 
-  // Writes the file's new bytes, or tells why not.
+  // Writes the file's new bytes, or tells why not; once they stand, records
+  // the change in the journal.
   void Write(const std::string& bytes);
+
+  // The file is replaced although it is no settings file: its first line.
+  void Replacing(std::string first_line) { replaced_first_line_ = std::move(first_line); }
 
   // Ends the command: the report as JSON, or the change lines, on standard
   // output, and the exit status.
   int Finish() const;
 
  private:
+  // The change as the journal keeps it, after it was written.
+  void Record() const;
+
   const Invocation& invocation_;
   const Options& options_;
   ChangeReport report_;
+  std::optional<std::string> replaced_first_line_;
 };
 
 bool Change::Begin() {
@@ -98,7 +108,7 @@ void Change::Write(const std::string& bytes) {
   const std::string& path = invocation_.path;
   std::string reason;
   switch (invocation_.files.Replace(path, bytes, reason)) {
-    case SettingsFiles::Writing::kWritten: return;
+    case SettingsFiles::Writing::kWritten: Record(); return;
     case SettingsFiles::Writing::kNotWritten:
       report_.changed = false;
       report_.created = false;
@@ -106,12 +116,24 @@ void Change::Write(const std::string& bytes) {
       Refuse(ChangeError::kFailed, path + ": not written: " + reason + "; the file is as it was");
       return;
     case SettingsFiles::Writing::kNotConfirmed:
-      // The change stands, and is reported as made.
+      // The change stands, and is reported and recorded as made.
+      Record();
       Refuse(ChangeError::kFailed,
              path + ": changed, but not yet safe from a power cut: its folder could not be " +
                  "put on disk: " + reason);
       return;
   }
+}
+
+void Change::Record() const {
+  ChangeRecorder recorder(invocation_.journal, {ResolvedPath(invocation_.path), options_.reason});
+  if (report_.created) recorder.FileCreated();
+  if (replaced_first_line_) recorder.FileReplaced(*replaced_first_line_);
+  std::vector<SettingChange> changes;
+  for (const ValueChange& change : report_.changes) {
+    changes.push_back({change.slot, change.old_value, change.new_value});
+  }
+  recorder.SettingsChanged(changes);
 }
 
 int Change::Finish() const {
@@ -255,6 +277,13 @@ std::vector<Incoming> IncomingMembers(const std::vector<DocumentMember>& members
   return incoming;
 }
 
+// What a file's first line holds, as far as the record keeps it.
+std::string FirstLine(std::string_view bytes) {
+  constexpr size_t kLongest = 200;
+  return std::string(
+      bytes.substr(0, std::min({bytes.find_first_of("\r\n"), bytes.size(), kLongest})));
+}
+
 // Reads the document to import, telling why it cannot be read.
 bool ReadDocument(const Invocation& invocation, const std::string& input, std::string& text,
                   Change& change) {
@@ -344,6 +373,8 @@ int Defaults(const Invocation& invocation, const Options& options) {
     }
     // Already the factory defaults, byte for byte: the file stays as it is.
     if (loaded.bytes == factory_bytes) return change.Finish();
+  } else {
+    change.Replacing(Utf8FromCp437(FirstLine(loaded.bytes)));
   }
   // Whatever else bears the name is replaced as the file system allows: a
   // file that could not be read is, a folder or a FIFO is not.

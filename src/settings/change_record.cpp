@@ -63,6 +63,12 @@ std::string IsoMoment(const DateTime& when) {
 
 }  // namespace
 
+JournalEntry StandingRecordFields(std::string_view program, const std::string& sudo_user) {
+  JournalEntry fields = {{"SYSLOG_IDENTIFIER", std::string(program)}};
+  if (!sudo_user.empty()) fields.push_back({kRequestedByField, sudo_user});
+  return fields;
+}
+
 std::span<const RecordKindInfo> RecordKinds() { return kKinds; }
 
 const RecordKindInfo& KindInfo(RecordKind kind) { return kKinds[static_cast<int>(kind)]; }
@@ -78,6 +84,8 @@ std::vector<SettingChange> ChangesBetween(const SettingsTable& before, const Set
 }
 
 void ChangeRecorder::Send(RecordKind kind, int priority, std::string message, JournalEntry fields) {
+  // A reason given is part of what a person reads.
+  if (!origin_.reason.empty()) message += " (" + EscapeControlCharacters(origin_.reason) + ")";
   JournalEntry entry = {
       {"MESSAGE_ID", std::string(KindInfo(kind).message_id)},
       {"MESSAGE", std::move(message)},
@@ -95,14 +103,11 @@ void ChangeRecorder::Send(RecordKind kind, int priority, std::string message, Jo
 // one entry would lose which old value goes with which new one.
 void ChangeRecorder::SettingsChanged(const std::vector<SettingChange>& changes) {
   const std::string count = std::to_string(changes.size());
-  // What the message says of a reason.
-  const std::string because =
-      origin_.reason.empty() ? "" : " (" + EscapeControlCharacters(origin_.reason) + ")";
   for (const SettingChange& change : changes) {
     const std::string_view name = SlotAt(change.slot).name;
     Send(RecordKind::kSettingChanged, kNotice,
          std::string(name) + " changed from " + Shown(change.old_value) + " to " +
-             Shown(change.new_value) + " in " + EscapeControlCharacters(origin_.file) + because,
+             Shown(change.new_value) + " in " + EscapeControlCharacters(origin_.file),
          {{kChangesField, count},
           {kSettingField, std::string(name)},
           {kSlotField, std::to_string(change.slot)},

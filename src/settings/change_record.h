@@ -56,6 +56,11 @@ inline constexpr char kClockAskedField[] = "KM_CLOCK_ASKED";
 inline constexpr char kClockSetField[] = "KM_CLOCK_SET";    // "yes", "partly" or "no"
 inline constexpr char kFirstLineField[] = "KM_FIRST_LINE";  // of the file replaced
 
+// The fields every record a program sends carries, which its journal device
+// puts in front of each (SystemJournal's standing fields): SYSLOG_IDENTIFIER
+// `program`, and KM_REQUESTED_BY when `sudo_user` (SUDO_USER) names a user.
+JournalEntry StandingRecordFields(std::string_view program, const std::string& sudo_user);
+
 // Where the records of one run come from: the settings file they concern and
 // the reason the run was given, if any.
 struct RecordOrigin {

@@ -11,17 +11,23 @@
 
 namespace km::testing {
 
-KmcnfOutcome Kmcnf(const std::vector<std::string>& args, const std::string& in) {
+KmcnfOutcome Kmcnf(const std::vector<std::string>& args, const std::string& in,
+                   RecordingJournal* journal) {
   PosixFileSystem file_system;
   FolderLock lock;
   SettingsFiles files(file_system, lock);
+  RecordingJournal own;
+  RecordingJournal& used = journal != nullptr ? *journal : own;
+  const size_t before = used.entries.size();
   std::istringstream input(in);
   std::ostringstream out;
   std::ostringstream err;
   KmcnfOutcome outcome;
-  outcome.status = RunKmcnf(args, input, out, err, files);
+  outcome.status = RunKmcnf(args, input, out, err, files, used);
   outcome.out = out.str();
   outcome.err = err.str();
+  outcome.recorded.assign(used.entries.begin() + static_cast<std::ptrdiff_t>(before),
+                          used.entries.end());
   return outcome;
 }
 
