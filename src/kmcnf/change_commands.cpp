@@ -277,13 +277,6 @@ std::vector<Incoming> IncomingMembers(const std::vector<DocumentMember>& members
   return incoming;
 }
 
-// What a file's first line holds, as far as the record keeps it.
-std::string FirstLine(std::string_view bytes) {
-  constexpr size_t kLongest = 200;
-  return std::string(
-      bytes.substr(0, std::min({bytes.find_first_of("\r\n"), bytes.size(), kLongest})));
-}
-
 // Reads the document to import, telling why it cannot be read.
 bool ReadDocument(const Invocation& invocation, const std::string& input, std::string& text,
                   Change& change) {
@@ -374,7 +367,7 @@ int Defaults(const Invocation& invocation, const Options& options) {
     // Already the factory defaults, byte for byte: the file stays as it is.
     if (loaded.bytes == factory_bytes) return change.Finish();
   } else {
-    change.Replacing(Utf8FromCp437(FirstLine(loaded.bytes)));
+    change.Replacing(std::string(FirstLine(loaded.bytes)));
   }
   // Whatever else bears the name is replaced as the file system allows: a
   // file that could not be read is, a folder or a FIFO is not.

@@ -186,12 +186,23 @@ std::string ClockNotice(const ClockPart& date, const ClockPart& time) {
   return date_part + " - " + time_part;
 }
 
+// The moment asked for, as the journal's record names it: the date and time
+// as the clock reads them, or as typed when it cannot read them.
+std::string AskedMoment(const std::string& date, const std::string& time) {
+  DateTime when;
+  if (!ReadNewDate(date, when) || !ReadNewTime(time, when)) return date + " " + time;
+  return std::to_string(when.year) + "-" + TwoDigits(when.month) + "-" + TwoDigits(when.day) + " " +
+         time;
+}
+
 // The date, then the time, each tried whatever became of the other, as the
 // two commands were handed on one after the other.
 void SetClock(Session& session, const std::string& date, const std::string& time) {
+  const DateTime before = session.clock.Now();
   const ClockPart date_part = SetDate(session, date);
   const ClockPart time_part = SetTime(session, time);
   const std::string notice = ClockNotice(date_part, time_part);
+  session.record.ClockSet({before, AskedMoment(date, time), date_part.set, time_part.set, notice});
   if (!notice.empty()) TellOperator(session, notice);
 }
 

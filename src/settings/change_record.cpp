@@ -24,6 +24,9 @@ constexpr RecordKindInfo kKinds[] = {
 };
 // clang-format on
 
+// A file replaced may be anything, a first line of megabytes too.
+constexpr size_t kLongestFirstLine = 200;
+
 // syslog's priorities: a change is worth notice, one that failed a warning.
 constexpr int kNotice = 5;
 constexpr int kWarning = 4;
@@ -132,7 +135,7 @@ void ChangeRecorder::FileReplaced(std::string_view first_line) {
   Send(RecordKind::kFileReplaced, kNotice,
        EscapeControlCharacters(origin_.file) +
            " was no settings file: replaced by the factory defaults",
-       {{kFirstLineField, std::string(first_line)}});
+       {{kFirstLineField, Utf8Value(first_line.substr(0, kLongestFirstLine))}});
 }
 
 void ChangeRecorder::DataFileErased(std::string_view name, bool erased, std::string_view problem) {

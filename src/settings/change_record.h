@@ -99,7 +99,8 @@ class ChangeRecorder {
   void SettingsChanged(const std::vector<SettingChange>& changes);
   void SettingsReset();
   void FileCreated();
-  // `first_line`: what the file's first line held instead of the signature.
+  // `first_line`: what the file's first line held instead of the signature
+  // (code page 437), of which the record keeps the first 200 bytes.
   void FileReplaced(std::string_view first_line);
   // The data file `name` (in the settings file's folder): erased, or why not.
   void DataFileErased(std::string_view name, bool erased, std::string_view problem);

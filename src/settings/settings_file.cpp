@@ -90,6 +90,7 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   SettingsRead read;
   if (!ParseSettings(bytes, table, read.missing_values)) {
     read.state = SettingsFileState::kWrongSignature;
+    read.first_line = FirstLine(bytes);
     return read;
   }
   read.state = SettingsFileState::kLoaded;
@@ -106,8 +107,12 @@ void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& r
     // A file of another version or product, or an empty one, is replaced by
     // the factory defaults without a word to the operator. The replacement
     // is whole or not at all, so a failed write leaves the old file as it was.
-    case SettingsFileState::kMissing:
-    case SettingsFileState::kWrongSignature: CreateWithDefaults(files, path, table, report); return;
+    case SettingsFileState::kMissing: CreateWithDefaults(files, path, table, report); return;
+    case SettingsFileState::kWrongSignature:
+      CreateWithDefaults(files, path, table, report);
+      report.replaced = report.created;
+      report.first_line = read.first_line;
+      return;
     // Something else bears the name, or the file cannot be read: it is left
     // alone and the run goes on with the defaults in memory.
     case SettingsFileState::kUnusable:

@@ -32,6 +32,7 @@ struct SettingsRead {
   SettingsFileState state = SettingsFileState::kMissing;
   int missing_values = 0;  // kLoaded: slots the file lacked, given their defaults
   std::string error;       // kUnusable: what to tell the operator
+  std::string first_line;  // kWrongSignature: what the first line held instead
 };
 
 // Reads the settings file at `path` into the table, creating, replacing and
@@ -42,6 +43,8 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table,
 // What loading found, for the screens to tell the operator.
 struct LoadReport {
   bool created = false;    // no usable file: factory defaults written
+  bool replaced = false;   // ... over a file of the wrong signature
+  std::string first_line;  // replaced: the old file's first line
   int missing_values = 0;  // right signature, but this many slots absent
   std::string error;       // the file could not be read or written
 };

@@ -39,6 +39,11 @@ int RunConfigure(Session& session) {
   }
   LoadReport report;
   LoadOrCreateSettings(session.files, session.settings, report);
+  if (report.replaced) {
+    session.record.FileReplaced(report.first_line);
+  } else if (report.created) {
+    session.record.FileCreated();
+  }
   if (!report.error.empty()) {
     TellLoadProblem(session, report.error);
   } else if (report.missing_values > 0) {

@@ -16,6 +16,7 @@
 #include "platform/terminal.h"
 #include "support/fake_file_system.h"
 #include "support/fake_settings_lock.h"
+#include "support/recording_journal.h"
 
 namespace km::testing {
 
@@ -82,7 +83,8 @@ struct TestSession {
   RecordingLauncher launcher;
   FakeFileSystem files;
   FakeSettingsLock lock;
-  Session session{Devices{terminal, printer, clock, launcher, files, lock}};
+  RecordingJournal journal;
+  Session session{Devices{terminal, printer, clock, launcher, files, lock, journal}};
 };
 
 // Screen rows as text: characters only, code page 437 bytes as they are.
