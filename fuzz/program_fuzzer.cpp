@@ -33,9 +33,13 @@
 #include "settings/settings_text.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
+#include "support/fake_clock.h"
 #include "support/fake_settings_lock.h"
+#include "support/recording_launcher.h"
+#include "support/recording_printer.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
+#include "support/test_session.h"
 
 namespace {
 

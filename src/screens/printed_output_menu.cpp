@@ -94,10 +94,6 @@ const MenuLine* ChooseSubScreen(Session& session) {
 
 }  // namespace
 
-bool LeaveOnFunctionKey(const Session& session) {
-  return session.KeyText == kF1Text || session.KeyText == kF10Text;
-}
-
 void PrintedOutputMenu(Session& session) {
   while (!session.Ended()) {
     DrawSubMenu(session);

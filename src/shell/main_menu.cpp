@@ -13,6 +13,8 @@
 #include "screens/sales_tax.h"
 #include "screens/starting_numbers.h"
 #include "screens/terms_and_conditions.h"
+#include "shell/reset_to_defaults.h"
+#include "shell/save_and_exit.h"
 
 namespace km {
 

@@ -1,3 +1,5 @@
+#include "shell/reset_to_defaults.h"
+
 #include <string>
 
 #include "console/colours.h"
@@ -6,7 +8,6 @@
 #include "console/screen_primitives.h"
 #include "settings/settings_file.h"
 #include "shell/hand_over.h"
-#include "shell/main_menu.h"
 
 namespace km {
 

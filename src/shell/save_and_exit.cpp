@@ -1,3 +1,5 @@
+#include "shell/save_and_exit.h"
+
 #include <string>
 
 #include "console/colours.h"
@@ -5,7 +7,6 @@
 #include "console/screen_primitives.h"
 #include "settings/settings_file.h"
 #include "shell/hand_over.h"
-#include "shell/main_menu.h"
 
 namespace km {
 

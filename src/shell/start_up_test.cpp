@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
+#include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
 #include "support/screen_script.h"
 
@@ -13,6 +15,7 @@ namespace km {
 namespace {
 
 using testing::FieldOf;
+using testing::NoticeBarText;
 using testing::RunScreen;
 using testing::ScriptExhausted;
 using testing::TestSession;
@@ -88,6 +91,32 @@ TEST(StartUp, TheLockIsHeldForTheRunAndGoneAfter) {
   ASSERT_EQ(RunConfigure(t.session), 0);  // the stand-in launcher took over
   EXPECT_FALSE(t.lock.Held());
   EXPECT_EQ(t.lock.calls, (std::vector<std::string>{"TakeForEditing KM.CNF 2000", "Release"}));
+}
+
+TEST(StartUp, AFileWithTooFewValuesIsToldOnceThenTheMenuHasTheDefaults) {
+  TestSession t;
+  t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
+  t.terminal.Press("<ret>");  // answers the notice
+  EXPECT_FALSE(RunScreen(t, RunConfigure));
+  EXPECT_EQ(t.terminal.Bells(), 1);
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(1)], "Coffee");
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(2)], "Tea");
+  EXPECT_EQ(t.session.settings[CategoryNameSlot(3)], "Sale Cat #3");
+  EXPECT_EQ(t.session.settings[slot::kCentreComments], "NO");
+  EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 39),
+            " Enter '1st LETTER' Of Your Selection: ");
+  // Until the operator saves, the file stays as it was.
+  EXPECT_EQ(t.files.Bytes("KM.CNF"), "KOVA-MAXI 2.8\r\nCoffee\r\nTea\r\n");
+}
+
+TEST(StartUp, TheNoticeOfAShortFileNamesHowManyValuesWereMissing) {
+  TestSession t;
+  t.files.PutFile("KM.CNF", "KOVA-MAXI 2.8\n");  // written on Linux: LF alone
+  EXPECT_FALSE(RunScreen(t, RunConfigure));
+  const ScreenImage& s = t.terminal.LastPresented();
+  EXPECT_EQ(NoticeBarText(s),
+            "  KM.CNF LACKED " + std::to_string(kSlotCount) + " SETTINGS - DEFAULTS USED ");
+  EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "e2e/emulated_screen.h"
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
-#include "e2e/screen_steps.h"
+#include "e2e/harness/emulated_screen.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
+#include "e2e/harness/screen_steps.h"
 #include "support/main_menu_pictures.h"
 #include "support/screen_picture.h"
 

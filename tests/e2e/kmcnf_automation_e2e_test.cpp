@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
-#include "e2e/strace_run.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
+#include "e2e/harness/strace_run.h"
 #include "kmcnf/number_words.h"
 
 namespace km::e2e {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
-#include "e2e/screen_steps.h"
-#include "e2e/strace_run.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
+#include "e2e/harness/screen_steps.h"
+#include "e2e/harness/strace_run.h"
 
 namespace km::e2e {
 namespace {

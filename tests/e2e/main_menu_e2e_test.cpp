@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e/emulated_screen.h"
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
+#include "e2e/harness/emulated_screen.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
 #include "support/main_menu_pictures.h"
 
 namespace km::e2e {

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "e2e/emulated_screen.h"
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
-#include "e2e/screen_steps.h"
-#include "e2e/shell_job.h"
-#include "e2e/strace_run.h"
+#include "e2e/harness/emulated_screen.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
+#include "e2e/harness/screen_steps.h"
+#include "e2e/harness/shell_job.h"
+#include "e2e/harness/strace_run.h"
 #include "support/private_system_bus.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"

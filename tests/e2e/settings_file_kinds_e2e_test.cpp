@@ -14,9 +14,9 @@
 #include <string>
 #include <tuple>
 
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
-#include "e2e/strace_run.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
+#include "e2e/harness/strace_run.h"
 
 namespace km::e2e {
 namespace {

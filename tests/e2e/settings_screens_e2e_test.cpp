@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/emulated_screen.h"
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
-#include "e2e/screen_steps.h"
+#include "e2e/harness/emulated_screen.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
+#include "e2e/harness/screen_steps.h"
 
 namespace km::e2e {
 namespace {

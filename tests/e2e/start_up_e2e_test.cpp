@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
 
 namespace km::e2e {
 namespace {

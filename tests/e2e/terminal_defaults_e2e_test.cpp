@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/emulated_screen.h"
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
-#include "e2e/screen_steps.h"
-#include "e2e/shell_job.h"
+#include "e2e/harness/emulated_screen.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
+#include "e2e/harness/screen_steps.h"
+#include "e2e/harness/shell_job.h"
 #include "support/main_menu_pictures.h"
 
 namespace km::e2e {

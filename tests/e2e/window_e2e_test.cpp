@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "e2e/emulated_screen.h"
-#include "e2e/kmconfig_run.h"
-#include "e2e/pty_terminal.h"
+#include "e2e/harness/emulated_screen.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/pty_terminal.h"
 #include "support/main_menu_pictures.h"
 
 namespace km::e2e {

@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <stdexcept>
 
 #include "support/child_process.h"
 
@@ -59,12 +59,13 @@ PrivateSystemBus::PrivateSystemBus() {
     failure_ = std::string(kDbusDaemon) + " is not installed (package dbus-daemon)";
     return;
   }
-  std::string pattern = "/tmp/kmconfig-bus-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    failure_ = "mkdtemp failed";
+  try {
+    scratch_.emplace("bus");
+  } catch (const std::runtime_error& error) {
+    failure_ = error.what();
     return;
   }
-  folder_ = pattern;
+  folder_ = scratch_->Path();
   const std::filesystem::path config = folder_ / "bus.conf";
   std::ofstream(config) << Configuration(folder_ / "socket");
   int address_pipe[2];
@@ -90,9 +91,7 @@ PrivateSystemBus::PrivateSystemBus() {
 }
 
 PrivateSystemBus::~PrivateSystemBus() {
-  EndChild(pid_);
-  std::error_code ignored;
-  if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  EndChild(pid_);  // then the folder goes, with the scratch folder
 }
 
 }  // namespace km::testing

@@ -7,7 +7,10 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace km::testing {
 
@@ -35,7 +38,8 @@ class PrivateSystemBus {
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
-  std::filesystem::path folder_;
+  std::optional<ScratchFolder> scratch_;
+  std::filesystem::path folder_;  // empty when there is no scratch folder
   std::string address_;
   std::string failure_;
   pid_t pid_ = -1;

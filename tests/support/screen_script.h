@@ -11,7 +11,9 @@
 
 #include "support/key_script.h"
 #include "support/screen_picture.h"
+#include "support/screen_text.h"
 #include "support/scripted_terminal.h"
+#include "support/test_session.h"
 
 namespace km::testing {
 

@@ -1,22 +1,12 @@
 #pragma once
-// Test doubles for the devices: a terminal fed from a key script that keeps
-// the last presented screen, a printer, a clock and a launcher that record;
-// and a session on them.
+// The terminal of the in-process tests: keys come from a key script, and the
+// last presented screen and the bells are kept for the test to look at.
 
 #include <deque>
 #include <stdexcept>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "console/session.h"
-#include "platform/printer.h"
-#include "platform/program_launcher.h"
-#include "platform/system_clock.h"
 #include "platform/terminal.h"
-#include "support/fake_file_system.h"
-#include "support/fake_settings_lock.h"
-#include "support/recording_journal.h"
 
 namespace km::testing {
 
@@ -48,51 +38,5 @@ class ScriptedTerminal : public Terminal {
   ScreenImage last_;
   int bells_ = 0;
 };
-
-class RecordingPrinter : public Printer {
- public:
-  bool Print(const std::string& bytes, std::string* error) override;
-  std::vector<std::string> jobs;
-  bool fail = false;  // answer every job with an error
-};
-
-class FakeClock : public SystemClock {
- public:
-  DateTime Now() override { return now; }
-  ClockSetting Set(const DateTime& when) override;
-  DateTime now{2026, 12, 22, 14, 30, 15};
-  std::vector<DateTime> set_calls;
-  std::string refuse_with;          // non-empty: every Set fails with this reason
-  int refuse_before_year = 0;       // a moment before this year fails, as before 1970 on Linux
-  std::string hardware_fails_with;  // non-empty: each Set leaves the hardware clock, for this
-};
-
-class RecordingLauncher : public ProgramLauncher {
- public:
-  bool Replace(std::string* error) override;
-  int calls = 0;
-  std::string fail_with;  // non-empty: the hand-over fails with this reason
-};
-
-// A session wired to the doubles above, its files and settings lock held in
-// memory.
-struct TestSession {
-  ScriptedTerminal terminal;
-  RecordingPrinter printer;
-  FakeClock clock;
-  RecordingLauncher launcher;
-  FakeFileSystem files;
-  FakeSettingsLock lock;
-  RecordingJournal journal;
-  Session session{Devices{terminal, printer, clock, launcher, files, lock, journal}};
-};
-
-// Screen rows as text: characters only, code page 437 bytes as they are.
-std::string RowText(const ScreenImage& image, int row);
-// Characters of (row, column .. column + length - 1).
-std::string TextAt(const ScreenImage& image, int row, int column, int length);
-// The characters of the notice panel's grey bar, over which ShowNotice
-// centres its message.
-std::string NoticeBarText(const ScreenImage& image);
 
 }  // namespace km::testing

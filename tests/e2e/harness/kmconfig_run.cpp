@@ -1,4 +1,4 @@
-#include "e2e/kmconfig_run.h"
+#include "e2e/harness/kmconfig_run.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "e2e/pty_terminal.h"
+#include "e2e/harness/pty_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -80,6 +80,30 @@ void ResetSignals() {
   const char message[] = "pty_terminal: cannot exec setpriv\n";
   (void)!write(STDERR_FILENO, message, sizeof message - 1);
   _exit(127);
+}
+
+// Forks again: the grandchild leads a process group that owns the terminal
+// and returns to run the body; this process stays as its parent in the same
+// session (so the group is not orphaned and can stop), reports 'S' for every
+// stop and passes the grandchild's end on.
+void RunAsJob(int report) {
+  const pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    (void)signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    (void)signal(SIGTTOU, SIG_DFL);
+    return;
+  }
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) < 0) _exit(1);
+    if (WIFSTOPPED(status)) {
+      (void)!write(report, "S", 1);
+    } else {
+      _exit(WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status));
+    }
+  }
 }
 
 ExitStatus FromWaitStatus(int status) {
@@ -226,19 +250,18 @@ std::string DescribeModes(const termios& modes) {
 }
 
 PtyTerminal::PtyTerminal() {
-  char pattern[] = "/tmp/kmconfig-e2e-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    return;
-  }
-  top_ = fs::canonical(pattern);
-  work_ = top_ / "work";
-  bin_ = top_ / "bin";
+  work_ = top_.Path() / "work";
+  bin_ = top_.Path() / "bin";
   fs::create_directory(work_);
   fs::create_directory(bin_);
 }
 
 PtyTerminal::~PtyTerminal() {
+  if (own_job_ && master_ >= 0) {
+    // The job leads a process group of its own, which the kill below misses.
+    const pid_t job = tcgetpgrp(master_);
+    if (job > 0 && job != pid_) kill(-job, SIGKILL);
+  }
   if (pid_ > 0 && !status_) {
     kill(-pid_, SIGKILL);  // the program's own process group, made by setsid
     Reap(true);
@@ -248,9 +271,8 @@ PtyTerminal::~PtyTerminal() {
     kill(-pid_, SIGKILL);
   }
   if (master_ >= 0) close(master_);
+  if (report_ >= 0) close(report_);
   if (vterm_ != nullptr) vterm_free(vterm_);
-  std::error_code ignored;
-  if (!top_.empty()) fs::remove_all(top_, ignored);
 }
 
 void PtyTerminal::WriteFile(const std::string& name, std::string_view bytes, mode_t mode) const {
@@ -311,11 +333,21 @@ std::optional<std::string> PtyTerminal::StandInValue(const std::string& key) con
   return std::nullopt;
 }
 
-::testing::AssertionResult PtyTerminal::Run(const std::string& program,
-                                            const std::vector<std::string>& args,
-                                            const RunOptions& options) {
+std::map<std::string, std::string> PtyTerminal::RunEnvironment(const RunOptions& options) const {
+  std::map<std::string, std::string> variables = {
+      {"TERM", options.term},
+      {"PATH", (options.stand_in_folder_on_path ? bin_.string() + ":" : "") + "/usr/bin:/bin"},
+      {"LC_ALL", "C.UTF-8"},
+      {"HOME", work_.string()},
+      {"DBUS_SYSTEM_BUS_ADDRESS", km::testing::kNoSystemBus},
+  };
+  for (const auto& [name, value] : options.env) variables[name] = value;
+  return variables;
+}
+
+::testing::AssertionResult PtyTerminal::Start(const RunOptions& options,
+                                              const std::function<void()>& child_side) {
   if (pid_ > 0) return ::testing::AssertionFailure() << "a program was already run";
-  if (work_.empty()) return ::testing::AssertionFailure() << "no working folder";
   rows_ = options.rows;
   cols_ = options.cols;
   key_style_ = options.keys;
@@ -330,17 +362,6 @@ std::optional<std::string> PtyTerminal::StandInValue(const std::string& key) con
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
   vterm_screen_reset(screen_, 1);
-
-  std::map<std::string, std::string> variables = {
-      {"TERM", options.term},
-      {"PATH", (options.stand_in_folder_on_path ? bin_.string() + ":" : "") + "/usr/bin:/bin"},
-      {"LC_ALL", "C.UTF-8"},
-      {"HOME", work_.string()},
-      {"DBUS_SYSTEM_BUS_ADDRESS", km::testing::kNoSystemBus},
-  };
-  for (const auto& [name, value] : options.env) variables[name] = value;
-  ExecArgs argv = SetprivArgv(program, args);
-  ExecArgs env = Environment(variables);
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
@@ -362,11 +383,47 @@ std::optional<std::string> PtyTerminal::StandInValue(const std::string& key) con
     ResetSignals();
     close(master_);
     if (login_tty(slave) != 0 || chdir(folder.c_str()) != 0) _exit(126);
-    ExecOrDie(argv, env);
+    child_side();
+    _exit(127);
   }
   close(slave);  // the child holds the only copies: its end ends the output
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PtyTerminal::Run(const std::string& program,
+                                            const std::vector<std::string>& args,
+                                            const RunOptions& options) {
+  ExecArgs argv = SetprivArgv(program, args);
+  ExecArgs env = Environment(RunEnvironment(options));
+  return Start(options, [&] { ExecOrDie(argv, env); });
+}
+
+::testing::AssertionResult PtyTerminal::RunFunction(const std::function<void(int report)>& body,
+                                                    const RunOptions& options, bool own_job) {
+  if (pid_ > 0) return ::testing::AssertionFailure() << "a program was already run";
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    return ::testing::AssertionFailure() << "pipe: " << std::strerror(errno);
+  }
+  ExecArgs env = Environment(RunEnvironment(options));
+  const ::testing::AssertionResult started = Start(options, [&] {
+    close(report[0]);
+    clearenv();
+    for (std::string& variable : env.strings) putenv(variable.data());
+    if (own_job) RunAsJob(report[1]);
+    body(report[1]);
+    _exit(0);
+  });
+  close(report[1]);
+  if (!started) {
+    close(report[0]);
+    return started;
+  }
+  report_ = report[0];
+  fcntl(report_, F_SETFL, fcntl(report_, F_GETFL) | O_NONBLOCK);
+  own_job_ = own_job;
+  return started;
 }
 
 void PtyTerminal::Feed(const char* bytes, size_t length) {
@@ -430,12 +487,14 @@ void PtyTerminal::Pump(milliseconds timeout) {
   if (master_ < 0 || output_ended_) {
     // Nothing more can arrive; only the child's end is still to be seen.
     if (!status_) poll(nullptr, 0, static_cast<int>(std::min(timeout, milliseconds(10)).count()));
+    ReadReports();
     Reap(false);
     return;
   }
-  pollfd p{master_, POLLIN, 0};
+  pollfd ready[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};
   const milliseconds wait = SendDueAnswers(timeout);
-  if (poll(&p, 1, static_cast<int>(wait.count())) > 0) {
+  if (poll(ready, report_ >= 0 ? 2 : 1, static_cast<int>(wait.count())) > 0 &&
+      ready[0].revents != 0) {
     char buffer[8192];
     for (;;) {
       const ssize_t n = read(master_, buffer, sizeof buffer);
@@ -450,7 +509,26 @@ void PtyTerminal::Pump(milliseconds timeout) {
       }
     }
   }
+  ReadReports();
   Reap(false);
+}
+
+void PtyTerminal::ReadReports() {
+  while (report_ >= 0) {
+    char buffer[256];
+    const ssize_t n = read(report_, buffer, sizeof buffer);
+    if (n > 0) {
+      reports_.append(buffer, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      if (n == 0 || errno != EAGAIN) {  // the body and its job have ended
+        close(report_);
+        report_ = -1;
+      }
+      return;
+    }
+  }
 }
 
 ::testing::AssertionResult PtyTerminal::WaitFor(const std::function<bool()>& predicate,
@@ -490,6 +568,23 @@ void PtyTerminal::Pump(milliseconds timeout) {
         return false;
       },
       "\"" + text + "\" on the screen", timeout);
+}
+
+::testing::AssertionResult PtyTerminal::WaitForOutput(std::string_view text, size_t from,
+                                                      milliseconds timeout) {
+  return WaitFor([&] { return output_.find(text, from) != std::string::npos; },
+                 "\"" + std::string(text) + "\" in the output from byte " + std::to_string(from),
+                 timeout);
+}
+
+std::string PtyTerminal::TakeReport(size_t count, milliseconds timeout) {
+  const ::testing::AssertionResult arrived =
+      WaitFor([&] { return reports_.size() >= count; }, std::to_string(count) + " bytes of report",
+              timeout);
+  if (!arrived) return "(no report) " + reports_ + "\n" + arrived.message();
+  std::string taken = reports_.substr(0, count);
+  reports_.erase(0, count);
+  return taken;
 }
 
 std::optional<ExitStatus> PtyTerminal::WaitForExit(milliseconds timeout) {
@@ -544,6 +639,12 @@ void PtyTerminal::HangUp() {
 
 void PtyTerminal::Signal(int signal_number) {
   if (Running()) kill(pid_, signal_number);
+}
+
+void PtyTerminal::SignalForeground(int signal_number) {
+  if (master_ < 0) return;
+  const pid_t job = tcgetpgrp(master_);
+  if (job > 0) killpg(job, signal_number);
 }
 
 Cell PtyTerminal::CellAt(int row, int col) const {
@@ -639,6 +740,10 @@ std::optional<termios> PtyTerminal::CurrentModes() const {
   termios modes{};
   if (master_ < 0 || tcgetattr(master_, &modes) != 0) return std::nullopt;
   return modes;
+}
+
+void PtyTerminal::SetModes(const termios& modes) {
+  if (master_ >= 0) tcsetattr(master_, TCSANOW, &modes);
 }
 
 PipedResult RunWithoutTerminal(const std::string& program, const std::vector<std::string>& args,

@@ -1,4 +1,4 @@
-#include "e2e/terminal_keys.h"
+#include "e2e/harness/terminal_keys.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "e2e/emulated_screen.h"
+#include "e2e/harness/emulated_screen.h"
 
 #include <algorithm>
 #include <optional>

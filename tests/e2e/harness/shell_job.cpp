@@ -1,4 +1,4 @@
-#include "e2e/shell_job.h"
+#include "e2e/harness/shell_job.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include <set>
 #include <sstream>
 
-#include "e2e/kmconfig_run.h"
-#include "e2e/strace_run.h"
+#include "e2e/harness/kmconfig_run.h"
+#include "e2e/harness/strace_run.h"
 
 namespace km::e2e {
 

@@ -1,11 +1,11 @@
-#include "e2e/screen_steps.h"
+#include "e2e/harness/screen_steps.h"
 
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "e2e/kmconfig_run.h"
+#include "e2e/harness/kmconfig_run.h"
 
 namespace km::e2e {
 

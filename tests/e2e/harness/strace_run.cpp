@@ -1,4 +1,4 @@
-#include "e2e/strace_run.h"
+#include "e2e/harness/strace_run.h"
 
 #include <sys/syscall.h>
 

@@ -1,7 +1,7 @@
 // The pty harness itself, driven by small shell commands, so that a failing
 // kmconfig case can be trusted to be kmconfig's fault.
 
-#include "e2e/pty_terminal.h"
+#include "e2e/harness/pty_terminal.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/shell_job.h"
+#include "e2e/harness/shell_job.h"
 
 namespace km::e2e {
 namespace {

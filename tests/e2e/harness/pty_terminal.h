@@ -17,8 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/terminal_keys.h"
+#include "e2e/harness/terminal_keys.h"
 #include "platform/screen_image.h"
+#include "support/temp_folder.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -126,7 +127,7 @@ class PtyTerminal {
   // then exits with `exit_code`. With `on_path` it goes into the stand-in
   // folder instead.
   void WriteStandInKm(int exit_code = 0, bool on_path = false) const;
-  std::filesystem::path StandInRecordPath() const { return top_ / "km-record"; }
+  std::filesystem::path StandInRecordPath() const { return top_.Path() / "km-record"; }
   // The stand-in's record, one "key=value" a line; empty when it never ran.
   std::string StandInRecord() const;
   // The value of the record's first line "key=...", or nullopt.
@@ -138,6 +139,16 @@ class PtyTerminal {
   ::testing::AssertionResult Run(const std::string& program,
                                  const std::vector<std::string>& args = {},
                                  const RunOptions& options = {});
+  // Runs `body` in a child process on a new pty instead of a program, for
+  // the tests of the terminal code itself: the child has the environment and
+  // the working folder a program would have, and a pipe to tell the test
+  // what it has done (`body` writes to `report`, TakeReport reads). With
+  // `own_job` the body runs as a job of its own in the foreground, as under
+  // a shell, so that it can be stopped: its parent stays in the session and
+  // reports 'S' for every stop. The body is the test's own code, not run
+  // under setpriv.
+  ::testing::AssertionResult RunFunction(const std::function<void(int report)>& body,
+                                         const RunOptions& options = {}, bool own_job = false);
   pid_t Pid() const { return pid_; }
   bool Running() const { return pid_ > 0 && !status_; }
 
@@ -154,6 +165,12 @@ class PtyTerminal {
   // Waits until `text` shows anywhere on the screen.
   ::testing::AssertionResult WaitForScreenText(const std::string& text,
                                                milliseconds timeout = kDefaultTimeout);
+  // Waits until `text` has been written from output byte `from` on.
+  ::testing::AssertionResult WaitForOutput(std::string_view text, size_t from = 0,
+                                           milliseconds timeout = kDefaultTimeout);
+  // Waits for `count` bytes of a RunFunction body's report and takes them;
+  // what has come, after "(no report) ", when they do not come.
+  std::string TakeReport(size_t count, milliseconds timeout = kDefaultTimeout);
   // Waits until the program has ended and all its output has been read;
   // nullopt when it is still running after `timeout`.
   std::optional<ExitStatus> WaitForExit(milliseconds timeout = kDefaultTimeout);
@@ -169,6 +186,9 @@ class PtyTerminal {
   // another terminal's sequence for a key, or bytes that are no key at all.
   void SendKeys(std::string_view bytes);
   void Signal(int signal_number);
+  // Sends the signal to the terminal's foreground job, as the terminal's
+  // keys (Ctrl-C, Ctrl-Z) do.
+  void SignalForeground(int signal_number);
   // Changes the window size as a terminal window does: the pty's size, and
   // with it SIGWINCH to the program; the screen keeps what fits.
   void Resize(int rows, int cols);
@@ -212,9 +232,18 @@ class PtyTerminal {
   // the program ended: as it left them).
   const termios& StartModes() const { return start_modes_; }
   std::optional<termios> CurrentModes() const;
+  // Sets the pty's modes, as a shell does while the program is stopped.
+  void SetModes(const termios& modes);
 
  private:
+  // Opens the pty and forks; the child, on the pty in the working folder,
+  // runs `child_side`, which must not return.
+  ::testing::AssertionResult Start(const RunOptions& options,
+                                   const std::function<void()>& child_side);
+  // The environment of a run: the defaults and the options' own.
+  std::map<std::string, std::string> RunEnvironment(const RunOptions& options) const;
   void Feed(const char* bytes, size_t length);
+  void ReadReports();
   void Reap(bool block);
   // libvterm's answer to a question, as the run's options have it answered.
   void Answer(std::string_view reply);
@@ -223,12 +252,16 @@ class PtyTerminal {
   milliseconds SendDueAnswers(milliseconds cap);
   friend struct ScreenHooks;
 
-  std::filesystem::path top_, work_, bin_;
+  testing::ScratchFolder top_{"e2e"};
+  std::filesystem::path work_, bin_;
   int rows_ = kScreenRows, cols_ = kScreenColumns;
   KeyStyle key_style_ = KeyStyle::kXterm;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
+  int report_ = -1;  // a RunFunction body's report, while it is open
+  std::string reports_;
+  bool own_job_ = false;
   pid_t pid_ = -1;
   bool output_ended_ = false;
   std::optional<ExitStatus> status_;

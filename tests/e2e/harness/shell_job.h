@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pty_terminal.h"
+#include "e2e/harness/pty_terminal.h"
 
 namespace km::e2e {
 

@@ -1,7 +1,7 @@
 // The reader of the emulated screen, on what small shell commands print, so
 // that a picture that fails end to end can be trusted to be kmconfig's fault.
 
-#include "e2e/emulated_screen.h"
+#include "e2e/harness/emulated_screen.h"
 
 #include <gtest/gtest.h>
 

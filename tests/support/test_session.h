@@ -1,0 +1,27 @@
+#pragma once
+// A session wired to the fakes of every device, its files and settings lock
+// held in memory: what the in-process screen and session tests run on.
+
+#include "console/session.h"
+#include "support/fake_clock.h"
+#include "support/fake_file_system.h"
+#include "support/fake_settings_lock.h"
+#include "support/recording_journal.h"
+#include "support/recording_launcher.h"
+#include "support/recording_printer.h"
+#include "support/scripted_terminal.h"
+
+namespace km::testing {
+
+struct TestSession {
+  ScriptedTerminal terminal;
+  RecordingPrinter printer;
+  FakeClock clock;
+  RecordingLauncher launcher;
+  FakeFileSystem files;
+  FakeSettingsLock lock;
+  RecordingJournal journal;
+  Session session{Devices{terminal, printer, clock, launcher, files, lock, journal}};
+};
+
+}  // namespace km::testing
