@@ -43,6 +43,10 @@ class Session {
         record(devices.journal, {}) {}
 
   SettingsTable settings;
+  // The settings as the file holds them, as far as this run knows: as
+  // loaded, written at the start or saved since (the factory defaults where
+  // the file could not be read). A save records what differs from them.
+  SettingsTable on_disk;
   std::array<std::string, 12> captions{};  // sales tax screen's category captions
 
   // Result word of the toolkit: GetChoice 0/27/-59/-68, the field editor's

@@ -26,6 +26,8 @@ void SaveAndExit(Session& session) {
     TellOperator(session, "SETTINGS NOT SAVED - " + reason);
     return;
   }
+  session.record.SettingsChanged(ChangesBetween(session.on_disk, session.settings));
+  session.on_disk = session.settings;
   HandOverToMainProgram(session);
 }
 

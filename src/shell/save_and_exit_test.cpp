@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
+#include "settings/slot_map.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
 #include "support/main_menu_pictures.h"
@@ -41,6 +43,36 @@ TEST(SaveAndExit, AFailedSaveKeepsTheRunAndDoesNotHandOver) {
   // Back at the menu after the notice.
   EXPECT_EQ(TextAt(t.terminal.LastPresented(), 20, 22, 39),
             " Enter '1st LETTER' Of Your Selection: ");
+}
+
+// What the journal keeps of a save: each setting it changed against the file
+// as loaded, nothing for one that failed or changed nothing.
+TEST(SaveAndExit, TheJournalRecordsEachSettingTheSaveChanged) {
+  TestSession t;
+  t.files.PutFile("KM.CNF", TestDataFile("factory_defaults.cnf"));
+  t.terminal.Press("<f1>");
+  EXPECT_FALSE(RunScreen(t, RunConfigure));
+  // As the screens leave them.
+  t.session.settings[slot::kTaxRate] = ".07";
+  t.session.settings[slot::Heading(1)] = "ACME TOOLS";
+  t.files.fail_replaces_with = ENOSPC;
+  t.terminal.Press("<f10><ret>");
+  EXPECT_FALSE(RunScreen(t, MainMenu));
+  EXPECT_TRUE(t.journal.entries.empty()) << "not saved, not recorded";
+
+  t.files.fail_replaces_with = 0;
+  t.terminal.Press("<f10>");
+  ASSERT_TRUE(RunScreen(t, MainMenu));
+  ASSERT_EQ(t.journal.entries.size(), 2U);
+  EXPECT_EQ(FieldOf(t.journal.entries[0], "KM_SETTING"), "heading-1");
+  EXPECT_EQ(FieldOf(t.journal.entries[0], "KM_CHANGES"), "2");
+  EXPECT_EQ(FieldOf(t.journal.entries[1], "MESSAGE"), "tax-rate changed from .05 to .07 in KM.CNF");
+
+  TestSession unchanged;
+  unchanged.files.PutFile("KM.CNF", TestDataFile("factory_defaults.cnf"));
+  unchanged.terminal.Press("<f10>");
+  ASSERT_TRUE(RunScreen(unchanged, RunConfigure));
+  EXPECT_TRUE(unchanged.journal.entries.empty());
 }
 
 TEST(SaveAndExit, AFailedHandOverIsToldAndEndsWithStatusOne) {

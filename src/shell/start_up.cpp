@@ -39,6 +39,7 @@ int RunConfigure(Session& session) {
   }
   LoadReport report;
   LoadOrCreateSettings(session.files, session.settings, report);
+  session.on_disk = session.settings;
   if (report.replaced) {
     session.record.FileReplaced(report.first_line);
   } else if (report.created) {
