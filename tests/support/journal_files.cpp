@@ -13,10 +13,11 @@ namespace km::testing {
   // The export format's fields are the native protocol's, each entry ended
   // by an empty line.
   std::string text;
-  std::uint64_t monotonic = 1000;
   for (const ExportedEntry& entry : entries) {
     JournalEntry whole = {{"__REALTIME_TIMESTAMP", std::to_string(entry.microseconds)},
-                          {"__MONOTONIC_TIMESTAMP", std::to_string(monotonic++)},
+                          // One boot for every file: the journal orders its
+                          // entries by this clock, so it runs with the other.
+                          {"__MONOTONIC_TIMESTAMP", std::to_string(entry.microseconds)},
                           {"_BOOT_ID", "0123456789abcdef0123456789abcdef"}};
     whole.insert(whole.end(), entry.fields.begin(), entry.fields.end());
     text += NativeJournalDatagram(whole) + "\n";
