@@ -318,8 +318,10 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
       {{"-f", "nothere.cnf", "show"},
        1,
        "kmcnf: nothere.cnf: no such file (kmcnf defaults writes one)"},
-      {{}, 2, "kmcnf: a command is needed: names, show, get, set, import, check, diff, defaults, "
-                  "history"},
+      {{},
+       2,
+       "kmcnf: a command is needed: names, show, get, set, import, check, diff, defaults, "
+       "history"},
       {{"set"}, 2, "kmcnf: set takes NAME=VALUE, one or more"},
       {{"get"}, 2, "kmcnf: get takes a setting's name or slot"},
       {{"diff"}, 2, "kmcnf: diff takes the other settings file"},

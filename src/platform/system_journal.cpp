@@ -161,7 +161,9 @@ bool SystemJournal::Read(const JournalQuery& query, std::vector<RecordedEntry>& 
   for (const auto& [name, values] : query.matches) {
     // Matches on one field are alternatives; on different fields all hold.
     for (const std::string& value : values) {
-      const std::string match = name + "=" + value;
+      std::string match = name;
+      match += '=';
+      match += value;
       if (const int added = sd->add_match(raw, match.data(), match.size()); added < 0) {
         error = SystemWords(added);
         return false;

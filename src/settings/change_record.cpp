@@ -42,7 +42,7 @@ std::string Utf8Value(std::string_view cp437) {
 // would be lost (empty, or blanks at either end), and never a control
 // character that a terminal showing the journal would obey.
 std::string Shown(std::string_view cp437) {
-  const std::string value = EscapeControlCharacters(Utf8Value(cp437));
+  std::string value = EscapeControlCharacters(Utf8Value(cp437));
   if (value.empty() || value.front() == ' ' || value.back() == ' ') return '"' + value + '"';
   return value;
 }
