@@ -32,7 +32,7 @@ std::string NotAFileReason(FileKind kind, const std::string& path) {
 }
 
 SettingsRead Unusable(std::string error) {
-  return {SettingsFileState::kUnusable, 0, std::move(error)};
+  return {SettingsFileState::kUnusable, 0, std::move(error), {}};
 }
 
 // Puts the factory defaults into the table and writes them as a new file.
@@ -75,7 +75,7 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   if (!files.ReadHead(path, 0, kNoByteLimit, &bytes, &error)) {
     FileInfo info;
     if (!files.Lookup(path, true, &info, &error)) {
-      if (error.kind == FileErrorKind::kMissing) return {SettingsFileState::kMissing, 0, {}};
+      if (error.kind == FileErrorKind::kMissing) return {SettingsFileState::kMissing, 0, {}, {}};
     } else if (info.kind != FileKind::kRegular) {
       return Unusable(NotAFileReason(info.kind, path) + " - CANNOT BE USED");
     }
