@@ -26,11 +26,12 @@ constexpr std::chrono::milliseconds kWait{2000};
 
 TEST(SystemJournal, DatagramIsTheNativeProtocolWithTheBinaryFormForALineFeed) {
   const JournalEntry entry = {{"MESSAGE", "a=b"}, {"KM_OLD_VALUE", "two\nlines"}, {"KM_EMPTY", ""}};
-  EXPECT_EQ(NativeJournalDatagram(entry), "MESSAGE=a=b\n"
-                                           "KM_OLD_VALUE\n"
-                                           "\x09\0\0\0\0\0\0\0"
-                                           "two\nlines\n"
-                                           "KM_EMPTY=\n"s);
+  EXPECT_EQ(NativeJournalDatagram(entry),
+            "MESSAGE=a=b\n"
+            "KM_OLD_VALUE\n"
+            "\x09\0\0\0\0\0\0\0"
+            "two\nlines\n"
+            "KM_EMPTY=\n"s);
 }
 
 TEST(SystemJournal, EntriesArriveWholeAfterTheStandingFields) {
@@ -125,7 +126,8 @@ TEST(SystemJournal, ReadsTheMatchingEntriesOfAFolderOldestFirst) {
 TEST(SystemJournal, WithoutSdJournalThereIsNothingToRead) {
   EXPECT_FALSE(LoadSdJournalFunctions("libkm-no-such-library.so.0").has_value());
   ASSERT_NE(SdJournal(), nullptr) << "Debian's libsystemd0 is installed wherever the tests run";
-  SystemJournal journal({}, kJournalSocket, [] { return static_cast<const SdJournalFunctions*>(nullptr); });
+  SystemJournal journal({}, kJournalSocket,
+                        [] { return static_cast<const SdJournalFunctions*>(nullptr); });
   std::vector<RecordedEntry> entries;
   std::string error;
   EXPECT_FALSE(journal.Read({}, entries, error));
