@@ -44,18 +44,23 @@ class Change {
 
   // Every decision about the file is made under the lock, which this takes,
   // and leftovers of a change cut short are removed then; a dry run changes
-  // nothing and takes none. False when the lock was refused.
+  // nothing and takes none. A file whose folder is not there is refused
+  // first, dry run or not: no change makes a folder. False when refused.
   bool Begin();
 
-  // Tells why the change was not made, and puts it into the report.
-  void Refuse(ChangeError error, const std::string& message);
+  // Tells why the change was not made, and puts it into the report. The
+  // `hint` of an option that would have helped is told, but is no part of
+  // the report's message: a tool that reads the report has options of its
+  // own.
+  void Refuse(ChangeError error, const std::string& message, const std::string& hint = "");
+
+  // The file that was there, no settings file (`why`, with its
+  // `first_line`), is replaced whole.
+  void Replace(const std::string& why, std::string_view first_line);
 
   // Writes the file's new bytes, or tells why not; once they stand, records
   // the change in the journal.
   void Write(const std::string& bytes);
-
-  // The file is replaced although it is no settings file: its first line.
-  void Replacing(std::string first_line) { replaced_first_line_ = std::move(first_line); }
 
   // Ends the command: the report as JSON, or the change lines, on standard
   // output, and the exit status.
@@ -68,23 +73,30 @@ class Change {
   const Invocation& invocation_;
   const Options& options_;
   ChangeReport report_;
-  std::optional<std::string> replaced_first_line_;
+  std::string replaced_why_;         // when replaced: what the file there was
+  std::string replaced_first_line_;  // and its first line, for the record
 };
 
 bool Change::Begin() {
+  const std::string& path = invocation_.path;
+  if (invocation_.files.PlaceOf(path) == SettingsFiles::Place::kNoFolder) {
+    Refuse(ChangeError::kFailed,
+           path + ": no such folder " + Quoted(FolderOf(path)) + "; nothing written");
+    return false;
+  }
   if (options_.dry_run) return true;
   // Waits for another change as long as one takes, for kmconfig's run as
   // long as --wait says.
   const int wait = WaitMilliseconds(options_.wait_seconds);
   const int wait_for_change = std::max(kWaitForAnotherChangeMilliseconds, wait);
-  const std::string& path = invocation_.path;
   std::string reason;
   switch (invocation_.files.Lock(path, {wait_for_change, wait}, reason)) {
     case SettingsLock::Result::kHeld: invocation_.files.RemoveLeftovers(path); return true;
     case SettingsLock::Result::kEditing:
       Refuse(ChangeError::kHeld,
              path + ": kmconfig is editing these settings; nothing written" +
-                 (wait > 0 ? " (waited in vain)" : " (--wait SECONDS waits for it)"));
+                 (wait > 0 ? " (waited in vain)" : ""),
+             wait > 0 ? "" : " (--wait SECONDS waits for it)");
       return false;
     case SettingsLock::Result::kBusy:
       Refuse(ChangeError::kHeld, path + ": another change of these settings has not ended within " +
@@ -99,9 +111,15 @@ bool Change::Begin() {
   return false;
 }
 
-void Change::Refuse(ChangeError error, const std::string& message) {
-  invocation_.ToStderr(message);
+void Change::Refuse(ChangeError error, const std::string& message, const std::string& hint) {
+  invocation_.ToStderr(message + hint);
   report_.error = {error, message};
+}
+
+void Change::Replace(const std::string& why, std::string_view first_line) {
+  report_.replaced = true;
+  replaced_why_ = why;
+  replaced_first_line_ = first_line;
 }
 
 void Change::Write(const std::string& bytes) {
@@ -112,6 +130,7 @@ void Change::Write(const std::string& bytes) {
     case SettingsFiles::Writing::kNotWritten:
       report_.changed = false;
       report_.created = false;
+      report_.replaced = false;
       report_.changes.clear();
       Refuse(ChangeError::kFailed, path + ": not written: " + reason + "; the file is as it was");
       return;
@@ -128,7 +147,7 @@ void Change::Write(const std::string& bytes) {
 void Change::Record() const {
   ChangeRecorder recorder(invocation_.journal, {ResolvedPath(invocation_.path), options_.reason});
   if (report_.created) recorder.FileCreated();
-  if (replaced_first_line_) recorder.FileReplaced(*replaced_first_line_);
+  if (report_.replaced) recorder.FileReplaced(replaced_first_line_, replaced_why_);
   std::vector<SettingChange> changes;
   for (const ValueChange& change : report_.changes) {
     changes.push_back({change.slot, change.old_value, change.new_value});
@@ -140,6 +159,11 @@ int Change::Finish() const {
   if (options_.json) {
     invocation_.out << ChangeReportJson(report_) << '\n';
   } else {
+    if (report_.replaced) {
+      invocation_.ToStdout(invocation_.path + ": " + replaced_why_ +
+                           (options_.dry_run ? "; it would be replaced" : "; replaced") +
+                           " by the factory defaults");
+    }
     for (const ValueChange& change : report_.changes) {
       invocation_.ToStdout(std::string(SlotAt(change.slot).name) + ": " +
                            invocation_.Shown(change.old_value) + " -> " +
@@ -201,20 +225,25 @@ int ApplyAll(const Invocation& invocation, const Options& options,
   } else if (loaded.outcome == ReadOutcome::kMissing && options.create) {
     document = FactoryDocument();
     report.created = true;
-  } else if (loaded.outcome == ReadOutcome::kMissing) {
-    change.Refuse(ChangeError::kMissing,
-                  loaded.message + " (--create starts one from the factory defaults)");
-    return change.Finish();
-  } else if (loaded.outcome == ReadOutcome::kFailed) {
-    change.Refuse(ChangeError::kFailed, loaded.message);
-    return change.Finish();
+  } else if (ErrorOf(loaded.outcome) == ChangeError::kNotSettings && options.force) {
+    // No settings file: nothing in it is kept, the values go into the
+    // factory defaults.
+    document = FactoryDocument();
+    change.Replace("not a settings file", FirstLine(loaded.bytes));
   } else {
-    change.Refuse(ChangeError::kNotSettings, loaded.message);
+    // The option that would have helped, for the line on standard error.
+    const ChangeError error = ErrorOf(loaded.outcome);
+    std::string hint;
+    if (error == ChangeError::kMissing) hint = " (--create starts one from the factory defaults)";
+    if (error == ChangeError::kNotSettings) {
+      hint = " (--force starts it afresh from the factory defaults)";
+    }
+    change.Refuse(error, loaded.message, hint);
     return change.Finish();
   }
   std::vector<RefusedValue> refusals;  // none: every value passed above
   ApplyValues(document, given, report.changes, refusals);
-  report.changed = report.created || !report.changes.empty();
+  report.changed = report.created || report.replaced || !report.changes.empty();
   if (!options.dry_run && report.changed) change.Write(DocumentBytes(document));
   return change.Finish();
 }
@@ -355,8 +384,8 @@ int Defaults(const Invocation& invocation, const Options& options) {
   if (loaded.outcome == ReadOutcome::kMissing) {
     report.created = true;
   } else if (!options.force) {
-    change.Refuse(ChangeError::kFailed,
-                  invocation.path + " exists; --force replaces it with the factory defaults");
+    change.Refuse(ChangeError::kFailed, invocation.path + " exists; nothing written",
+                  " (--force replaces it with the factory defaults)");
     return change.Finish();
   } else if (loaded.outcome == ReadOutcome::kRead) {
     for (const SlotInfo& info : Slots()) {
@@ -367,7 +396,8 @@ int Defaults(const Invocation& invocation, const Options& options) {
     // Already the factory defaults, byte for byte: the file stays as it is.
     if (loaded.bytes == factory_bytes) return change.Finish();
   } else {
-    change.Replacing(std::string(FirstLine(loaded.bytes)));
+    change.Replace(loaded.outcome == ReadOutcome::kFailed ? "not readable" : "not a settings file",
+                   FirstLine(loaded.bytes));
   }
   // Whatever else bears the name is replaced as the file system allows: a
   // file that could not be read is, a folder or a FIFO is not.

@@ -83,6 +83,24 @@ TEST(KmcnfRecord, WhatASaveRecordsAndWhatIsNotRecorded) {
        {"defaults", "--force"},
        "",
        {"file-replaced "}},
+      // --force starts another file afresh: the file replaced, then the
+      // settings the change gave against the factory defaults.
+      {"set over another file",
+       "KOVA-MAXI 2.7\r\n",
+       {"set", "--force", "copies=2"},
+       "",
+       {"file-replaced ", "setting-changed copies"}},
+      {"import over another file",
+       "KOVA-MAXI 2.7\r\n",
+       {"import", "--force", "-"},
+       R"({"copies": 1})",
+       {"file-replaced "}},
+      {"set over another file, dry run",
+       "KOVA-MAXI 2.7\r\n",
+       {"set", "--force", "--dry-run", "copies=2"},
+       "",
+       {}},
+      {"set over another file, refused", "KOVA-MAXI 2.7\r\n", {"set", "copies=2"}, "", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,6 +141,15 @@ TEST(KmcnfRecord, TheFieldsOfAChangeAndItsReason) {
   const KmcnfOutcome replaced = Kmcnf({"defaults", "--force"});
   ASSERT_EQ(replaced.recorded.size(), 1U);
   EXPECT_EQ(FieldOf(replaced.recorded[0], "KM_FIRST_LINE"), "KOVA-MAXI \u00a2 2.7");
+
+  // set --force says the same, and the reason goes with each record.
+  folder.Write("KM.CNF", "KOVA-MAXI \x9b 2.7\r\nrest");
+  const KmcnfOutcome forced = Kmcnf({"set", "--force", "--reason", "mended", "copies=2"});
+  ASSERT_EQ(forced.recorded.size(), 2U) << forced.err;
+  EXPECT_EQ(FieldOf(forced.recorded[0], "MESSAGE"),
+            file + ": not a settings file, replaced by the factory defaults (mended)");
+  EXPECT_EQ(FieldOf(forced.recorded[0], "KM_FIRST_LINE"), "KOVA-MAXI \u00a2 2.7");
+  EXPECT_EQ(FieldOf(forced.recorded[1], "KM_REASON"), "mended");
 }
 
 TEST(KmcnfRecord, AJournalThatTakesNothingChangesNothingElse) {

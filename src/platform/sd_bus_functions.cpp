@@ -21,8 +21,9 @@ std::optional<SdBusFunctions> LoadSdBusFunctions(const char* file) {
   table.Find(&functions.process, "sd_bus_process");
   table.Find(&functions.wait, "sd_bus_wait");
   table.Find(&functions.close_unref, "sd_bus_close_unref");
-  table.Find(&functions.call_method, "sd_bus_call_method");
-  table.Find(&functions.error_free, "sd_bus_error_free");
+  table.Find(&functions.call_method_async, "sd_bus_call_method_async");
+  table.Find(&functions.message_get_error, "sd_bus_message_get_error");
+  table.Find(&functions.message_get_sender, "sd_bus_message_get_sender");
   table.Find(&functions.error_has_name, "sd_bus_error_has_name");
   if (!table.Complete()) return std::nullopt;
   return functions;

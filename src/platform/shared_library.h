@@ -3,9 +3,10 @@
 // libsystemd is the one today: linked, it and the six libraries it needs
 // (libcap, libgcrypt, libgpg-error, liblzma, libzstd, liblz4) would be
 // loaded and relocated at every start of kmconfig and kmcnf, although only
-// setting the clock uses it. Each user resolves the functions it calls into
-// a table of its own (sd_bus_functions.h) and takes a missing library, or one
-// too old to have a function, for a missing service.
+// setting the clock and reading the journal back use it. Each user resolves
+// the functions it calls into a table of its own (sd_bus_functions.h,
+// sd_daemon_functions.h, sd_journal_functions.h) and takes a missing
+// library, or one too old to have a function, for a missing service.
 
 namespace km {
 

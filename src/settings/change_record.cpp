@@ -131,10 +131,10 @@ void ChangeRecorder::FileCreated() {
        EscapeControlCharacters(origin_.file) + " created with the factory defaults", {});
 }
 
-void ChangeRecorder::FileReplaced(std::string_view first_line) {
+void ChangeRecorder::FileReplaced(std::string_view first_line, std::string_view why) {
   Send(RecordKind::kFileReplaced, kNotice,
-       EscapeControlCharacters(origin_.file) +
-           " was no settings file: replaced by the factory defaults",
+       EscapeControlCharacters(origin_.file) + ": " + std::string(why) +
+           ", replaced by the factory defaults",
        {{kFirstLineField, Utf8Value(first_line.substr(0, kLongestFirstLine))}});
 }
 

@@ -100,8 +100,9 @@ class ChangeRecorder {
   void SettingsReset();
   void FileCreated();
   // `first_line`: what the file's first line held instead of the signature
-  // (code page 437), of which the record keeps the first 200 bytes.
-  void FileReplaced(std::string_view first_line);
+  // (code page 437), of which the record keeps the first 200 bytes; `why`:
+  // what the file was, "not a settings file" or "not readable".
+  void FileReplaced(std::string_view first_line, std::string_view why = "not a settings file");
   // The data file `name` (in the settings file's folder): erased, or why not.
   void DataFileErased(std::string_view name, bool erased, std::string_view problem);
   void ClockSet(const ClockRecord& clock);

@@ -107,7 +107,7 @@ TEST(ChangeRecord, EachOtherKindWithItsIdMessageAndFields) {
        [](ChangeRecorder& r) { r.FileReplaced("KOVA-MAXI 2.7"); },
        RecordKind::kFileReplaced,
        "5",
-       "/srv/kova/KM.CNF was no settings file: replaced by the factory defaults",
+       "/srv/kova/KM.CNF: not a settings file, replaced by the factory defaults",
        {{"KM_FIRST_LINE", "KOVA-MAXI 2.7"}}},
       {"erased",
        [](ChangeRecorder& r) { r.DataFileErased("CUSTOMER.DTA", true, ""); },
