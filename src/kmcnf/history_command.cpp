@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kmcnf/change_report.h"
 #include "platform/local_time.h"
 #include "platform/process_environment.h"
 #include "platform/resolved_path.h"
@@ -190,6 +191,21 @@ std::optional<std::int64_t> SinceMoment(const std::string& text, const DateTime&
   return LocalMicroseconds(when);
 }
 
+namespace {
+
+// Tells why the history cannot be listed: on standard error, and under
+// --json as the report's error, as every command's failure.
+int HistoryFailed(const Invocation& invocation, const std::string& file,
+                  const std::string& message) {
+  invocation.ToStderr(message);
+  if (invocation.json) {
+    invocation.out << ErrorReportJson(file, ChangeError::kFailed, message) << '\n';
+  }
+  return kKmcnfFailed;
+}
+
+}  // namespace
+
 int History(const Invocation& invocation, const Options& options) {
   JournalQuery query;
   query.directory = options.journal_directory;
@@ -204,8 +220,8 @@ int History(const Invocation& invocation, const Options& options) {
     for (const std::string& name : options.names) {
       const std::optional<int> slot = FindSlot(name);
       if (!slot) {
-        invocation.ToStderr("no setting named " + Quoted(name) + " (kmcnf names lists them)");
-        return kKmcnfFailed;
+        return HistoryFailed(invocation, file,
+                             "no setting named " + Quoted(name) + " (kmcnf names lists them)");
       }
       settings.emplace_back(SlotAt(*slot).name);
     }
@@ -227,8 +243,7 @@ int History(const Invocation& invocation, const Options& options) {
   if (!invocation.journal.Read(query, entries, error)) {
     const std::string where =
         options.journal_directory.empty() ? "the journal" : options.journal_directory;
-    invocation.ToStderr("cannot read " + where + ": " + error);
-    return kKmcnfFailed;
+    return HistoryFailed(invocation, file, "cannot read " + where + ": " + error);
   }
   if (options.json) {
     Json list = Json::array();

@@ -238,6 +238,33 @@ TEST(KmcnfHistory, RefusesWhatItCannotDo) {
   const KmcnfOutcome failed = Kmcnf({"history", "-D", "/x"}, "", &journal);
   EXPECT_EQ(failed.status, kKmcnfFailed);
   EXPECT_EQ(failed.err, "kmcnf: cannot read /x: Permission denied\n");
+
+  // Under --json each is one JSON object, as every command's failure.
+  const std::string file = (std::filesystem::canonical(".") / "KM.CNF").string();
+  const struct {
+    std::vector<std::string> args;
+    nlohmann::json report;
+  } json_cases[] = {
+      {{"history", "--json", "colour"},
+       {{"file", file},
+        {"error",
+         {{"kind", "failed"}, {"message", "no setting named 'colour' (kmcnf names lists them)"}}}}},
+      {{"history", "--json", "-D", "/x"},
+       {{"file", file},
+        {"error", {{"kind", "failed"}, {"message", "cannot read /x: Permission denied"}}}}},
+      {{"history", "--json", "--since", "soon"},
+       {{"error",
+         {{"kind", "usage"},
+          {"message",
+           "--since takes a date (2024-05-01), a date and time (2024-05-01 14:30), today or "
+           "yesterday, not 'soon'"}}}}},
+  };
+  for (const auto& c : json_cases) {
+    SCOPED_TRACE(c.args.back());
+    const KmcnfOutcome outcome = Kmcnf(c.args, "", &journal);
+    EXPECT_EQ(nlohmann::json::parse(outcome.out, nullptr, /*allow_exceptions=*/false), c.report)
+        << outcome.out;
+  }
 }
 
 TEST(KmcnfHistory, SinceTakesADateADateAndTimeTodayAndYesterday) {
