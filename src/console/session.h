@@ -17,6 +17,7 @@
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "settings/change_record.h"
+#include "settings/settings_file.h"
 #include "settings/settings_table.h"
 
 namespace km {
@@ -43,10 +44,10 @@ class Session {
         record(devices.journal, {}) {}
 
   SettingsTable settings;
-  // The settings as the file holds them, as far as this run knows: as
-  // loaded, written at the start or saved since (the factory defaults where
-  // the file could not be read). A save records what differs from them.
-  SettingsTable on_disk;
+  // The settings file as this run last read or wrote it: a save over a
+  // change made since by another writer is told first, not done; a save
+  // records what it changed against it.
+  SettingsOnDisk settings_on_disk;
   std::array<std::string, 12> captions{};  // sales tax screen's category captions
 
   // Result word of the toolkit: GetChoice 0/27/-59/-68, the field editor's

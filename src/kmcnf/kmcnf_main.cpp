@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,12 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  km::PosixFileSystem file_system;
-  km::FolderLock lock;
+  // The file system and the lock work in the same folders, found once, so
+  // that a folder swapped during a change changes nothing outside the one
+  // first found.
+  const auto folders = std::make_shared<km::OpenFolders>();
+  km::PosixFileSystem file_system(folders);
+  km::FolderLock lock(folders);
   km::SettingsFiles files(file_system, lock);
   km::SystemJournal journal(km::StandingRecordFields("kmcnf", km::SudoUser()));
   int status = km::RunKmcnf(args, std::cin, std::cout, std::cerr, files, journal);

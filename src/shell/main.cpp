@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "console/session.h"
 #include "platform/control_characters.h"
@@ -83,8 +84,10 @@ int main(int argc, char** argv) {
   km::HardwareClock hardware_clock;
   km::PosixClock clock(time_service, hardware_clock);
   km::ExecLauncher launcher;
-  km::PosixFileSystem files;
-  km::FolderLock lock;
+  // The file system and the lock work in the same folders, found once.
+  const auto folders = std::make_shared<km::OpenFolders>();
+  km::PosixFileSystem files(folders);
+  km::FolderLock lock(folders);
   km::SystemJournal journal(km::StandingRecordFields("kmconfig", km::SudoUser()));
   km::Session session(km::Devices{terminal, printer, clock, launcher, files, lock, journal});
   // The records name the settings file the one way kmcnf names it too.

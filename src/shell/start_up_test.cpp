@@ -119,5 +119,31 @@ TEST(StartUp, TheNoticeOfAShortFileNamesHowManyValuesWereMissing) {
   EXPECT_EQ(s.At(1, 1).attribute, kBrightWhiteOnBlue);
 }
 
+// A run that cannot take the lock (a lock file it may not open) says so on
+// its first screen and goes on; a save's leftovers are then another writer's
+// to clear, and stay.
+TEST(StartUp, ALockThatCannotBeTakenIsToldFirstAndTheRunGoesOn) {
+  for (const bool dismissed : {false, true}) {
+    SCOPED_TRACE(dismissed ? "after the key" : "the first screen");
+    TestSession t;
+    t.files.PutFile(".KM.CNF.save-123456", "another program's save under way");
+    t.lock.answer = SettingsLock::Result::kFailed;
+    t.lock.failure = "PERMISSION DENIED";
+    if (dismissed) t.terminal.Press("<ret>");
+    EXPECT_FALSE(RunScreen(t, RunConfigure));
+    const ScreenImage& screen = t.terminal.LastPresented();
+    if (dismissed) {
+      EXPECT_EQ(TextAt(screen, 20, 22, 39), " Enter '1st LETTER' Of Your Selection: ");
+    } else {
+      EXPECT_EQ(
+          NoticeBarText(screen),
+          std::string(3, ' ') + " KM.CNF NOT LOCKED - PERMISSION DENIED " + std::string(2, ' '));
+      EXPECT_EQ(t.terminal.Bells(), 1);
+    }
+    EXPECT_NE(t.files.Find("KM.CNF"), nullptr);  // loaded, here created, all the same
+    EXPECT_NE(t.files.Find(".KM.CNF.save-123456"), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace km

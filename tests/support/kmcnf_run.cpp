@@ -1,5 +1,6 @@
 #include "support/kmcnf_run.h"
 
+#include <memory>
 #include <sstream>
 
 #include "kmcnf/command_line.h"
@@ -13,8 +14,9 @@ namespace km::testing {
 
 KmcnfOutcome Kmcnf(const std::vector<std::string>& args, const std::string& in,
                    RecordingJournal* journal) {
-  PosixFileSystem file_system;
-  FolderLock lock;
+  const auto folders = std::make_shared<OpenFolders>();
+  PosixFileSystem file_system(folders);
+  FolderLock lock(folders);
   SettingsFiles files(file_system, lock);
   RecordingJournal own;
   RecordingJournal& used = journal != nullptr ? *journal : own;
