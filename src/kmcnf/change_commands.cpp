@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <istream>
-#include <map>
-#include <optional>
 #include <ostream>
-#include <set>
 
 #include "kmcnf/change_report.h"
 #include "kmcnf/import_document.h"
+#include "kmcnf/incoming_values.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/value_text.h"
 #include "settings/slot_map.h"
@@ -153,24 +150,6 @@ int Change::Finish() const {
   return options_.exit_code && report_.changed ? kKmcnfChanged : kKmcnfDone;
 }
 
-// A value as it came in, before the settings' rules.
-struct Incoming {
-  std::string name;                  // as given
-  std::optional<std::string> given;  // as given, for messages; none for an array and the like
-  std::optional<int> slot;
-  std::string value;    // code page 437
-  std::string problem;  // why it is refused before the rules are asked
-};
-
-// A value typed on the command line or read from JSON, in code page 437.
-void Convert(Incoming& incoming, const std::string& text, bool raw) {
-  if (raw) {
-    incoming.value = text;
-  } else if (!Cp437FromUtf8(text, incoming.value, incoming.problem)) {
-    incoming.value.clear();
-  }
-}
-
 // Applies the values all or nothing: every refusal told, otherwise the
 // changes written (unless a dry run) and reported.
 int ApplyAll(const Invocation& invocation, const Options& options,
@@ -227,88 +206,6 @@ int ApplyAll(const Invocation& invocation, const Options& options,
   return change.Finish();
 }
 
-// A member's value as its setting takes it: strings as they are, numbers as
-// written, true and false as YES and NO where the setting is a yes/no one.
-void TakeMember(Incoming& incoming, const DocumentMember& member) {
-  switch (member.kind) {
-    case JsonKind::kString:
-      if (member.text.find('\0') != std::string::npos) {
-        incoming.problem = "holds a NUL character (\\u0000)";
-        return;
-      }
-      // JSON is UTF-8 whatever --raw says.
-      Convert(incoming, member.text, /*raw=*/false);
-      return;
-    case JsonKind::kNumber: incoming.value = member.text; return;
-    case JsonKind::kBoolean:
-      if (SlotAt(*incoming.slot).form != SlotForm::kYesNo) {
-        incoming.problem = "a JSON boolean, which only the YES or NO settings take";
-        return;
-      }
-      incoming.value = member.text == "true" ? "YES" : "NO";
-      return;
-    case JsonKind::kNull: incoming.problem = "a JSON null, which no setting takes"; return;
-    case JsonKind::kArray: incoming.problem = "a JSON array, which no setting takes"; return;
-    case JsonKind::kObject: incoming.problem = "a JSON object, which no setting takes"; return;
-  }
-}
-
-// The document's members as values to apply, each refused that names no
-// setting, or one named before.
-std::vector<Incoming> IncomingMembers(const std::vector<DocumentMember>& members) {
-  std::vector<Incoming> incoming;
-  std::set<std::string> names;
-  std::map<int, std::string> named_slots;  // the name each slot was first given by
-  for (const DocumentMember& member : members) {
-    // A string, number or boolean has a text that a message quotes.
-    const bool has_text = member.kind == JsonKind::kString || member.kind == JsonKind::kNumber ||
-                          member.kind == JsonKind::kBoolean;
-    Incoming value;
-    value.name = member.name;
-    if (has_text) value.given = member.text;
-    value.slot = FindSlot(member.name);
-    const bool repeated = !names.insert(member.name).second;
-    if (member.name.find('\0') != std::string::npos) {
-      value.problem = "a name holding a NUL character (\\u0000)";
-    } else if (repeated) {
-      value.problem = "given twice";
-    } else if (!value.slot) {
-      value.problem = "no setting of that name (kmcnf names lists them)";
-    } else if (const auto first = named_slots.find(*value.slot); first != named_slots.end()) {
-      value.problem = "the same setting as " + first->second + ", given too";
-    } else {
-      named_slots.emplace(*value.slot, member.name);
-      TakeMember(value, member);
-    }
-    incoming.push_back(std::move(value));
-  }
-  return incoming;
-}
-
-// Reads the document to import, telling why it cannot be read.
-bool ReadDocument(const Invocation& invocation, const std::string& input, std::string& text,
-                  Change& change) {
-  std::string reason;
-  ReadOutcome outcome = ReadOutcome::kRead;
-  if (input == "-") {
-    // No more than the largest document, and one byte to tell it is larger.
-    text.assign(kLargestDocument + 1, '\0');
-    invocation.in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(invocation.in.gcount()));
-    if (text.size() > kLargestDocument) outcome = ReadOutcome::kTooLarge;
-  } else {
-    outcome = invocation.files.ReadDocument(input, text, reason);
-  }
-  if (outcome == ReadOutcome::kRead) return true;
-  // A document is no settings file: its own words for one too large.
-  change.Refuse(
-      ChangeError::kFailed,
-      outcome == ReadOutcome::kTooLarge
-          ? input + ": larger than 1 MiB, more than any settings document; not read " + "further"
-          : WhyNotRead(input, outcome, reason));
-  return false;
-}
-
 }  // namespace
 
 int Set(const Invocation& invocation, const Options& options) {
@@ -338,7 +235,11 @@ int Import(const Invocation& invocation, const Options& options) {
   const std::string& input = options.input.front();
   Change change(invocation, options);
   std::string text;
-  if (!ReadDocument(invocation, input, text, change)) return change.Finish();
+  std::string why_not;
+  if (!ReadDocument(invocation, input, text, why_not)) {
+    change.Refuse(ChangeError::kFailed, why_not);
+    return change.Finish();
+  }
   std::vector<DocumentMember> members;
   std::string problem;
   if (text.find('\0') != std::string::npos) {
