@@ -248,7 +248,8 @@ SettingsLock::Result FolderLock::TakeRange(const std::string& path, Waits waits,
   return Result::kFailed;
 }
 
-SettingsLock::Result FolderLock::Probe(const std::string& path, std::string* error) {
+SettingsLock::Result FolderLock::Probe(const std::string& path, Waits waits,
+                                       std::string* error) {
   LockPlace place;
   if (!FindPlace(*folders_, path, &place, error)) return Result::kFailed;
   Descriptor fd;
@@ -256,8 +257,18 @@ SettingsLock::Result FolderLock::Probe(const std::string& path, std::string* err
     // No lock file: no one has ever held the lock there.
     return errno == ENOENT ? Result::kHeld : Result::kFailed;
   }
-  if (!Locked(fd.Get(), kLockByte)) return Result::kHeld;
-  return Locked(fd.Get(), kMarkByte) ? Result::kEditing : Result::kBusy;
+  const auto started = std::chrono::steady_clock::now();
+  while (Locked(fd.Get(), kLockByte)) {
+    // As Take waits: by who holds it, looked at each time.
+    const bool kmconfig = Locked(fd.Get(), kMarkByte);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    if (waited >= std::chrono::milliseconds(kmconfig ? waits.for_editing_milliseconds
+                                                     : waits.for_change_milliseconds)) {
+      return kmconfig ? Result::kEditing : Result::kBusy;
+    }
+    std::this_thread::sleep_for(kRetryInterval);
+  }
+  return Result::kHeld;
 }
 
 void FolderLock::Release() {
