@@ -38,9 +38,11 @@ class Change {
   ChangeReport& Report() { return report_; }
 
   // Every decision about the file is made under the lock, which this takes,
-  // and leftovers of a change cut short are removed then; a dry run changes
-  // nothing and takes none. A file whose folder is not there is refused
-  // first, dry run or not: no change makes a folder. False when refused.
+  // and leftovers of a change cut short are removed then. A dry run changes
+  // nothing and takes no lock, but looks at who holds it, and waits, as the
+  // change would: held by kmconfig, it is refused as the change would be. A
+  // file whose folder is not there is refused first, dry run or not: no
+  // change makes a folder. False when refused.
   bool Begin();
 
   // Tells why the change was not made, and puts it into the report. The
@@ -52,7 +54,8 @@ class Change {
   // The file that was there, no settings file (`why`), is replaced whole.
   void Replace(const std::string& why);
 
-  // Writes the file's new bytes, or tells why not.
+  // Writes the file's new bytes, the old file kept first with --backup, or
+  // tells why not.
   void Write(const std::string& bytes);
 
   // Ends the command: the report as JSON, or the change lines, on standard
@@ -60,6 +63,11 @@ class Change {
   int Finish() const;
 
  private:
+  // Keeps the file that is there beside it (--backup), or tells why not.
+  bool KeepOldFile();
+  // Reports that nothing was written, and why.
+  void NotWritten(const std::string& message);
+
   const Invocation& invocation_;
   const Options& options_;
   ChangeReport report_;
@@ -73,14 +81,19 @@ bool Change::Begin() {
            path + ": no such folder " + Quoted(FolderOf(path)) + "; nothing written");
     return false;
   }
-  if (options_.dry_run) return true;
   // Waits for another change as long as one takes, for kmconfig's run as
   // long as --wait says.
   const int wait = WaitMilliseconds(options_.wait_seconds);
   const int wait_for_change = std::max(kWaitForAnotherChangeMilliseconds, wait);
+  const SettingsLock::Waits waits = {wait_for_change, wait};
   std::string reason;
-  switch (invocation_.files.Lock(path, {wait_for_change, wait}, reason)) {
-    case SettingsLock::Result::kHeld: invocation_.files.RemoveLeftovers(path); return true;
+  const SettingsLock::Result lock = options_.dry_run
+                                        ? invocation_.files.Probe(path, waits, reason)
+                                        : invocation_.files.Lock(path, waits, reason);
+  switch (lock) {
+    case SettingsLock::Result::kHeld:
+      if (!options_.dry_run) invocation_.files.RemoveLeftovers(path);
+      return true;
     case SettingsLock::Result::kEditing:
       Refuse(ChangeError::kHeld,
              path + ": kmconfig is editing these settings; nothing written" +
@@ -112,15 +125,12 @@ void Change::Replace(const std::string& why) {
 
 void Change::Write(const std::string& bytes) {
   const std::string& path = invocation_.path;
+  if (options_.backup && !report_.created && !KeepOldFile()) return;
   std::string reason;
   switch (invocation_.files.Replace(path, bytes, reason)) {
     case SettingsFiles::Writing::kWritten: return;
     case SettingsFiles::Writing::kNotWritten:
-      report_.changed = false;
-      report_.created = false;
-      report_.replaced = false;
-      report_.changes.clear();
-      Refuse(ChangeError::kFailed, path + ": not written: " + reason + "; the file is as it was");
+      NotWritten(path + ": not written: " + reason + "; the file is as it was");
       return;
     case SettingsFiles::Writing::kNotConfirmed:
       // The change stands, and is reported as made.
@@ -131,10 +141,30 @@ void Change::Write(const std::string& bytes) {
   }
 }
 
+bool Change::KeepOldFile() {
+  const std::string& path = invocation_.path;
+  std::string reason;
+  if (invocation_.files.Backup(path, report_.backup_file, reason)) return true;
+  report_.backup_file.clear();
+  NotWritten(path + ": no backup made: " + reason + "; nothing written");
+  return false;
+}
+
+void Change::NotWritten(const std::string& message) {
+  report_.changed = false;
+  report_.created = false;
+  report_.replaced = false;
+  report_.changes.clear();
+  Refuse(ChangeError::kFailed, message);
+}
+
 int Change::Finish() const {
   if (options_.json) {
     invocation_.out << ChangeReportJson(report_) << '\n';
   } else {
+    if (!report_.backup_file.empty()) {
+      invocation_.ToStdout(invocation_.path + ": the old file kept as " + report_.backup_file);
+    }
     if (report_.replaced) {
       invocation_.ToStdout(invocation_.path + ": " + replaced_why_ +
                            (options_.dry_run ? "; it would be replaced" : "; replaced") +
