@@ -10,11 +10,13 @@
 #include "console/console.h"
 #include "console/editor_options.h"
 #include "platform/file_system.h"
+#include "platform/journal.h"
 #include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/settings_lock.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "settings/change_record.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
 
@@ -27,6 +29,7 @@ struct Devices {
   ProgramLauncher& launcher;
   FileSystem& files;
   SettingsLock& lock;
+  Journal& journal;
 };
 
 class Session {
@@ -37,11 +40,13 @@ class Session {
         clock(devices.clock),
         launcher(devices.launcher),
         files(devices.files),
-        lock(devices.lock) {}
+        lock(devices.lock),
+        record(devices.journal, {}) {}
 
   SettingsTable settings;
   // The settings file as this run last read or wrote it: a save over a
-  // change made since by another writer is told first, not done.
+  // change made since by another writer is told first, not done; a save
+  // records what it changed against it.
   SettingsOnDisk settings_on_disk;
   std::array<std::string, 12> captions{};  // sales tax screen's category captions
 
@@ -60,6 +65,10 @@ class Session {
   ProgramLauncher& launcher;
   FileSystem& files;   // the settings file and the main program's data files
   SettingsLock& lock;  // the settings lock, held by start-up for the whole run
+  // The journal's record of what the run changes: the settings saved, reset
+  // or created, the data files erased, the clock set. Its origin names the
+  // settings file; the entry point sets it.
+  ChangeRecorder record;
 
   // Set once the run is over (the hand-over failed, or, in tests, the
   // stand-in launcher took over); every loop returns when it is set.

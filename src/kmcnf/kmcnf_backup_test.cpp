@@ -26,6 +26,7 @@
 #include "support/fake_file_system.h"
 #include "support/fake_settings_lock.h"
 #include "support/kmcnf_run.h"
+#include "support/recording_journal.h"
 #include "support/temp_folder.h"
 
 namespace km {
@@ -136,7 +137,7 @@ TEST(KmcnfBackup, TheOldFileIsKeptBesideTheNewOneOnlyWhenOneIsWritten) {
 }
 
 // A backup that cannot be made writes nothing: the file stays as it was,
-// and the report says why.
+// the report says why, and the journal has nothing of it.
 TEST(KmcnfBackup, NoBackupNothingWritten) {
   testing::FakeFileSystem file_system;
   file_system.PutFile("KM.CNF", DefaultsWith());
@@ -146,7 +147,8 @@ TEST(KmcnfBackup, NoBackupNothingWritten) {
   std::istringstream in;
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(RunKmcnf({"set", "--backup", "--json", "copies=2"}, in, out, err, files),
+  testing::RecordingJournal journal;
+  EXPECT_EQ(RunKmcnf({"set", "--backup", "--json", "copies=2"}, in, out, err, files, journal),
             kKmcnfFailed);
   EXPECT_EQ(err.str(), "kmcnf: KM.CNF: no backup made: no space left on device; nothing written\n");
   const nlohmann::json report = nlohmann::json::parse(out.str());
@@ -155,6 +157,7 @@ TEST(KmcnfBackup, NoBackupNothingWritten) {
   EXPECT_EQ(report["error"]["kind"], "failed");
   EXPECT_FALSE(report.contains("backup_file"));
   EXPECT_EQ(file_system.Bytes("KM.CNF"), DefaultsWith());
+  EXPECT_TRUE(journal.entries.empty()) << "a change not made is not recorded";
   // Under the lock, and before anything is written.
   EXPECT_EQ(lock.calls.front(), "Take KM.CNF 10000 0");
   EXPECT_EQ(std::count(file_system.calls.begin(), file_system.calls.end(), "Replace KM.CNF"), 0);

@@ -125,7 +125,8 @@ TEST(KmcnfFiles, AChangeAsksTheLockForItsWaits) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunKmcnf(c.args, in, out, err, files), kKmcnfDone) << err.str();
+    testing::RecordingJournal journal;
+    EXPECT_EQ(RunKmcnf(c.args, in, out, err, files, journal), kKmcnfDone) << err.str();
     EXPECT_EQ(lock.calls, c.calls);
   }
 }
@@ -352,7 +353,10 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
       {{"-f", "nothere.cnf", "show"},
        1,
        "kmcnf: nothere.cnf: no such file (kmcnf defaults writes one)"},
-      {{}, 2, "kmcnf: a command is needed: names, show, get, set, import, check, diff, defaults"},
+      {{},
+       2,
+       "kmcnf: a command is needed: names, show, get, set, import, check, diff, defaults, "
+       "history"},
       {{"set"}, 2, "kmcnf: set takes NAME=VALUE, one or more"},
       {{"get"}, 2, "kmcnf: get takes a setting's name or slot"},
       {{"diff"}, 2, "kmcnf: diff takes the other settings file"},

@@ -158,6 +158,10 @@ void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& r
       CreateWithDefaults(files, path, table, report);
       if (report.created) {
         report.on_disk = SettingsSavedFrom(table);
+        if (read.state == SettingsFileState::kWrongSignature) {
+          report.replaced = true;
+          report.first_line = FirstLine(read.lines);
+        }
       } else if (read.state == SettingsFileState::kWrongSignature) {
         report.on_disk = Present(read.lines);
       }
@@ -185,6 +189,16 @@ SettingsOnDisk LookAtSettingsFile(FileSystem& files, const std::string& path) {
 
 SettingsOnDisk SettingsSavedFrom(const SettingsTable& table) {
   return Present(FormatSettings(table));
+}
+
+SettingsTable SettingsHeldBy(const SettingsOnDisk& on_disk) {
+  SettingsTable table;
+  ApplyFactoryDefaults(table);
+  int missing_values = 0;
+  if (on_disk.kind == SettingsOnDisk::Kind::kPresent) {
+    (void)ParseSettings(on_disk.lines, table, missing_values);
+  }
+  return table;
 }
 
 bool SaveSettings(FileSystem& files, const SettingsTable& table, std::string* error,

@@ -88,9 +88,16 @@ SettingsOnDisk LookAtSettingsFile(FileSystem& files,
 // The settings file as a save of the table leaves it.
 SettingsOnDisk SettingsSavedFrom(const SettingsTable& table);
 
+// The settings that the file as seen holds: its values, those it lacks and
+// every one of a file that is no settings file (or none) the factory
+// defaults, as a load would make them.
+SettingsTable SettingsHeldBy(const SettingsOnDisk& on_disk);
+
 // What loading found, for the screens to tell the operator.
 struct LoadReport {
   bool created = false;    // no usable file: factory defaults written
+  bool replaced = false;   // ... over a file of the wrong signature
+  std::string first_line;  // replaced: the old file's first line
   int missing_values = 0;  // right signature, but this many slots absent
   bool too_large = false;  // ... because the file was cut at kLargestSettingsFile
   std::string error;       // the file could not be read or written

@@ -14,8 +14,12 @@
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_environment.h"
+#include "platform/resolved_path.h"
 #include "platform/spooler_printer.h"
+#include "platform/system_journal.h"
 #include "platform/timedated_client.h"
+#include "settings/change_record.h"
+#include "settings/settings_file.h"
 #include "shell/start_up.h"
 #include "version.h"
 
@@ -84,7 +88,10 @@ int main(int argc, char** argv) {
   const auto folders = std::make_shared<km::OpenFolders>();
   km::PosixFileSystem files(folders);
   km::FolderLock lock(folders);
-  km::Session session(km::Devices{terminal, printer, clock, launcher, files, lock});
+  km::SystemJournal journal(km::StandingRecordFields("kmconfig", km::SudoUser()));
+  km::Session session(km::Devices{terminal, printer, clock, launcher, files, lock, journal});
+  // The records name the settings file the one way kmcnf names it too.
+  session.record.SetOrigin({km::ResolvedPath(std::string(km::kSettingsFileName)), ""});
   const int status = km::RunConfigure(session);
   terminal.Release();
   return status;

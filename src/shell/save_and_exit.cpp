@@ -10,6 +10,18 @@
 
 namespace km {
 
+namespace {
+
+// The save stands as `saved`: what it changed against the file as this run
+// last saw it goes on record, and the file is known as saved.
+void SavedAs(Session& session, const SettingsOnDisk& saved) {
+  session.record.SettingsChanged(
+      ChangesBetween(SettingsHeldBy(session.settings_on_disk), session.settings));
+  session.settings_on_disk = saved;
+}
+
+}  // namespace
+
 void SaveAndExit(Session& session) {
   // Another writer changed the file since this run read it (a change made
   // while this run could not lock, an editor): saving now would undo that
@@ -34,13 +46,13 @@ void SaveAndExit(Session& session) {
   const SettingsOnDisk saved = SettingsSavedFrom(session.settings);
   if (!SaveSettings(session.files, session.settings, &reason)) {
     // A save that failed only in putting its folder on disk left the new
-    // file in place: this run's own, no other writer's change.
-    if (LookAtSettingsFile(session.files) == saved) session.settings_on_disk = saved;
+    // file in place: this run's own, no other writer's change, and made.
+    if (LookAtSettingsFile(session.files) == saved) SavedAs(session, saved);
     // Handing over now would lose every change: stay, keep them in memory.
     TellOperator(session, "SETTINGS NOT SAVED - " + reason);
     return;
   }
-  session.settings_on_disk = saved;
+  SavedAs(session, saved);
   HandOverToMainProgram(session);
 }
 

@@ -42,6 +42,11 @@ int RunConfigure(Session& session) {
   LoadOrCreateSettings(session.files, session.settings, report, std::string(kSettingsFileName),
                        held ? Leftovers::kRemove : Leftovers::kKeep);
   session.settings_on_disk = report.on_disk;
+  if (report.replaced) {
+    session.record.FileReplaced(report.first_line);
+  } else if (report.created) {
+    session.record.FileCreated();
+  }
   if (!held) {
     // The run goes on without the lock (a lock file this user may not open,
     // a file system without record locks): another writer may change the

@@ -8,11 +8,13 @@
 
 #include "console/colours.h"
 #include "settings/slot_map.h"
+#include "support/kmcnf_run.h"
 #include "support/screen_script.h"
 
 namespace km {
 namespace {
 
+using testing::FieldOf;
 using testing::NoticeBarText;
 using testing::RunScreen;
 using testing::ScriptExhausted;
@@ -44,6 +46,38 @@ TEST(StartUp, SettingsEditedElsewhereAreToldAndLeftAlone) {
     // Not even looked at: not created, nor another's save taken for a leftover.
     EXPECT_EQ(t.files.calls, std::vector<std::string>{});
     EXPECT_EQ(t.files.Paths(), std::set<std::string>{".KM.CNF.save-123456"});
+    EXPECT_TRUE(t.journal.entries.empty());
+  }
+}
+
+// A settings file the start writes is on record: made where there was none,
+// or over a file of another version or product, whose first line is kept.
+TEST(StartUp, TheJournalRecordsAFileCreatedOrReplaced) {
+  const struct {
+    const char* name;
+    std::optional<std::string> file;
+    const char* kind;  // "" for no record
+    std::optional<std::string> first_line;
+  } cases[] = {
+      {"missing", std::nullopt, "file-created", std::nullopt},
+      {"another version", "KOVA-MAXI 2.7\r\nrest", "file-replaced", "KOVA-MAXI 2.7"},
+      {"settings", testing::DefaultsWith(), "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSession t;
+    if (c.file) t.files.PutFile("KM.CNF", *c.file);
+    EXPECT_FALSE(RunScreen(t, RunConfigure));  // the menu waits for a key
+    if (std::string_view(c.kind).empty()) {
+      EXPECT_TRUE(t.journal.entries.empty());
+      continue;
+    }
+    ASSERT_EQ(t.journal.entries.size(), 1U);
+    const std::optional<std::string> id = FieldOf(t.journal.entries[0], "MESSAGE_ID");
+    EXPECT_EQ(id, KindInfo(std::string_view(c.kind) == "file-created" ? RecordKind::kFileCreated
+                                                                      : RecordKind::kFileReplaced)
+                      .message_id);
+    EXPECT_EQ(FieldOf(t.journal.entries[0], "KM_FIRST_LINE"), c.first_line);
   }
 }
 

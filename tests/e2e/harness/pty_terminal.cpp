@@ -747,14 +747,18 @@ void PtyTerminal::SetModes(const termios& modes) {
 }
 
 PipedResult RunWithoutTerminal(const std::string& program, const std::vector<std::string>& args,
-                               const fs::path& folder, milliseconds timeout) {
+                               const fs::path& folder, milliseconds timeout,
+                               const std::map<std::string, std::string>& extra_env) {
   PipedResult result;
   ExecArgs argv = SetprivArgv(program, args);
-  ExecArgs env = Environment({{"TERM", "xterm-256color"},
-                              {"PATH", "/usr/bin:/bin"},
-                              {"LC_ALL", "C.UTF-8"},
-                              {"HOME", folder.string()},
-                              {"DBUS_SYSTEM_BUS_ADDRESS", km::testing::kNoSystemBus}});
+  std::map<std::string, std::string> variables = {
+      {"TERM", "xterm-256color"},
+      {"PATH", "/usr/bin:/bin"},
+      {"LC_ALL", "C.UTF-8"},
+      {"HOME", folder.string()},
+      {"DBUS_SYSTEM_BUS_ADDRESS", km::testing::kNoSystemBus}};
+  for (const auto& [name, value] : extra_env) variables[name] = value;
+  ExecArgs env = Environment(variables);
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);

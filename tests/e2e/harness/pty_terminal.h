@@ -279,9 +279,11 @@ class PtyTerminal {
 
 // Runs the program without a terminal: standard input from /dev/null, output
 // into pipes, in a session of its own, under setpriv, in `folder`, with the
-// environment of a run's defaults (no system bus either).
+// environment of a run's defaults (no system bus either) and `env` beside
+// them.
 PipedResult RunWithoutTerminal(const std::string& program, const std::vector<std::string>& args,
                                const std::filesystem::path& folder,
-                               milliseconds timeout = kDefaultTimeout);
+                               milliseconds timeout = kDefaultTimeout,
+                               const std::map<std::string, std::string>& env = {});
 
 }  // namespace km::e2e
