@@ -93,9 +93,8 @@ bool Change::Begin() {
   const int wait_for_change = std::max(kWaitForAnotherChangeMilliseconds, wait);
   const SettingsLock::Waits waits = {wait_for_change, wait};
   std::string reason;
-  const SettingsLock::Result lock = options_.dry_run
-                                        ? invocation_.files.Probe(path, waits, reason)
-                                        : invocation_.files.Lock(path, waits, reason);
+  const SettingsLock::Result lock = options_.dry_run ? invocation_.files.Probe(path, waits, reason)
+                                                     : invocation_.files.Lock(path, waits, reason);
   switch (lock) {
     case SettingsLock::Result::kHeld:
       if (!options_.dry_run) invocation_.files.RemoveLeftovers(path);

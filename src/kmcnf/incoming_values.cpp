@@ -92,10 +92,9 @@ bool ReadDocument(const Invocation& invocation, const std::string& input, std::s
   }
   if (outcome == ReadOutcome::kRead) return true;
   // A document is no settings file: its own words for one too large.
-  why_not =
-      outcome == ReadOutcome::kTooLarge
-          ? input + ": larger than 1 MiB, more than any settings document; not read further"
-          : WhyNotRead(input, outcome, reason);
+  why_not = outcome == ReadOutcome::kTooLarge
+                ? input + ": larger than 1 MiB, more than any settings document; not read further"
+                : WhyNotRead(input, outcome, reason);
   return false;
 }
 

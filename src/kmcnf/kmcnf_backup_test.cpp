@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -52,16 +51,19 @@ std::vector<std::string> Backups() {
 // The moment a backup's name gives (KM.CNF.PID.YYYY-MM-DD@HH:MM:SS~), in
 // local time, and its process; nothing when it gives none.
 std::optional<std::time_t> MomentOf(const std::string& name, long* pid) {
+  static const std::regex kParts(
+      R"(KM\.CNF\.([0-9]+)\.([0-9]{4})-([0-9]{2})-([0-9]{2})@([0-9]{2}):([0-9]{2}):([0-9]{2})~)");
+  std::smatch parts;
+  if (!std::regex_match(name, parts, kParts)) return std::nullopt;
+  const auto number = [&](size_t part) { return std::stoi(parts[part].str()); };
+  *pid = std::stol(parts[1].str());
   std::tm local{};
-  char tilde = 0;
-  if (std::sscanf(name.c_str(), "KM.CNF.%ld.%4d-%2d-%2d@%2d:%2d:%2d%c", pid, &local.tm_year,
-                  &local.tm_mon, &local.tm_mday, &local.tm_hour, &local.tm_min, &local.tm_sec,
-                  &tilde) != 8 ||
-      tilde != '~') {
-    return std::nullopt;
-  }
-  local.tm_year -= 1900;
-  local.tm_mon -= 1;
+  local.tm_year = number(2) - 1900;
+  local.tm_mon = number(3) - 1;
+  local.tm_mday = number(4);
+  local.tm_hour = number(5);
+  local.tm_min = number(6);
+  local.tm_sec = number(7);
   local.tm_isdst = -1;
   return std::mktime(&local);
 }

@@ -62,7 +62,7 @@ std::string BackupName(const std::string& name, pid_t pid, const DateTime& when)
 
 DateTime BackupTime() {
   const std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) {
     return DateTime{};
   }
@@ -95,8 +95,7 @@ bool CopyBeside(int folder, const std::string& name, const std::string& temporar
     return fail(FileError::System(failure));
   }
   // The owner before the mode: a change of owner may clear set-ID bits.
-  const Ownership wanted{info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777),
-                         true};
+  const Ownership wanted{info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777), true};
   bool kept = true;
   if (!GiveOwnership(copy.Get(), wanted, &kept)) {
     return fail(kept ? FileError::System(errno)

@@ -248,8 +248,7 @@ SettingsLock::Result FolderLock::TakeRange(const std::string& path, Waits waits,
   return Result::kFailed;
 }
 
-SettingsLock::Result FolderLock::Probe(const std::string& path, Waits waits,
-                                       std::string* error) {
+SettingsLock::Result FolderLock::Probe(const std::string& path, Waits waits, std::string* error) {
   LockPlace place;
   if (!FindPlace(*folders_, path, &place, error)) return Result::kFailed;
   Descriptor fd;
