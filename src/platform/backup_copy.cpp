@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 
 #include "platform/descriptor.h"
 #include "platform/new_file.h"
@@ -58,16 +57,6 @@ std::string BackupName(const std::string& name, pid_t pid, const DateTime& when)
                       static_cast<long>(pid), when.year, when.month, when.day, when.hour,
                       when.minute, when.second);
   return name + stamp;
-}
-
-DateTime BackupTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) {
-    return DateTime{};
-  }
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 bool CopyBeside(int folder, const std::string& name, const std::string& temporary_prefix,

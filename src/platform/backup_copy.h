@@ -15,11 +15,9 @@
 namespace km {
 
 // "NAME.PID.YYYY-MM-DD@HH:MM:SS~": the backup of the file `name` that the
-// process `pid` makes at the local time `when`.
+// process `pid` makes at the local time `when` (LocalNow of
+// platform/local_time.h).
 std::string BackupName(const std::string& name, pid_t pid, const DateTime& when);
-
-// The local date and time now, for a backup's name.
-DateTime BackupTime();
 
 // Copies the regular file `name` of `folder` to the new file `copy_name`
 // there, with the old file's owner, group and mode: first into a file named

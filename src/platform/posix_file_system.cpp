@@ -12,6 +12,7 @@
 #include "platform/backup_copy.h"
 #include "platform/file_location.h"
 #include "platform/folder_walk.h"
+#include "platform/local_time.h"
 #include "platform/new_file.h"
 #include "platform/signal_guard.h"
 #include "platform/write_all.h"
@@ -238,7 +239,7 @@ bool PosixFileSystem::Backup(const std::string& path, std::string* copy, FileErr
     Fail(error, FileError::NotAFile(FileKind::kOther));
     return false;
   }
-  const std::string name = BackupName(target.name, getpid(), BackupTime());
+  const std::string name = BackupName(target.name, getpid(), LocalNow());
   if (!CopyBeside(target.folder, target.name, TemporaryPrefix(path), name, error)) return false;
   *copy = PathBeside(path, target, name);
   return true;
