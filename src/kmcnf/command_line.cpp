@@ -180,6 +180,24 @@ bool TakeOperands(const Invocation& invocation, const Command& command, CLI::App
   return true;
 }
 
+// The one command the arguments name, where they name exactly one and ask
+// for no help: building a command's options is most of what kmcnf does
+// before a command runs, so only that command is built. Nothing where every
+// command must be there to be listed, told apart or refused.
+const Command* OnlyCommandNamed(std::vector<std::string>::const_iterator begin,
+                                std::vector<std::string>::const_iterator end) {
+  const Command* named = nullptr;
+  for (auto arg = begin; arg != end; ++arg) {
+    if (*arg == "-h" || *arg == "--help" || *arg == "--version") return nullptr;
+    for (const Command& command : kCommandTable) {
+      if (*arg != command.name) continue;
+      if (named != nullptr && named != &command) return nullptr;
+      named = &command;
+    }
+  }
+  return named;
+}
+
 // "names, show, ...": the commands for a message.
 std::string CommandList() {
   std::string list;
@@ -261,7 +279,12 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   app.fallthrough();
 
   std::vector<CLI::App*> commands;
+  const Command* only = OnlyCommandNamed(args.begin(), options_end);
   for (const Command& command : kCommandTable) {
+    if (only != nullptr && &command != only) {
+      commands.push_back(nullptr);
+      continue;
+    }
     CLI::App* added = app.add_subcommand(command.name, command.help);
     added->group("Commands");
     command.add_options(*added, options);
@@ -294,7 +317,7 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
                                       Quoted(in_it) + " for the one in it)");
   }
   for (size_t i = 0; i < commands.size(); ++i) {
-    if (!commands[i]->parsed()) continue;
+    if (commands[i] == nullptr || !commands[i]->parsed()) continue;
     if (!TakeOperands(invocation, kCommandTable[i], *commands[i], options, operands)) {
       return kKmcnfUsage;
     }

@@ -7,7 +7,6 @@
 
 #include "console/session.h"
 #include "platform/control_characters.h"
-#include "platform/curses_terminal.h"
 #include "platform/exec_launcher.h"
 #include "platform/folder_lock.h"
 #include "platform/hardware_clock.h"
@@ -18,6 +17,7 @@
 #include "platform/spooler_printer.h"
 #include "platform/system_journal.h"
 #include "platform/timedated_client.h"
+#include "platform/tty_terminal.h"
 #include "settings/change_record.h"
 #include "settings/settings_file.h"
 #include "shell/start_up.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   }
   km::UseTheEnvironmentsLocale();
 
-  km::CursesTerminal terminal;
+  km::TtyTerminal terminal;
   std::string error;
   if (!terminal.Start(&error)) {
     (void)std::fprintf(stderr, "kmconfig: %s\n", km::EscapeControlCharacters(error).c_str());

@@ -450,6 +450,9 @@ void PtyTerminal::Answer(std::string_view reply) {
   } else if (device_attributes) {
     if (!answers_.device_attributes) return;
     if (!answers_.device_attributes_reply.empty()) answer = answers_.device_attributes_reply;
+  } else if (reply.starts_with("\033[?2026;") && answers_.synchronized_output) {
+    if (*answers_.synchronized_output == kNoAnswer) return;
+    answer = "\033[?2026;" + std::to_string(*answers_.synchronized_output) + "$y";
   }
   if (answers_.delay > milliseconds(0)) {
     held_answers_.emplace_back(Clock::now() + answers_.delay, answer);

@@ -72,8 +72,13 @@ struct TerminalAnswers {
   // DA1 answered with these bytes instead of libvterm's "CSI ? 1 ; 2 c" (a
   // real terminal lists more features).
   std::string device_attributes_reply;
+  // DECRQM for synchronized output (mode 2026) answered with this state (1
+  // set, 2 reset) instead of libvterm's 0 (a mode it does not know), or
+  // kNoAnswer: not answered at all, as tmux 3.3a does.
+  std::optional<int> synchronized_output;
   milliseconds delay{0};  // every answer held back this long
 };
+inline constexpr int kNoAnswer = -1;
 
 struct RunOptions {
   std::string term = "xterm-256color";
