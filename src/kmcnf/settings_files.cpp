@@ -9,7 +9,12 @@ namespace km {
 
 namespace {
 
-// Why a call on a file failed, as kmcnf words it.
+constexpr const char* kPathNotTrusted =
+    "its path goes from one user's folder or link into another user's (only root's may lead "
+    "elsewhere): not followed";
+
+}  // namespace
+
 std::string KmcnfReason(const FileError& error) {
   switch (error.refusal) {
     case FileRefusal::kOwnerNotKept:
@@ -17,9 +22,7 @@ std::string KmcnfReason(const FileError& error) {
     case FileRefusal::kLinkNotTrusted:
       return "a symbolic link of another user, not followed: it belongs neither to you nor to "
              "the owner of the file it leads to";
-    case FileRefusal::kPathNotTrusted:
-      return "its path goes from one user's folder or link into another user's (only root's "
-             "may lead elsewhere): not followed";
+    case FileRefusal::kPathNotTrusted: return kPathNotTrusted;
     case FileRefusal::kNone: break;
   }
   if (error.kind == FileErrorKind::kNotAFile) {
@@ -30,16 +33,14 @@ std::string KmcnfReason(const FileError& error) {
   return ErrorWords(error.number);
 }
 
-// The lock gives the screens' capitals ("NO SUCH FILE OR DIRECTORY"): the
-// system's words again.
-std::string LowerCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+std::string KmcnfReason(const LockFailure& failure) {
+  switch (failure.kind) {
+    case LockFailure::Kind::kPathNotTrusted: return kPathNotTrusted;
+    case LockFailure::Kind::kLockFileNotRegular: return "the lock file is not a regular file";
+    case LockFailure::Kind::kSystem: break;
   }
-  return text;
+  return ErrorWords(failure.error_number);
 }
-
-}  // namespace
 
 ReadOutcome SettingsFiles::Read(const std::string& path, std::string& bytes, std::string& reason) {
   // Its lines and the start of the next, which tells that the file goes
@@ -110,15 +111,17 @@ void SettingsFiles::RemoveLeftovers(const std::string& path) { files_.RemoveLeft
 
 SettingsLock::Result SettingsFiles::Lock(const std::string& path, SettingsLock::Waits waits,
                                          std::string& reason) {
-  const SettingsLock::Result result = lock_.Take(path, waits, &reason);
-  if (result == SettingsLock::Result::kFailed) reason = LowerCased(reason);
+  LockFailure failure;
+  const SettingsLock::Result result = lock_.Take(path, waits, &failure);
+  if (result == SettingsLock::Result::kFailed) reason = KmcnfReason(failure);
   return result;
 }
 
 SettingsLock::Result SettingsFiles::Probe(const std::string& path, SettingsLock::Waits waits,
                                           std::string& reason) {
-  const SettingsLock::Result result = lock_.Probe(path, waits, &reason);
-  if (result == SettingsLock::Result::kFailed) reason = LowerCased(reason);
+  LockFailure failure;
+  const SettingsLock::Result result = lock_.Probe(path, waits, &failure);
+  if (result == SettingsLock::Result::kFailed) reason = KmcnfReason(failure);
   return result;
 }
 

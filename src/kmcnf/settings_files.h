@@ -26,6 +26,11 @@ enum class ReadOutcome {
   kFailed,       // it cannot be read, or is no regular file
 };
 
+// Why a call on a file failed, and why the settings lock could not be
+// taken, as kmcnf words them in its messages.
+std::string KmcnfReason(const FileError& error);
+std::string KmcnfReason(const LockFailure& failure);
+
 // The folder that `path` names a file in: "." for a bare name.
 std::string FolderOf(const std::string& path);
 

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "platform/descriptor.h"
-#include "platform/error_text.h"
 #include "platform/file_location.h"
 #include "platform/new_file.h"
 
@@ -31,14 +30,19 @@ constexpr off_t kMarkByte = 1;
 // again on the file that bears it now, before giving up.
 constexpr int kMostRetakes = 20;
 
-// Why a folder, or a name in it, was not taken, in the screens' words: the
-// system's, but for a path one user led into another's files.
-std::string FailureText(const FileError& failure) {
-  if (failure.refusal == FileRefusal::kPathNotTrusted) {
-    return "ITS PATH GOES FROM ONE USER'S FOLDER OR LINK INTO ANOTHER USER'S (ONLY ROOT'S MAY "
-           "LEAD ELSEWHERE): NOT FOLLOWED";
+// Fills `failure`, when asked for, with why the lock was not taken.
+void Fail(LockFailure* failure, LockFailure::Kind kind, int error_number = 0) {
+  if (failure) *failure = {kind, error_number};
+}
+
+// Why a folder, or a name in it, was not taken: the system's error, but for
+// a path one user led into another's files.
+void FailOn(LockFailure* failure, const FileError& error) {
+  if (error.refusal == FileRefusal::kPathNotTrusted) {
+    Fail(failure, LockFailure::Kind::kPathNotTrusted);
+  } else {
+    Fail(failure, LockFailure::Kind::kSystem, error.number);
   }
-  return ErrorText(failure.number);
 }
 
 struct flock Range(short type, off_t start, off_t length) {
@@ -79,14 +83,14 @@ struct LockPlace {
 };
 
 bool FindPlace(OpenFolders& folders, const std::string& path, LockPlace* place,
-               std::string* error) {
+               LockFailure* why) {
   FileError failure;
   // A link that reads and writes do not follow: the lock goes beside it, and
   // the read or write that comes next says why it is refused.
   if (!LocateFile(folders, path, /*follow_links=*/true, &place->settings, &failure) &&
       (failure.refusal == FileRefusal::kNone ||
        !LocateFile(folders, path, /*follow_links=*/false, &place->settings, &failure))) {
-    if (error) *error = FailureText(failure);
+    FailOn(why, failure);
     return false;
   }
   const struct stat& settings = place->settings.info;
@@ -94,7 +98,7 @@ bool FindPlace(OpenFolders& folders, const std::string& path, LockPlace* place,
   // A path that names a folder ("kova/") names no file to lock. Anything
   // else that bears the name is the read's or the write's to refuse.
   if (place->settings.name == "." || place->settings.name == "..") {
-    if (error) *error = ErrorText(EISDIR);
+    Fail(why, LockFailure::Kind::kSystem, EISDIR);
     return false;
   }
   place->name = "." + place->settings.name + ".lock";
@@ -108,14 +112,14 @@ bool FindPlace(OpenFolders& folders, const std::string& path, LockPlace* place,
 std::string MakingPrefix(const LockPlace& place) { return place.name + "-"; }
 
 // Opens the lock file that is there for writing; ENOENT when there is none.
-bool OpenExisting(const LockPlace& place, Descriptor* fd, std::string* error) {
+bool OpenExisting(const LockPlace& place, Descriptor* fd, LockFailure* failure) {
   const int folder = place.settings.folder;
   // Never a FIFO or a device put in its place: opening one might wait, or do
   // something a device does when opened.
   struct stat info {};
   if (fstatat(folder, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
       !S_ISREG(info.st_mode)) {
-    if (error) *error = "THE LOCK FILE IS NOT A REGULAR FILE";
+    Fail(failure, LockFailure::Kind::kLockFileNotRegular);
     errno = EEXIST;
     return false;
   }
@@ -124,13 +128,13 @@ bool OpenExisting(const LockPlace& place, Descriptor* fd, std::string* error) {
   *fd = Descriptor(openat(folder, place.name.c_str(),
                           O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd->Valid()) {
-    const int failure = errno;
-    if (error) *error = ErrorText(failure);
-    errno = failure;
+    const int error = errno;
+    Fail(failure, LockFailure::Kind::kSystem, error);
+    errno = error;
     return false;
   }
   if (fstat(fd->Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (error) *error = "THE LOCK FILE IS NOT A REGULAR FILE";
+    Fail(failure, LockFailure::Kind::kLockFileNotRegular);
     fd->Reset();
     errno = EEXIST;
     return false;
@@ -182,19 +186,19 @@ bool Make(const LockPlace& place, Descriptor* fd) {
 }
 
 // Opens the lock file for writing, making it when it is not there yet.
-bool OpenLockFile(const LockPlace& place, Descriptor* fd, std::string* error) {
+bool OpenLockFile(const LockPlace& place, Descriptor* fd, LockFailure* failure) {
   constexpr int kAttempts = 10;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (OpenExisting(place, fd, error)) return true;
+    if (OpenExisting(place, fd, failure)) return true;
     if (errno != ENOENT) return false;
     // EEXIST: another made it first; ENOENT: its making was cleaned away.
     if (Make(place, fd)) return true;
     if (errno != EEXIST && errno != ENOENT) {
-      if (error) *error = ErrorText(errno);
+      Fail(failure, LockFailure::Kind::kSystem, errno);
       return false;
     }
   }
-  if (error) *error = ErrorText(EAGAIN);
+  Fail(failure, LockFailure::Kind::kSystem, EAGAIN);
   return false;
 }
 
@@ -215,32 +219,33 @@ FolderLock::FolderLock(std::shared_ptr<OpenFolders> folders) : folders_(std::mov
 
 FolderLock::~FolderLock() { Release(); }
 
-SettingsLock::Result FolderLock::Take(const std::string& path, Waits waits, std::string* error) {
-  return TakeRange(path, waits, /*editing=*/false, error);
+SettingsLock::Result FolderLock::Take(const std::string& path, Waits waits,
+                                      LockFailure* failure) {
+  return TakeRange(path, waits, /*editing=*/false, failure);
 }
 
 SettingsLock::Result FolderLock::TakeForEditing(const std::string& path, int wait_milliseconds,
-                                                std::string* error) {
-  return TakeRange(path, {wait_milliseconds, wait_milliseconds}, /*editing=*/true, error);
+                                                LockFailure* failure) {
+  return TakeRange(path, {wait_milliseconds, wait_milliseconds}, /*editing=*/true, failure);
 }
 
 SettingsLock::Result FolderLock::TakeRange(const std::string& path, Waits waits, bool editing,
-                                           std::string* error) {
+                                           LockFailure* failure) {
   Release();
   LockPlace place;
-  if (!FindPlace(*folders_, path, &place, error)) return Result::kFailed;
+  if (!FindPlace(*folders_, path, &place, failure)) return Result::kFailed;
   const auto started = std::chrono::steady_clock::now();
   for (int retake = 0; retake < kMostRetakes; ++retake) {
     Descriptor fd;
-    if (!OpenLockFile(place, &fd, error)) return Result::kFailed;
+    if (!OpenLockFile(place, &fd, failure)) return Result::kFailed;
     // kmconfig takes its mark with the lock, so that no one sees the one
     // without the other.
     struct flock range = Range(F_WRLCK, kLockByte, editing ? 2 : 1);
     while (fcntl(fd.Get(), F_OFD_SETLK, &range) != 0) {
-      const int failure = errno;
-      if (failure == EINTR) continue;
-      if (failure != EAGAIN && failure != EACCES) {
-        if (error) *error = ErrorText(failure);
+      const int error = errno;
+      if (error == EINTR) continue;
+      if (error != EAGAIN && error != EACCES) {
+        Fail(failure, LockFailure::Kind::kSystem, error);
         return Result::kFailed;
       }
       if (const auto ran_out = WaitRanOut(fd.Get(), waits, started)) return *ran_out;
@@ -254,15 +259,16 @@ SettingsLock::Result FolderLock::TakeRange(const std::string& path, Waits waits,
       return Result::kHeld;
     }
   }
-  if (error) *error = ErrorText(EAGAIN);
+  Fail(failure, LockFailure::Kind::kSystem, EAGAIN);
   return Result::kFailed;
 }
 
-SettingsLock::Result FolderLock::Probe(const std::string& path, Waits waits, std::string* error) {
+SettingsLock::Result FolderLock::Probe(const std::string& path, Waits waits,
+                                       LockFailure* failure) {
   LockPlace place;
-  if (!FindPlace(*folders_, path, &place, error)) return Result::kFailed;
+  if (!FindPlace(*folders_, path, &place, failure)) return Result::kFailed;
   Descriptor fd;
-  if (!OpenExisting(place, &fd, error)) {
+  if (!OpenExisting(place, &fd, failure)) {
     // No lock file: no one has ever held the lock there.
     return errno == ENOENT ? Result::kHeld : Result::kFailed;
   }

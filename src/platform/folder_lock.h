@@ -33,9 +33,9 @@ class FolderLock final : public SettingsLock {
   // The lock file is beside the file `path` names, or beside its target when
   // it is a symbolic link that reads and writes follow, so that two names of
   // one file lock alike.
-  Result Take(const std::string& path, Waits waits, std::string* error) override;
+  Result Take(const std::string& path, Waits waits, LockFailure* failure) override;
   Result TakeForEditing(const std::string& path, int wait_milliseconds,
-                        std::string* error) override;
+                        LockFailure* failure) override;
   // Also done on destruction.
   void Release() override;
 
@@ -44,10 +44,10 @@ class FolderLock final : public SettingsLock {
   // Looks at the lock file's bytes without locking them: kFailed when the
   // lock file is there but cannot be opened for writing; no lock file is no
   // one holding it, and none is made.
-  Result Probe(const std::string& path, Waits waits, std::string* error) override;
+  Result Probe(const std::string& path, Waits waits, LockFailure* failure) override;
 
  private:
-  Result TakeRange(const std::string& path, Waits waits, bool editing, std::string* error);
+  Result TakeRange(const std::string& path, Waits waits, bool editing, LockFailure* failure);
 
   std::shared_ptr<OpenFolders> folders_;
   int fd_ = -1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "kmcnf/settings_files.h"
+#include "shell/start_up.h"
 #include "support/temp_folder.h"
 
 namespace km {
@@ -65,8 +68,8 @@ TEST(FolderLock, OneHolderAtATimeAndTheNextOnceItLetsGo) {
   std::filesystem::create_symlink("KM.CNF", folder.Path() / "alias.cnf");
   FolderLock first;
   FolderLock second;
-  std::string error;
-  ASSERT_EQ(first.Take(file, 0, &error), Result::kHeld) << error;
+  LockFailure error;
+  ASSERT_EQ(first.Take(file, 0, &error), Result::kHeld) << LockFailureText(error);
   EXPECT_EQ(second.Take(file, 0, &error), Result::kBusy);
   // Other names of the same file lock alike; another file is another lock.
   EXPECT_EQ(second.Take((folder.Path() / "." / "KM.CNF").string(), 0, &error), Result::kBusy);
@@ -76,7 +79,7 @@ TEST(FolderLock, OneHolderAtATimeAndTheNextOnceItLetsGo) {
   EXPECT_EQ(second.Take(file, 200, &error), Result::kBusy);
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
   first.Release();
-  EXPECT_EQ(second.Take(file, 0, &error), Result::kHeld) << error;
+  EXPECT_EQ(second.Take(file, 0, &error), Result::kHeld) << LockFailureText(error);
   EXPECT_TRUE(second.Held());
   // The lock files stay, and nothing else was left.
   EXPECT_EQ(Names(folder.Path()),
@@ -112,10 +115,10 @@ TEST(FolderLock, TheLockFileIsTheFoldersOwnersAndWritableByWhoMayWriteTheSetting
     }
     const mode_t old_mask = umask(022);
     FolderLock lock;
-    std::string error;
+    LockFailure error;
     const Result taken = lock.Take("shop/KM.CNF", 0, &error);
     umask(old_mask);
-    ASSERT_EQ(taken, Result::kHeld) << error;
+    ASSERT_EQ(taken, Result::kHeld) << LockFailureText(error);
     struct stat info {};
     ASSERT_EQ(lstat("shop/.KM.CNF.lock", &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
@@ -140,8 +143,8 @@ TEST(FolderLock, ALockFileThatLostItsNameIsLockedNoLonger) {
     std::filesystem::rename(folder.Path() / ".KM.CNF.lock", folder.Path() / "old.lock");
   });
   FolderLock waiter;
-  std::string error;
-  EXPECT_EQ(waiter.Take(file, 5000, &error), Result::kHeld) << error;
+  LockFailure error;
+  EXPECT_EQ(waiter.Take(file, 5000, &error), Result::kHeld) << LockFailureText(error);
   remover.join();
   EXPECT_TRUE(EndedWell(holder));
   FolderLock third;
@@ -154,9 +157,9 @@ TEST(FolderLock, AWaiterGetsTheLockWhenTheHolderEnds) {
   const pid_t holder = HoldInAnotherProcess(file, /*editing=*/false);
   ASSERT_GT(holder, 0);
   FolderLock waiter;
-  std::string error;
+  LockFailure error;
   EXPECT_EQ(waiter.Take(file, 0, &error), Result::kBusy);
-  EXPECT_EQ(waiter.Take(file, 5000, &error), Result::kHeld) << error;
+  EXPECT_EQ(waiter.Take(file, 5000, &error), Result::kHeld) << LockFailureText(error);
   EXPECT_TRUE(EndedWell(holder));
 }
 
@@ -180,10 +183,10 @@ TEST(FolderLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FolderLock holder;
-    std::string error;
+    LockFailure error;
     ASSERT_EQ(c.editing ? holder.TakeForEditing(file, 0, &error) : holder.Take(file, 0, &error),
               Result::kHeld)
-        << error;
+        << LockFailureText(error);
     FolderLock waiter;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(waiter.Take(file, c.waits, &error), c.result);
@@ -194,8 +197,8 @@ TEST(FolderLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
   }
   // The mark goes with the lock.
   FolderLock after;
-  std::string error;
-  EXPECT_EQ(after.Take(file, 0, &error), Result::kHeld) << error;
+  LockFailure error;
+  EXPECT_EQ(after.Take(file, 0, &error), Result::kHeld) << LockFailureText(error);
 }
 
 // kmconfig's mark seen from another process, while it holds the lock and
@@ -205,7 +208,7 @@ TEST(FolderLock, KmconfigsMarkIsSeenFromAnotherProcessAndGoesWithIt) {
   testing::TempFolder folder;
   const std::string file = (folder.Path() / "KM.CNF").string();
   FolderLock waiter;
-  std::string error;
+  LockFailure error;
   EXPECT_EQ(waiter.Probe(file, {}, &error), Result::kHeld) << "no lock file yet";
   EXPECT_FALSE(folder.Exists(".KM.CNF.lock"));
   for (const bool editing : {true, false}) {
@@ -217,30 +220,49 @@ TEST(FolderLock, KmconfigsMarkIsSeenFromAnotherProcessAndGoesWithIt) {
     EXPECT_EQ(waiter.Probe(file, {}, &error), held_by);
     EXPECT_EQ(waiter.Probe(file, for_the_other, &error), held_by);
     EXPECT_EQ(waiter.Take(file, for_the_other, &error), held_by);
-    EXPECT_EQ(waiter.Take(file, 5000, &error), Result::kHeld) << error;
+    EXPECT_EQ(waiter.Take(file, 5000, &error), Result::kHeld) << LockFailureText(error);
     EXPECT_TRUE(EndedWell(holder));
     waiter.Release();
-    EXPECT_EQ(waiter.Probe(file, {}, &error), Result::kHeld) << error;
+    EXPECT_EQ(waiter.Probe(file, {}, &error), Result::kHeld) << LockFailureText(error);
 
     // A probe that may wait for this holder looks until it has gone, and
     // holds nothing itself meanwhile or after.
     holder = HoldInAnotherProcess(file, editing);
     ASSERT_GT(holder, 0);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(waiter.Probe(file, {5000, 5000}, &error), Result::kHeld) << error;
+    EXPECT_EQ(waiter.Probe(file, {5000, 5000}, &error), Result::kHeld) << LockFailureText(error);
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
     EXPECT_FALSE(waiter.Held());
     FolderLock next;
-    EXPECT_EQ(next.Take(file, 0, &error), Result::kHeld) << error;
+    EXPECT_EQ(next.Take(file, 0, &error), Result::kHeld) << LockFailureText(error);
     EXPECT_TRUE(EndedWell(holder));
   }
 }
 
+// Something put at the lock file's name that is no regular file (a FIFO,
+// whose opening could wait for ever) is never opened: both programs say why
+// in their own words.
+TEST(FolderLock, ALockFileThatIsNoRegularFileIsRefusedUnopened) {
+  testing::TempFolder folder;
+  const std::string file = (folder.Path() / "KM.CNF").string();
+  ASSERT_EQ(mkfifo((folder.Path() / ".KM.CNF.lock").c_str(), 0644), 0);
+  FolderLock lock;
+  for (const bool probe : {false, true}) {
+    SCOPED_TRACE(probe ? "probed" : "taken");
+    LockFailure error;
+    EXPECT_EQ(probe ? lock.Probe(file, {}, &error) : lock.Take(file, 0, &error), Result::kFailed);
+    EXPECT_EQ(error.kind, LockFailure::Kind::kLockFileNotRegular);
+    EXPECT_EQ(LockFailureText(error), "THE LOCK FILE IS NOT A REGULAR FILE");
+    EXPECT_EQ(KmcnfReason(error), "the lock file is not a regular file");
+  }
+  EXPECT_FALSE(lock.Held());
+}
+
 TEST(FolderLock, AFolderThatIsNotThereCannotBeLocked) {
   FolderLock lock;
-  std::string error;
+  LockFailure error;
   EXPECT_EQ(lock.Take("/nonexistent-folder-for-kmconfig/KM.CNF", 0, &error), Result::kFailed);
-  EXPECT_EQ(error, "NO SUCH FILE OR DIRECTORY");
+  EXPECT_EQ(LockFailureText(error), "NO SUCH FILE OR DIRECTORY");
   EXPECT_FALSE(lock.Held());
 }
 

@@ -14,13 +14,26 @@
 
 namespace km {
 
+// Why a settings lock could not be taken at all, for its callers to word.
+struct LockFailure {
+  enum class Kind {
+    kSystem,  // a system call failed: `error_number` says why
+    // The path goes from one user's folder or link into another user's
+    // (only root's may lead elsewhere): not followed.
+    kPathNotTrusted,
+    kLockFileNotRegular,  // something other than a regular file bears the lock file's name
+  };
+  Kind kind = Kind::kSystem;
+  int error_number = 0;  // kSystem
+};
+
 class SettingsLock {
  public:
   enum class Result {
     kHeld,     // the lock is ours
     kBusy,     // another change holds it
     kEditing,  // kmconfig holds it for its run
-    kFailed,   // the folder cannot be locked; `error` says why
+    kFailed,   // the folder cannot be locked; `failure` says why
   };
 
   // How long to wait for the lock, by who holds it.
@@ -34,15 +47,15 @@ class SettingsLock {
   // Takes the lock for one change of the settings file at `path`. While
   // another process holds it, waits up to `waits` for it to let go (0: not
   // at all).
-  virtual Result Take(const std::string& path, Waits waits, std::string* error) = 0;
+  virtual Result Take(const std::string& path, Waits waits, LockFailure* failure) = 0;
   // The same with one wait, whoever holds it.
-  Result Take(const std::string& path, int wait_milliseconds, std::string* error) {
-    return Take(path, Waits{wait_milliseconds, wait_milliseconds}, error);
+  Result Take(const std::string& path, int wait_milliseconds, LockFailure* failure) {
+    return Take(path, Waits{wait_milliseconds, wait_milliseconds}, failure);
   }
 
   // Takes the lock for kmconfig's whole run, with the mark that says so.
   virtual Result TakeForEditing(const std::string& path, int wait_milliseconds,
-                                std::string* error) = 0;
+                                LockFailure* failure) = 0;
 
   // Lets go, when held.
   virtual void Release() = 0;
@@ -52,8 +65,8 @@ class SettingsLock {
   // it, looks again up to `waits` (as Take would wait) for it to go. kHeld
   // when no one holds it any more (Take would get it now), kBusy or kEditing
   // when the wait for that holder ran out, kFailed when it could not be
-  // taken at all (`error` says why). Nothing is made, nothing held.
-  virtual Result Probe(const std::string& path, Waits waits, std::string* error) = 0;
+  // taken at all (`failure` says why). Nothing is made, nothing held.
+  virtual Result Probe(const std::string& path, Waits waits, LockFailure* failure) = 0;
 };
 
 }  // namespace km
