@@ -14,6 +14,7 @@
 // The process works in one temporary folder of its own: pass corpus folders
 // to it as absolute paths.
 
+#include <cerrno>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -271,7 +272,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz.printer.fail = state.printer_fails;
   if (state.clock_refuses) fuzz.clock.refuse_with = "NOT PERMITTED";
   if (state.hardware_clock_fails) fuzz.clock.hardware_fails_with = "DEVICE BUSY";
-  if (state.launcher_fails) fuzz.launcher.fail_with = "NOT FOUND";
+  if (state.launcher_fails)
+    fuzz.launcher.fail_with = km::LaunchFailure{km::LaunchFailure::Kind::kSystem, ENOENT};
   const std::vector<Key> keys =
       terminal_bytes ? DecodeTerminalBytes(data + 2, size - 2) : DecodeKeys(data + 2, size - 2);
   for (const Key& key : keys) fuzz.terminal.Press(key);

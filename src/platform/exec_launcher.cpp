@@ -4,33 +4,26 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/error_text.h"
 #include "platform/folder_walk.h"
 
 namespace km {
 
 namespace {
 
-constexpr ErrorWording kExecWordings[] = {
-    {ENOENT, "NOT FOUND"},
-    {EACCES, "NOT EXECUTABLE"},
-};
+bool Fail(LaunchFailure* failure, LaunchFailure::Kind kind, int error_number = 0) {
+  if (failure) *failure = {kind, error_number};
+  return false;
+}
 
 }  // namespace
 
-bool ExecLauncher::Replace(std::string* error) {
+bool ExecLauncher::Replace(LaunchFailure* failure) {
   // Root runs only what root could have written: a KM that another user can
   // change, or put there, would run with root's rights.
   if (geteuid() == 0) {
-    const int failure = CheckOnlyRootCanChange("KM");
-    if (failure == kStepRefused) {
-      if (error) *error = kNotRootsAlone;
-      return false;
-    }
-    if (failure != 0) {
-      if (error) *error = ErrorText(failure, kExecWordings);
-      return false;
-    }
+    const int refused = CheckOnlyRootCanChange("KM");
+    if (refused == kStepRefused) return Fail(failure, LaunchFailure::Kind::kOthersCanChange);
+    if (refused != 0) return Fail(failure, LaunchFailure::Kind::kSystem, refused);
   }
   char name[] = "KM";
   char* arguments[] = {name, nullptr};
@@ -40,14 +33,12 @@ bool ExecLauncher::Replace(std::string* error) {
   sigemptyset(&none);
   sigset_t held;
   if (sigprocmask(SIG_SETMASK, &none, &held) != 0) {
-    if (error) *error = ErrorText(errno);
-    return false;
+    return Fail(failure, LaunchFailure::Kind::kSystem, errno);
   }
   execv("./KM", arguments);
-  const int failure = errno;
+  const int error = errno;
   sigprocmask(SIG_SETMASK, &held, nullptr);
-  if (error) *error = ErrorText(failure, kExecWordings);
-  return false;
+  return Fail(failure, LaunchFailure::Kind::kSystem, error);
 }
 
 }  // namespace km

@@ -1,8 +1,6 @@
 #pragma once
 // The hand-over to the main program: "./KM" takes this process's place.
 
-#include <string>
-
 #include "platform/program_launcher.h"
 
 namespace km {
@@ -13,13 +11,10 @@ class ExecLauncher : public ProgramLauncher {
   // arguments; the caller has released the terminal. Run as root, only when
   // KM, every link on the way to it and the folders they are in (this one
   // first) belong to root and may be written by no one else, as sudo judges
-  // a secure path; otherwise kNotRootsAlone. Returns only on failure: "NOT
-  // FOUND", "NOT EXECUTABLE", kNotRootsAlone or the system's reason in upper
-  // case.
-  bool Replace(std::string* error) override;
-
-  // Why root did not start KM.
-  static constexpr const char* kNotRootsAlone = "OTHERS CAN CHANGE IT";
+  // a secure path; otherwise kOthersCanChange. Returns only on failure:
+  // kOthersCanChange, or the error number of the check or of execv (ENOENT
+  // where there is no KM, EACCES where it may not be executed).
+  bool Replace(LaunchFailure* failure) override;
 };
 
 }  // namespace km

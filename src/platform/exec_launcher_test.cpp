@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/hand_over.h"
 #include "support/temp_folder.h"
 
 namespace km {
@@ -40,8 +41,9 @@ Outcome LaunchIn(const fs::path& dir, bool hold_off_termination = false) {
       sigprocmask(SIG_BLOCK, &held, nullptr);
     }
     ExecLauncher launcher;
-    std::string error;
-    if (launcher.Replace(&error)) error = "returned true";
+    LaunchFailure failure;
+    const std::string error =
+        launcher.Replace(&failure) ? "returned true" : LaunchFailureText(failure);
     (void)!write(report[1], error.data(), error.size());
     _exit(91);
   }
@@ -164,7 +166,7 @@ TEST_F(ExecLauncherTest, RootStartsOnlyAKmThatNoOneButRootCanChange) {
       EXPECT_EQ(outcome.exit_status, 7) << outcome.error;
     } else {
       EXPECT_EQ(outcome.exit_status, 91);  // the launcher came back
-      EXPECT_EQ(outcome.error, ExecLauncher::kNotRootsAlone);
+      EXPECT_EQ(outcome.error, "OTHERS CAN CHANGE IT");
     }
   }
 }
