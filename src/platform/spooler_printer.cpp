@@ -16,7 +16,6 @@ extern "C" {
 #include <climits>
 #include <string_view>
 
-#include "platform/error_text.h"
 #include "platform/terminal_signals.h"
 
 extern char** environ;
@@ -89,8 +88,10 @@ int PrepareAttributes(posix_spawnattr_t* attributes) {
   return failed;
 }
 
-// No lp on the path at all is the failure an operator can act on.
-constexpr ErrorWording kSpoolerWordings[] = {{ENOENT, "NO SPOOLER (lp) FOUND"}};
+bool Fail(PrintFailure* failure, PrintFailure::Kind kind, long long number) {
+  if (failure) *failure = {kind, static_cast<int>(number)};
+  return false;
+}
 
 int WaitFor(pid_t child) {
   int status = 0;
@@ -148,13 +149,10 @@ void EndGroup(pid_t spooler, int spooler_fd) {
 
 }  // namespace
 
-bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
+bool SpoolerPrinter::Print(const std::string& bytes, PrintFailure* failure) {
   const Clock::time_point deadline = Clock::now() + time_limit_;
   int job_pipe[2];
-  if (pipe2(job_pipe, O_CLOEXEC) != 0) {
-    if (error) *error = ErrorText(errno);
-    return false;
-  }
+  if (pipe2(job_pipe, O_CLOEXEC) != 0) return Fail(failure, PrintFailure::Kind::kSystem, errno);
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -166,8 +164,7 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
   if (prepare_failed != 0) {
     close(job_pipe[0]);
     close(job_pipe[1]);
-    if (error) *error = ErrorText(prepare_failed);
-    return false;
+    return Fail(failure, PrintFailure::Kind::kSystem, prepare_failed);
   }
 
   char program[] = "lp";
@@ -182,8 +179,9 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
   close(job_pipe[0]);
   if (spawned != 0) {
     close(job_pipe[1]);
-    if (error) *error = ErrorText(spawned, kSpoolerWordings);
-    return false;
+    // No lp on the path at all is the failure an operator can act on.
+    if (spawned == ENOENT) return Fail(failure, PrintFailure::Kind::kNoSpooler, 0);
+    return Fail(failure, PrintFailure::Kind::kSystem, spawned);
   }
 
   SetChildGroupEndedWithProgram(child);
@@ -196,8 +194,7 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
     close(job_pipe[1]);
     EndGroup(child, spooler);
     if (spooler >= 0) close(spooler);
-    if (error) *error = ErrorText(failed);
-    return false;
+    return Fail(failure, PrintFailure::Kind::kSystem, failed);
   }
   int write_error = 0;
   {
@@ -210,28 +207,17 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
   close(spooler);
   if (!ended) {
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(time_limit_).count();
-    if (error) *error = "SPOOLER TIMED OUT (" + std::to_string(seconds) + " S)";
-    return false;
+    return Fail(failure, PrintFailure::Kind::kTimedOut, seconds);
   }
 
   SetChildGroupEndedWithProgram(0);
   const int status = WaitFor(child);
-  if (status < 0) {
-    if (error) *error = ErrorText(errno);
-    return false;
-  }
+  if (status < 0) return Fail(failure, PrintFailure::Kind::kSystem, errno);
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    if (error) *error = "SPOOLER FAILED (STATUS " + std::to_string(WEXITSTATUS(status)) + ")";
-    return false;
+    return Fail(failure, PrintFailure::Kind::kExitStatus, WEXITSTATUS(status));
   }
-  if (WIFSIGNALED(status)) {
-    if (error) *error = "SPOOLER FAILED (SIGNAL " + std::to_string(WTERMSIG(status)) + ")";
-    return false;
-  }
-  if (write_error != 0) {
-    if (error) *error = "SPOOLER FAILED (" + ErrorText(write_error) + ")";
-    return false;
-  }
+  if (WIFSIGNALED(status)) return Fail(failure, PrintFailure::Kind::kSignal, WTERMSIG(status));
+  if (write_error != 0) return Fail(failure, PrintFailure::Kind::kWriteFailed, write_error);
   return true;
 }
 

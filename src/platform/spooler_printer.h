@@ -22,11 +22,11 @@ class SpoolerPrinter : public Printer {
   // Runs `lp -s -o raw` (found on PATH, started without a shell, in a
   // process group of its own) with the bytes on its standard input and its
   // output sent to /dev/null, and waits for it up to the time limit. Fails
-  // with "NO SPOOLER (lp) FOUND" when there is no lp, "SPOOLER FAILED
-  // (STATUS n)" when it exits with status n, and "SPOOLER TIMED OUT (n S)"
-  // when it has not finished within the limit: its whole process group is
-  // then ended.
-  bool Print(const std::string& bytes, std::string* error) override;
+  // with kNoSpooler when there is no lp, kExitStatus when it exits with
+  // another status than 0, and kTimedOut (the limit in whole seconds) when
+  // it has not finished within the limit: its whole process group is then
+  // ended.
+  bool Print(const std::string& bytes, PrintFailure* failure) override;
 
  private:
   std::chrono::milliseconds time_limit_;

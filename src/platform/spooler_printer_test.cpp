@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "maintenance/settings_listing.h"
 #include "support/temp_folder.h"
 
 namespace km {
@@ -78,12 +79,12 @@ TEST_F(SpoolerPrinterTest, HandsTheBytesUnchangedToLpAsOneRawJob) {
   listing += "SETTINGS LISTING\r\n\f";
 
   SpoolerPrinter printer;
-  std::string error;
+  PrintFailure error;
   bool printed = false;
   const std::string output =
       OutputDuring(dir_ / "terminal", [&] { printed = printer.Print(listing, &error); });
 
-  EXPECT_TRUE(printed) << error;
+  EXPECT_TRUE(printed) << PrintFailureText(error);
   EXPECT_EQ(testing::ReadBytes(dir_ / "job"), listing);
   EXPECT_EQ(testing::ReadBytes(dir_ / "argv"), "-s\n-o\nraw\n");
   EXPECT_EQ(output, "") << "the spooler's own output reached the terminal";
@@ -93,24 +94,24 @@ TEST_F(SpoolerPrinterTest, ReportsTheSpoolersExitStatus) {
   InstallRecordingStandIn();
   setenv("LP_STATUS", "3", 1);
   SpoolerPrinter printer;
-  std::string error;
+  PrintFailure error;
   EXPECT_FALSE(printer.Print("page\f", &error));
-  EXPECT_EQ(error, "SPOOLER FAILED (STATUS 3)");
+  EXPECT_EQ(PrintFailureText(error), "SPOOLER FAILED (STATUS 3)");
 }
 
 TEST_F(SpoolerPrinterTest, ReportsAMissingSpooler) {
   SpoolerPrinter printer;
-  std::string error;
+  PrintFailure error;
   EXPECT_FALSE(printer.Print("page\f", &error));
-  EXPECT_EQ(error, "NO SPOOLER (lp) FOUND");
+  EXPECT_EQ(PrintFailureText(error), "NO SPOOLER (lp) FOUND");
 }
 
 TEST_F(SpoolerPrinterTest, ASpoolerThatStopsReadingIsAFailureNotTheEndOfTheProgram) {
   InstallStandIn("exec 0<&-\nexit 0\n");
   SpoolerPrinter printer;
-  std::string error;
+  PrintFailure error;
   EXPECT_FALSE(printer.Print(std::string(4 << 20, 'x'), &error));
-  EXPECT_EQ(error, "SPOOLER FAILED (BROKEN PIPE)");
+  EXPECT_EQ(PrintFailureText(error), "SPOOLER FAILED (BROKEN PIPE)");
 }
 
 // Whether the process `pid` has ended: gone, or a zombie no one has reaped
@@ -156,11 +157,11 @@ TEST_F(SpoolerPrinterTest, ASpoolerThatNeverFinishesIsEndedWithItsGroupAtTheTime
         "echo $! > child.pid\n" +
         std::string(c.body));
     SpoolerPrinter printer(kLimit);
-    std::string error;
+    PrintFailure error;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(printer.Print(c.job, &error));
     const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(error, "SPOOLER TIMED OUT (1 S)");
+    EXPECT_EQ(PrintFailureText(error), "SPOOLER TIMED OUT (1 S)");
     EXPECT_GE(took, kLimit);
     EXPECT_LT(took, kLimit + std::chrono::seconds(3)) << "the limit and the grace to end";
 
