@@ -270,8 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FuzzSession fuzz;
   fuzz.printer.fail = state.printer_fails;
-  if (state.clock_refuses) fuzz.clock.refuse_with = "NOT PERMITTED";
-  if (state.hardware_clock_fails) fuzz.clock.hardware_fails_with = "DEVICE BUSY";
+  if (state.clock_refuses) fuzz.clock.refuse_with = {km::ClockFault::kNoPermission};
+  if (state.hardware_clock_fails) fuzz.clock.hardware_fails_with = {km::ClockFault::kSystem, EBUSY};
   if (state.launcher_fails)
     fuzz.launcher.fail_with = km::LaunchFailure{km::LaunchFailure::Kind::kSystem, ENOENT};
   const std::vector<Key> keys =

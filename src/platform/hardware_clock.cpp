@@ -8,22 +8,14 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/error_text.h"
-
 namespace km {
 
 namespace {
 
-// clang-format off
-constexpr ErrorWording kWriteWordings[] = {
-    {EACCES, "NO PERMISSION"},
-    {EPERM,  "NO PERMISSION"},
-    {EBUSY,  "DEVICE BUSY"},   // another program has it open (hwclock, a time daemon)
-    {EINVAL, "OUT OF RANGE"},
-    {ERANGE, "OUT OF RANGE"},  // past the years this clock can hold
-    {EIO,    "DEVICE ERROR"},
-};
-// clang-format on
+bool Fail(ClockFailure* why, ClockFault fault, int error_number = 0) {
+  if (why) *why = {fault, error_number, {}};
+  return false;
+}
 
 // The third line, without the blanks and line end around it.
 std::string ThirdLine(const std::string& path) {
@@ -61,25 +53,22 @@ HardwareClock::HardwareClock(std::string device, std::string adjtime, RtcSetTime
 
 bool HardwareClock::KeepsLocalTime() const { return ThirdLine(adjtime_) == "LOCAL"; }
 
-bool HardwareClock::Write(std::time_t moment, std::string* reason) {
+bool HardwareClock::Write(std::time_t moment, ClockFailure* why) {
   tm fields{};
   const bool local = KeepsLocalTime();
   if ((local ? localtime_r(&moment, &fields) : gmtime_r(&moment, &fields)) == nullptr) {
-    if (reason) *reason = "OUT OF RANGE";
-    return false;
+    return Fail(why, ClockFault::kOutOfRange);
   }
   const int fd = open(device_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     if (error == ENOENT) return true;  // no hardware clock
-    if (reason) *reason = ErrorText(error, kWriteWordings);
-    return false;
+    return Fail(why, ClockFault::kSystem, error);
   }
   const int error = set_time_(fd, RtcTime(fields));
   close(fd);
   if (error == 0) return true;
-  if (reason) *reason = ErrorText(error, kWriteWordings);
-  return false;
+  return Fail(why, ClockFault::kSystem, error);
 }
 
 }  // namespace km

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/system_clock.h"
+
 namespace km {
 
 // The one request that reaches the device, RTC_SET_TIME on the open `fd`;
@@ -26,8 +28,9 @@ class HardwareClock {
   // Writes `moment` to the hardware clock, as UTC or as local time as
   // adjtime says. True when written, and when there is no such device (a
   // machine without a hardware clock keeps only the system clock); false
-  // with the reason in the operator's words otherwise ("DEVICE BUSY").
-  bool Write(std::time_t moment, std::string* reason);
+  // otherwise, with why: kOutOfRange for a moment beyond what it can hold
+  // as a date, kSystem with the device's error number.
+  bool Write(std::time_t moment, ClockFailure* why);
 
   // Whether adjtime's third line says LOCAL; a missing or unreadable file
   // or any other line means UTC, as hwclock reads it.

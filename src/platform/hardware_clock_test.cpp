@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "maintenance/clock_reasons.h"
 #include "support/stand_in_clock.h"
 #include "support/temp_folder.h"
 
@@ -75,9 +76,9 @@ TEST(HardwareClock, KeepsUtcUnlessAdjtimesThirdLineSaysLocal) {
     TempFolder folder;
     StandInClock parts(folder.Path());
     if (c.adjtime) WriteBytes(parts.adjtime, *c.adjtime);
-    std::string reason;
+    ClockFailure reason;
     EXPECT_TRUE(parts.hardware.Write(kChristmas2030, &reason));
-    EXPECT_EQ(reason, "");
+    EXPECT_EQ(HardwareClockReason(reason), "");
     ASSERT_EQ(parts.rtc_calls.size(), 1u);
     EXPECT_EQ(Fields(parts.rtc_calls[0]), c.written);
     EXPECT_EQ(parts.rtc_calls[0].tm_yday, 358);
@@ -110,9 +111,9 @@ TEST(HardwareClock, NoDeviceIsNoHardwareClockAndEveryOtherFailureIsTold) {
     StandInClock parts(folder.Path());
     if (!c.device) std::filesystem::remove(parts.device);
     parts.rtc_error = c.rtc_error;
-    std::string reason;
+    ClockFailure reason;
     EXPECT_EQ(parts.hardware.Write(kChristmas2030, &reason), c.written);
-    EXPECT_EQ(reason, c.reason);
+    EXPECT_EQ(HardwareClockReason(reason), c.reason);
     EXPECT_EQ(parts.rtc_calls.size(), c.device ? 1u : 0u);
     EXPECT_TRUE(parts.rtc_on_the_device);
   }
@@ -133,9 +134,9 @@ TEST(HardwareClock, TheRealRequestIsRtcSetTimeOnTheDevice) {
 
   HardwareClock on_a_plain_file(device.string(), (folder.Path() / "adjtime").string(),
                                 IoctlRtcSetTime);
-  std::string reason;
+  ClockFailure reason;
   EXPECT_FALSE(on_a_plain_file.Write(kChristmas2030, &reason));
-  EXPECT_EQ(reason, "INAPPROPRIATE IOCTL FOR DEVICE");
+  EXPECT_EQ(HardwareClockReason(reason), "INAPPROPRIATE IOCTL FOR DEVICE");
 }
 
 }  // namespace

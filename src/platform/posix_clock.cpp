@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <string_view>
 #include <utility>
 
-#include "platform/error_text.h"
 #include "platform/sd_daemon_functions.h"
-#include "platform/upper_case.h"
 
 namespace km {
 
@@ -19,31 +16,15 @@ namespace {
 
 constexpr int kTmYearBase = 1900;
 constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
-constexpr std::string_view kNotAnswering = "SERVICE NOT ANSWERING";
-
-constexpr ErrorWording kSetWordings[] = {
-    {EPERM, "NO PERMISSION"},
-    {EINVAL, "OUT OF RANGE"},  // before 1970, or past what the clock can hold
-};
-
-// The service's words for its own failure, where the panel has no room for
-// them as they stand.
-struct ServiceWording {
-  std::string_view said;
-  std::string_view shown;
-};
-constexpr ServiceWording kServiceWordings[] = {
-    {"Operation not permitted", "NOT PERMITTED"},  // EPERM: the service may not set it either
-};
-constexpr std::string_view kServicePrefix = "SERVICE: ";
-constexpr std::string_view kServiceCouldNotSet = "SERVICE COULD NOT SET IT";
 
 bool SameMoment(const tm& a, const tm& b) {
   return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
          a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
 }
 
-ClockSetting Refused(std::string_view reason) { return {false, std::string(reason), {}}; }
+ClockSetting Refused(ClockFault fault, int error_number = 0, std::string service_words = {}) {
+  return {false, {fault, error_number, std::move(service_words)}, {}};
+}
 
 // The step's moment on the clock as it is now.
 struct Moment {
@@ -77,43 +58,31 @@ std::int64_t Microseconds(time_t seconds) {
 }
 
 // Why the step cannot be set at all, or nothing.
-std::optional<std::string_view> Impossible(const ClockStep& step) {
+std::optional<ClockFault> Impossible(const ClockStep& step) {
   const Moment moment = MomentOf(step);
-  if (!moment.exists) return "NOT A VALID DATE OR TIME";
+  if (!moment.exists) return ClockFault::kNoSuchMoment;
   // The service counts in microseconds; no clock reaches this far anyway.
   constexpr time_t kFarthest = std::numeric_limits<std::int64_t>::max() / kMicrosecondsPerSecond;
-  if (moment.seconds > kFarthest || moment.seconds < -kFarthest) return "OUT OF RANGE";
+  if (moment.seconds > kFarthest || moment.seconds < -kFarthest) return ClockFault::kOutOfRange;
   return std::nullopt;
-}
-
-// The service was allowed to set the clock and could not: its words, where
-// they are plain text and fit.
-std::string ServiceFailure(std::string_view why) {
-  for (const ServiceWording& wording : kServiceWordings) {
-    if (why == wording.said) return std::string(kServicePrefix) + std::string(wording.shown);
-  }
-  bool plain = !why.empty();
-  for (const char c : why) plain = plain && c >= ' ' && c <= '~';
-  std::string reason = std::string(kServicePrefix) + UpperCased(why);
-  if (!plain || reason.size() > kLongestClockReason) return std::string(kServiceCouldNotSet);
-  return reason;
 }
 
 ClockSetting ServiceVerdict(const TimeServiceReply& reply) {
   switch (reply.answer) {
     case TimeServiceAnswer::kDone: return {true, {}, {}};
-    case TimeServiceAnswer::kNetworkTime: return Refused("NETWORK TIME ON");
-    case TimeServiceAnswer::kNoPermission: return Refused("NO PERMISSION");
-    case TimeServiceAnswer::kOutOfRange: return Refused("OUT OF RANGE");
-    case TimeServiceAnswer::kCouldNotSet: return Refused(ServiceFailure(reply.why));
-    case TimeServiceAnswer::kMasked: return Refused("SERVICE MASKED");
-    case TimeServiceAnswer::kNotStarted: return Refused("SERVICE WILL NOT START");
-    case TimeServiceAnswer::kNoAnswer: return Refused(kNotAnswering);
+    case TimeServiceAnswer::kNetworkTime: return Refused(ClockFault::kNetworkTime);
+    case TimeServiceAnswer::kNoPermission: return Refused(ClockFault::kNoPermission);
+    case TimeServiceAnswer::kOutOfRange: return Refused(ClockFault::kOutOfRange);
+    case TimeServiceAnswer::kCouldNotSet:
+      return Refused(ClockFault::kServiceCouldNotSet, 0, reply.why);
+    case TimeServiceAnswer::kMasked: return Refused(ClockFault::kServiceMasked);
+    case TimeServiceAnswer::kNotStarted: return Refused(ClockFault::kServiceWillNotStart);
+    case TimeServiceAnswer::kNoAnswer: return Refused(ClockFault::kServiceNotAnswering);
     case TimeServiceAnswer::kNotThere:     // set directly instead, never judged here
     case TimeServiceAnswer::kCannotStart:  // the same
     case TimeServiceAnswer::kFailed: break;
   }
-  return Refused("TIME SERVICE FAILED");
+  return Refused(ClockFault::kServiceFailed);
 }
 
 }  // namespace
@@ -158,11 +127,11 @@ std::vector<ClockSetting> PosixClock::Set(std::span<const ClockStep> steps) {
     // A service that may still be working on a call gets no other, and
     // the clock is not set behind its back.
     if (unanswered) {
-      settings.push_back(Refused(kNotAnswering));
+      settings.push_back(Refused(ClockFault::kServiceNotAnswering));
       continue;
     }
     // A moment that does not exist is refused before anything is asked.
-    if (const std::optional<std::string_view> why = Impossible(step)) {
+    if (const std::optional<ClockFault> why = Impossible(step)) {
       settings.push_back(Refused(*why));
       continue;
     }
@@ -194,14 +163,13 @@ ClockSetting PosixClock::SetDirectly(const ClockStep& step, TimeServiceAnswer mi
     // On a machine systemd started, the service is the way to set the
     // clock, and its absence is what the operator's administrator must mend.
     if (error == EPERM && booted_with_systemd_()) {
-      return Refused(missing == TimeServiceAnswer::kCannotStart ? "SERVICE WILL NOT START"
-                                                                : "NO TIME SERVICE");
+      return Refused(missing == TimeServiceAnswer::kCannotStart ? ClockFault::kServiceWillNotStart
+                                                                : ClockFault::kNoTimeService);
     }
-    return Refused(ErrorText(error, kSetWordings));
+    return Refused(ClockFault::kSystem, error);
   }
   ClockSetting done{true, {}, {}};
-  std::string reason;
-  if (!hardware_.Write(moment, &reason)) done.hardware_reason = reason;
+  (void)hardware_.Write(moment, &done.hardware);
   return done;
 }
 

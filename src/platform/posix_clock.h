@@ -47,15 +47,12 @@ class PosixClock : public SystemClock {
   // bus that cannot start it), with clock_settime and then the hardware
   // clock, for this step and every later one. A service that has not
   // answered by the limit ends the setting: that step and every later one
-  // read "SERVICE NOT ANSWERING", and nothing more is asked or set. Not
-  // set: "NOT A VALID DATE OR TIME" for a moment that does not exist
-  // locally, "OUT OF RANGE" for one the clock cannot hold (before 1970),
-  // "NO PERMISSION" when the service's policy (or the system, without a
-  // service) refuses this user, "NETWORK TIME ON" when the service leaves
-  // the clock to network time, "SERVICE: " and the system's words when the
-  // service was allowed but could not set the clock itself, "SERVICE
-  // MASKED", "SERVICE WILL NOT START", "TIME SERVICE FAILED"; otherwise the
-  // system's reason in upper case. None is longer than kLongestClockReason.
+  // are kServiceNotAnswering, and nothing more is asked or set. Not set:
+  // kNoSuchMoment for a moment that does not exist locally, kOutOfRange for
+  // one the clock cannot hold, the service's refusal as its answer says, or,
+  // set directly, the system's error number (kSystem) unless the machine was
+  // started by systemd and the system refused (EPERM): then the missing
+  // service is the reason (kNoTimeService, kServiceWillNotStart).
   std::vector<ClockSetting> Set(std::span<const ClockStep> steps) override;
 
  private:

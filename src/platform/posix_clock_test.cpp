@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "maintenance/clock_reasons.h"
 #include "platform/timedated_client.h"
 #include "support/stand_in_clock.h"
 #include "support/temp_folder.h"
@@ -107,7 +108,7 @@ TEST(PosixClock, SetChecksTheMomentThenMeetsTheSystemsRefusal) {
       const std::vector<ClockSetting> settings = clock.Set(std::span(&step, 1));
       answers += settings.size() != 1 ? "NOT ONE SETTING"
                  : settings[0].set    ? "SET"
-                                      : settings[0].reason;
+                                      : ClockReason(settings[0].failure);
       answers += '\n';
     }
     if (rtc_requests != 0) answers += "the hardware clock was written\n";
@@ -154,7 +155,11 @@ TEST(PosixClock, TheServiceDecidesAndOnlyItsAbsenceSetsTheClockDirectly) {
     bool booted;       // by systemd
     int kernel_error;  // clock_settime's answer
     int rtc;           // RTC_SET_TIME's answer, or kNoDevice
-    ClockSetting expected;
+    struct {
+      bool set;
+      std::string reason;
+      std::string hardware_reason;
+    } expected;
     size_t kernel_calls;
     size_t rtc_calls;
   };
@@ -224,9 +229,9 @@ TEST(PosixClock, TheServiceDecidesAndOnlyItsAbsenceSetsTheClockDirectly) {
     ASSERT_EQ(settings.size(), 1u);
     const ClockSetting& setting = settings[0];
     EXPECT_EQ(setting.set, c.expected.set);
-    EXPECT_EQ(setting.reason, c.expected.reason);
-    EXPECT_LE(setting.reason.size(), kLongestClockReason);
-    EXPECT_EQ(setting.hardware_reason, c.expected.hardware_reason);
+    EXPECT_EQ(ClockReason(setting.failure), c.expected.reason);
+    EXPECT_LE(ClockReason(setting.failure).size(), kLongestClockReason);
+    EXPECT_EQ(HardwareClockReason(setting.hardware), c.expected.hardware_reason);
     ASSERT_EQ(parts.service.calls.size(), 1u);
     ASSERT_EQ(parts.kernel_calls.size(), c.kernel_calls);
     EXPECT_EQ(parts.rtc_calls.size(), c.rtc_calls);
@@ -277,8 +282,8 @@ TEST(PosixClock, OneLimitAndOneVerdictOnTheServiceForTheWholeSetting) {
     ASSERT_EQ(settings.size(), 2u);
     std::vector<std::string> reasons;
     for (const ClockSetting& setting : settings) {
-      EXPECT_EQ(setting.set, setting.reason.empty());
-      reasons.push_back(setting.reason);
+      EXPECT_EQ(setting.set, ClockReason(setting.failure).empty());
+      reasons.push_back(ClockReason(setting.failure));
     }
     EXPECT_EQ(reasons, c.reasons);
     ASSERT_EQ(parts.service.calls.size(), c.service_calls);
@@ -331,7 +336,7 @@ TEST(PosixClock, AnImpossibleMomentReachesNeitherTheServiceNorTheClock) {
   const std::vector<ClockSetting> settings = parts.clock.Set(std::span(&step, 1));
   ASSERT_EQ(settings.size(), 1u);
   EXPECT_FALSE(settings[0].set);
-  EXPECT_EQ(settings[0].reason, "NOT A VALID DATE OR TIME");
+  EXPECT_EQ(ClockReason(settings[0].failure), "NOT A VALID DATE OR TIME");
   EXPECT_TRUE(parts.service.calls.empty());
   EXPECT_TRUE(parts.kernel_calls.empty());
   EXPECT_TRUE(parts.rtc_calls.empty());

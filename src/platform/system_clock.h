@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace km {
@@ -27,15 +28,41 @@ struct ClockStep {
   DateTime value;  // year, month and day for kDate; hour, minute and second for kTime
 };
 
-// A reason is never longer than this, so that "CLOCK NOT SET - " and the
-// reason fill the notice panel's 42 characters at most.
-inline constexpr std::size_t kLongestClockReason = 26;
+// What kept the clock from being set, or the hardware clock from being
+// written, for the caller to word.
+enum class ClockFault {
+  kNone,
+  kNoSuchMoment,        // the moment does not exist locally (31 April, an hour skipped)
+  kOutOfRange,          // one the clock cannot hold (before 1970), or the service will not take
+  kNoPermission,        // the time service's policy refuses this user
+  kNetworkTime,         // the time service leaves the clock to network time
+  kServiceCouldNotSet,  // the service was allowed, but could not set the clock itself
+  kServiceMasked,       // the time service is switched off for good
+  kServiceWillNotStart,
+  kServiceNotAnswering,
+  kServiceFailed,  // any other refusal of the time service
+  // On a machine systemd started, the time service is missing and the
+  // system refused to set the clock directly: the administrator's to mend.
+  kNoTimeService,
+  kSystem,  // a system call refused: `error_number` says why
+};
+
+struct ClockFailure {
+  ClockFailure() = default;
+  // Not explicit: a fault alone, {ClockFault::kNoPermission}, reads as its failure.
+  ClockFailure(ClockFault fault, int error_number = 0, std::string service_words = {})
+      : fault(fault), error_number(error_number), service_words(std::move(service_words)) {}
+
+  ClockFault fault = ClockFault::kNone;
+  int error_number = 0;       // kSystem
+  std::string service_words;  // kServiceCouldNotSet: the service's own ("Operation not permitted")
+};
 
 // What became of one step.
 struct ClockSetting {
-  bool set = false;             // the system clock now shows the moment asked for
-  std::string reason;           // not set: why, in the operator's words
-  std::string hardware_reason;  // set, but the hardware clock kept its old time: why
+  bool set = false;       // the system clock now shows the moment asked for
+  ClockFailure failure;   // not set: why
+  ClockFailure hardware;  // set, but the hardware clock kept its old time: why (else kNone)
 };
 
 class SystemClock {
