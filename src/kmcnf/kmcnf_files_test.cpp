@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -391,6 +392,12 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
     EXPECT_EQ(help.find("pairs"), std::string::npos) << help;
     EXPECT_EQ(help.find("REQUIRED"), std::string::npos) << help;
   }
+}
+
+TEST(KmcnfErrorText, TheSystemsTextInASentence) {
+  EXPECT_EQ(KmcnfErrorText(ENOENT), "no such file or directory");
+  EXPECT_EQ(KmcnfErrorText(ENOSPC), "no space left on device");
+  EXPECT_EQ(KmcnfErrorText(EIO), "input/output error");
 }
 
 }  // namespace

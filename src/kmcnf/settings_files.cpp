@@ -1,8 +1,8 @@
 #include "kmcnf/settings_files.h"
 
+#include <cstring>
 #include <utility>
 
-#include "platform/error_text.h"
 #include "settings/settings_file.h"
 
 namespace km {
@@ -14,6 +14,13 @@ constexpr const char* kPathNotTrusted =
     "elsewhere): not followed";
 
 }  // namespace
+
+std::string KmcnfErrorText(int error_number) {
+  std::string words = std::strerror(error_number);
+  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z')
+    words[0] = static_cast<char>(words[0] - 'A' + 'a');
+  return words;
+}
 
 std::string KmcnfReason(const FileError& error) {
   switch (error.refusal) {
@@ -30,7 +37,7 @@ std::string KmcnfReason(const FileError& error) {
                ? "a folder, not a file"
                : "not a regular file (a FIFO, a device or a socket)";
   }
-  return ErrorWords(error.number);
+  return KmcnfErrorText(error.number);
 }
 
 std::string KmcnfReason(const LockFailure& failure) {
@@ -39,7 +46,7 @@ std::string KmcnfReason(const LockFailure& failure) {
     case LockFailure::Kind::kLockFileNotRegular: return "the lock file is not a regular file";
     case LockFailure::Kind::kSystem: break;
   }
-  return ErrorWords(failure.error_number);
+  return KmcnfErrorText(failure.error_number);
 }
 
 ReadOutcome SettingsFiles::Read(const std::string& path, std::string& bytes, std::string& reason) {

@@ -26,6 +26,10 @@ enum class ReadOutcome {
   kFailed,       // it cannot be read, or is no regular file
 };
 
+// strerror's text as part of a sentence in lower case ("no such file or
+// directory"), as kmcnf's messages give the system's reason.
+std::string KmcnfErrorText(int error_number);
+
 // Why a call on a file failed, and why the settings lock could not be
 // taken, as kmcnf words them in its messages.
 std::string KmcnfReason(const FileError& error);

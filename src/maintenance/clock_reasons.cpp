@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <string_view>
 
-#include "platform/error_text.h"
 #include "platform/upper_case.h"
+#include "settings/screen_error_text.h"
 
 namespace km {
 
@@ -69,12 +69,12 @@ std::string ClockReason(const ClockFailure& failure) {
     case ClockFault::kNoTimeService: return "NO TIME SERVICE";
     case ClockFault::kSystem: break;
   }
-  return ErrorText(failure.error_number, kSetWordings);
+  return ScreenErrorText(failure.error_number, kSetWordings);
 }
 
 std::string HardwareClockReason(const ClockFailure& failure) {
   if (failure.fault != ClockFault::kSystem) return ClockReason(failure);
-  return ErrorText(failure.error_number, kHardwareWordings);
+  return ScreenErrorText(failure.error_number, kHardwareWordings);
 }
 
 }  // namespace km

@@ -6,7 +6,7 @@
 #include "console/operator_notice.h"
 #include "console/screen_primitives.h"
 #include "maintenance/settings_listing_format.h"
-#include "platform/error_text.h"
+#include "settings/screen_error_text.h"
 
 namespace km {
 
@@ -18,10 +18,10 @@ std::string PrintFailureText(const PrintFailure& failure) {
     case PrintFailure::Kind::kExitStatus: return "SPOOLER FAILED (STATUS " + number + ")";
     case PrintFailure::Kind::kSignal: return "SPOOLER FAILED (SIGNAL " + number + ")";
     case PrintFailure::Kind::kWriteFailed:
-      return "SPOOLER FAILED (" + ErrorText(failure.number) + ")";
+      return "SPOOLER FAILED (" + ScreenErrorText(failure.number) + ")";
     case PrintFailure::Kind::kSystem: break;
   }
-  return ErrorText(failure.number);
+  return ScreenErrorText(failure.number);
 }
 
 void PrintSettingsList(Session& session) {

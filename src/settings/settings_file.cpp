@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/error_text.h"
+#include "settings/screen_error_text.h"
 
 namespace km {
 
 namespace {
 
 // The operator's words for the errors of a load or a save that have no kind
-// of their own (ReasonFor words the kinds); the rest in the system's words.
+// of their own (ScreenReason words the kinds); the rest in the system's words.
 // clang-format off
 constexpr ErrorWording kReasons[] = {
     {EROFS,  "READ-ONLY FILE SYSTEM"},
@@ -67,7 +67,7 @@ void CreateWithDefaults(FileSystem& files, const std::string& path, SettingsTabl
   if (files.Replace(path, FormatSettings(table), &error)) {
     report.created = true;
   } else {
-    report.error = "CANNOT CREATE " + path + " - " + ReasonFor(error, path);
+    report.error = "CANNOT CREATE " + path + " - " + ScreenReason(error, path);
   }
 }
 
@@ -84,7 +84,7 @@ bool ReadSettingsHead(FileSystem& files, const std::string& path, int line_ends,
   return true;
 }
 
-std::string ReasonFor(const FileError& error, const std::string& path) {
+std::string ScreenReason(const FileError& error, const std::string& path) {
   switch (error.refusal) {
     case FileRefusal::kOwnerNotKept: return "OWNER CANNOT BE KEPT";
     // The settings file's path is a name in the current folder: a step
@@ -102,7 +102,7 @@ std::string ReasonFor(const FileError& error, const std::string& path) {
     case FileErrorKind::kPathNotFound: return "FOLDER NOT FOUND";
     case FileErrorKind::kOther: break;
   }
-  return ErrorText(error.number, kReasons);
+  return ScreenErrorText(error.number, kReasons);
 }
 
 SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std::string& path) {
@@ -124,7 +124,7 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   // Whatever follows the last slot's line is never used.
   SettingsHead head;
   if (!ReadSettingsHead(files, path, kSettingsLineCount, head, error)) {
-    return Unusable("CANNOT READ " + path + " - " + ReasonFor(error, path));
+    return Unusable("CANNOT READ " + path + " - " + ScreenReason(error, path));
   }
   SettingsRead read;
   // As a file with too few lines: only the lines read whole count.
@@ -205,7 +205,7 @@ bool SaveSettings(FileSystem& files, const SettingsTable& table, std::string* er
                   const std::string& path) {
   FileError failure;
   if (files.Replace(path, FormatSettings(table), &failure)) return true;
-  if (error != nullptr) *error = ReasonFor(failure, path);
+  if (error != nullptr) *error = ScreenReason(failure, path);
   return false;
 }
 
@@ -213,7 +213,7 @@ bool DeleteSettingsFile(FileSystem& files, std::string* error, const std::string
   FileError failure;
   // No file means nothing to reset: the next start creates the defaults anyway.
   if (files.Remove(path, &failure) || failure.kind == FileErrorKind::kMissing) return true;
-  if (error != nullptr) *error = ReasonFor(failure, path);
+  if (error != nullptr) *error = ScreenReason(failure, path);
   return false;
 }
 

@@ -38,8 +38,9 @@ bool ReadSettingsHead(FileSystem& files, const std::string& path, int line_ends,
                       FileError& error);
 
 // A short upper-case reason for a failed call on the settings file at
-// `path`, as the screens show it ("DISK FULL", "KM.CNF IS A DIRECTORY").
-std::string ReasonFor(const FileError& error, const std::string& path);
+// `path`, as the screens show it ("DISK FULL", "KM.CNF IS A DIRECTORY");
+// kmcnf words the same failures in its sentences (KmcnfReason).
+std::string ScreenReason(const FileError& error, const std::string& path);
 
 // What reading a settings file found.
 enum class SettingsFileState {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/operator_notice.h"
-#include "platform/error_text.h"
+#include "settings/screen_error_text.h"
 
 namespace km {
 
@@ -14,7 +14,7 @@ std::string LaunchFailureText(const LaunchFailure& failure) {
       {EACCES, "NOT EXECUTABLE"},
   };
   if (failure.kind == LaunchFailure::Kind::kOthersCanChange) return "OTHERS CAN CHANGE IT";
-  return ErrorText(failure.error_number, kExecWordings);
+  return ScreenErrorText(failure.error_number, kExecWordings);
 }
 
 void HandOverToMainProgram(Session& session) {

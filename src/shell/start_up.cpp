@@ -4,7 +4,7 @@
 
 #include "console/colours.h"
 #include "console/operator_notice.h"
-#include "platform/error_text.h"
+#include "settings/screen_error_text.h"
 #include "settings/settings_file.h"
 #include "shell/hand_over.h"
 #include "shell/main_menu.h"
@@ -35,7 +35,7 @@ std::string LockFailureText(const LockFailure& failure) {
     case LockFailure::Kind::kLockFileNotRegular: return "THE LOCK FILE IS NOT A REGULAR FILE";
     case LockFailure::Kind::kSystem: break;
   }
-  return ErrorText(failure.error_number);
+  return ScreenErrorText(failure.error_number);
 }
 
 int RunConfigure(Session& session) {

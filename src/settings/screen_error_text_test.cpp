@@ -1,4 +1,4 @@
-#include "platform/error_text.h"
+#include "settings/screen_error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ constexpr ErrorWording kWordings[] = {
     {EACCES, "SECOND"},
 };
 
-TEST(ErrorText, TheCallersWordingElseTheSystemsTextInCapitals) {
+TEST(ScreenErrorText, TheCallersWordingElseTheSystemsTextInCapitals) {
   const struct {
     int error_number;
     bool with_wordings;
@@ -26,16 +26,10 @@ TEST(ErrorText, TheCallersWordingElseTheSystemsTextInCapitals) {
       {EPIPE, false, "BROKEN PIPE"},
   };
   for (const auto& c : cases) {
-    const std::string text =
-        c.with_wordings ? ErrorText(c.error_number, kWordings) : ErrorText(c.error_number);
+    const std::string text = c.with_wordings ? ScreenErrorText(c.error_number, kWordings)
+                                             : ScreenErrorText(c.error_number);
     EXPECT_EQ(text, c.expected) << c.error_number;
   }
-}
-
-TEST(ErrorWords, TheSystemsTextInASentence) {
-  EXPECT_EQ(ErrorWords(ENOENT), "no such file or directory");
-  EXPECT_EQ(ErrorWords(ENOSPC), "no space left on device");
-  EXPECT_EQ(ErrorWords(EIO), "input/output error");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// System error numbers as the short upper-case reasons the screens show.
+// System error numbers as the short upper-case reasons the screens show
+// (kmcnf words them in its own sentences: KmcnfErrorText).
 
 #include <span>
 #include <string>
@@ -16,10 +17,6 @@ struct ErrorWording {
 
 // The first of `wordings` for `error_number`; without one, strerror's text
 // upper-cased ("NO SUCH FILE OR DIRECTORY").
-std::string ErrorText(int error_number, std::span<const ErrorWording> wordings = {});
-
-// strerror's text as part of a sentence in lower case ("no such file or
-// directory"), for messages of the command-line tools.
-std::string ErrorWords(int error_number);
+std::string ScreenErrorText(int error_number, std::span<const ErrorWording> wordings = {});
 
 }  // namespace km
