@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/settings_lock.h"
+#include "settings/settings_file.h"
 
 namespace km {
 
@@ -16,15 +17,6 @@ namespace km {
 // without being read whole. A settings file has its own limit,
 // kLargestSettingsFile, which kmconfig shares.
 inline constexpr std::size_t kLargestDocument = 1 << 20;  // 1 MiB
-
-// What reading a file found, from the read itself to what kmcnf loads.
-enum class ReadOutcome {
-  kRead,
-  kMissing,
-  kTooLarge,     // more than the limit before the end that counts
-  kNotSettings,  // read, but its first line is not the signature (told by the load)
-  kFailed,       // it cannot be read, or is no regular file
-};
 
 // strerror's text as part of a sentence in lower case ("no such file or
 // directory"), as kmcnf's messages give the system's reason.

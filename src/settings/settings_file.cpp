@@ -32,8 +32,8 @@ std::string NotAFileReason(FileKind kind, const std::string& path) {
   return path + (kind == FileKind::kDirectory ? " IS A DIRECTORY" : " IS NOT A FILE");
 }
 
-SettingsRead Unusable(std::string error) {
-  return {SettingsFileState::kUnusable, 0, std::move(error), false, {}};
+SettingsRead Unusable(std::string error, ReadOutcome outcome = ReadOutcome::kFailed) {
+  return {outcome, 0, std::move(error), false, {}};
 }
 
 // The bytes of the file's lines up to the last slot's, with their ends:
@@ -113,8 +113,7 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   if (!files.ReadHead(path, 0, kNoByteLimit, &bytes, &error)) {
     FileInfo info;
     if (!files.Lookup(path, true, &info, &error)) {
-      if (error.kind == FileErrorKind::kMissing)
-        return {SettingsFileState::kMissing, 0, {}, false, {}};
+      if (error.kind == FileErrorKind::kMissing) return {ReadOutcome::kMissing, 0, {}, false, {}};
     } else if (info.kind != FileKind::kRegular) {
       return Unusable(NotAFileReason(info.kind, path) + " - CANNOT BE USED");
     }
@@ -129,13 +128,15 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   SettingsRead read;
   // As a file with too few lines: only the lines read whole count.
   read.too_large = head.cut;
-  if (!KeepWholeLines(head)) return Unusable(path + " TOO LARGE - CANNOT BE USED");
+  if (!KeepWholeLines(head)) {
+    return Unusable(path + " TOO LARGE - CANNOT BE USED", ReadOutcome::kTooLarge);
+  }
   read.lines = LinesThatCount(head.bytes);
   if (!ParseSettings(head.bytes, table, read.missing_values)) {
-    read.state = SettingsFileState::kWrongSignature;
+    read.outcome = ReadOutcome::kNotSettings;
     return read;
   }
-  read.state = SettingsFileState::kLoaded;
+  read.outcome = ReadOutcome::kRead;
   return read;
 }
 
@@ -144,8 +145,8 @@ void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& r
   report = LoadReport{};
   if (leftovers == Leftovers::kRemove) files.RemoveLeftovers(path);
   const SettingsRead read = ReadSettingsFile(files, table, path);
-  switch (read.state) {
-    case SettingsFileState::kLoaded:
+  switch (read.outcome) {
+    case ReadOutcome::kRead:
       report.missing_values = read.missing_values;
       report.too_large = read.too_large;
       report.on_disk = Present(read.lines);
@@ -153,22 +154,24 @@ void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& r
     // A file of another version or product, or an empty one, is replaced by
     // the factory defaults without a word to the operator. The replacement
     // is whole or not at all, so a failed write leaves the old file as it was.
-    case SettingsFileState::kMissing:
-    case SettingsFileState::kWrongSignature:
+    case ReadOutcome::kMissing:
+    case ReadOutcome::kNotSettings:
       CreateWithDefaults(files, path, table, report);
       if (report.created) {
         report.on_disk = SettingsSavedFrom(table);
-        if (read.state == SettingsFileState::kWrongSignature) {
+        if (read.outcome == ReadOutcome::kNotSettings) {
           report.replaced = true;
           report.first_line = FirstLine(read.lines);
         }
-      } else if (read.state == SettingsFileState::kWrongSignature) {
+      } else if (read.outcome == ReadOutcome::kNotSettings) {
         report.on_disk = Present(read.lines);
       }
       return;
-    // Something else bears the name, or the file cannot be read: it is left
-    // alone and the run goes on with the defaults in memory.
-    case SettingsFileState::kUnusable:
+    // Something else bears the name, or the file cannot be read or is far
+    // too large: it is left alone and the run goes on with the defaults in
+    // memory.
+    case ReadOutcome::kFailed:
+    case ReadOutcome::kTooLarge:
       ApplyFactoryDefaults(table);
       report.error = read.error;
       report.on_disk = {SettingsOnDisk::Kind::kUnreadable, {}};
