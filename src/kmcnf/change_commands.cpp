@@ -9,6 +9,7 @@
 #include "kmcnf/incoming_values.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/value_text.h"
+#include "platform/file_location.h"
 #include "platform/resolved_path.h"
 #include "settings/change_record.h"
 #include "settings/slot_map.h"
@@ -84,7 +85,7 @@ bool Change::Begin() {
   const std::string& path = invocation_.path;
   if (invocation_.files.PlaceOf(path) == SettingsFiles::Place::kNoFolder) {
     Refuse(ChangeError::kFailed,
-           path + ": no such folder " + Quoted(FolderOf(path)) + "; nothing written");
+           path + ": no such folder " + Quoted(LexicalFolderOf(path)) + "; nothing written");
     return false;
   }
   // Waits for another change as long as one takes, for kmconfig's run as

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_location.h"
 #include "settings/settings_file.h"
 
 namespace km {
@@ -92,19 +93,13 @@ SettingsFiles::Place SettingsFiles::PlaceOf(const std::string& path) {
   if (error.kind != FileErrorKind::kMissing && error.kind != FileErrorKind::kPathNotFound) {
     return Place::kFileOrNothing;
   }
-  const std::string folder = FolderOf(path);
+  const std::string folder = LexicalFolderOf(path);
   if (!files_.Lookup(folder, /*follow_links=*/true, &info, &error)) {
     return error.kind == FileErrorKind::kMissing || error.kind == FileErrorKind::kPathNotFound
                ? Place::kNoFolder
                : Place::kFileOrNothing;
   }
   return info.kind == FileKind::kDirectory ? Place::kFileOrNothing : Place::kNoFolder;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool SettingsFiles::Backup(const std::string& path, std::string& copy, std::string& reason) {

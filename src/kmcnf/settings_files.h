@@ -27,9 +27,6 @@ std::string KmcnfErrorText(int error_number);
 std::string KmcnfReason(const FileError& error);
 std::string KmcnfReason(const LockFailure& failure);
 
-// The folder that `path` names a file in: "." for a bare name.
-std::string FolderOf(const std::string& path);
-
 class SettingsFiles {
  public:
   SettingsFiles(FileSystem& files, SettingsLock& lock) : files_(files), lock_(lock) {}

@@ -50,6 +50,13 @@ void SplitPath(const std::string& path, std::string* folder, std::string* name) 
   if (name->empty() && !path.empty()) *name = ".";
 }
 
+std::string LexicalFolderOf(const std::string& path) {
+  std::string folder;
+  std::string name;
+  SplitPath(path, &folder, &name);
+  return folder.empty() ? "." : folder;
+}
+
 bool LocateFile(OpenFolders& folders, const std::string& path, bool follow_links,
                 FileLocation* location, FileError* error) {
   std::string folder_path;

@@ -32,6 +32,11 @@ struct FileLocation {
 // "KM.CNF"; "KM.CNF": "" and "KM.CNF"; "kova/": "kova" and ".").
 void SplitPath(const std::string& path, std::string* folder, std::string* name);
 
+// The folder `path` names its file in, read from the path's words alone, no
+// link followed: "kova" for "kova/KM.CNF", "/" for "/KM.CNF", "." for a
+// bare name.
+std::string LexicalFolderOf(const std::string& path);
+
 // Finds the file `path` names: its folder through `folders`, its name there.
 // With `follow_links`, a symbolic link at the name is followed, link after
 // link, only when every link of the chain belongs to this process's user or
