@@ -61,6 +61,7 @@ expect "" kmcnf set copies=
 expect $'--dry-run' kmcnf set --d
 expect $'--create' kmcnf import --cr
 expect $'--force\n--file' kmcnf defaults --f
+expect $'--force\n--file' kmcnf set copies=2 --f
 expect $'--json\n--non-default\n--file\n--raw\n--help' kmcnf show --
 expect "" kmcnf set --wait ""
 expect "copies=" kmcnf set --wait 5 cop

@@ -54,6 +54,10 @@ class Console {
   // flag before it is returned, as the BIOS does.
   Key ReadKey();
 
+  // Drops the keys typed and not yet read: the next ReadKey() takes a key
+  // pressed after this.
+  void DiscardTypedAhead() { terminal_.DiscardTypedAhead(); }
+
   // The keyboard's insert flag: false (overwrite) at power-on, kept for the
   // whole run.
   bool InsertMode() const { return insert_mode_; }

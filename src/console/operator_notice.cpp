@@ -5,20 +5,23 @@
 
 namespace km {
 
-namespace {
-// The grey bar less a blank at each end.
-constexpr std::size_t kNoticeRoom = kNoticeBarWidth - 2;
-}  // namespace
-
 std::string NoticeText(std::string_view message) {
   std::string text(message);
-  if (text.size() > kNoticeRoom) text = text.substr(0, kNoticeRoom - 3) + "...";
+  if (text.size() > kNoticeMessageRoom) text = text.substr(0, kNoticeMessageRoom - 3) + "...";
   return " " + text + " ";
 }
 
 void TellOperator(Session& session, std::string_view message) {
   ShowNotice(session.console, NoticeText(message));
   Beep(session.console);
+  WaitForAnyKey(session);
+}
+
+void TellOperatorAfterWait(Session& session, std::string_view message) {
+  session.console.DiscardTypedAhead();
+  ShowNotice(session.console, NoticeText(message));
+  Beep(session.console);
+  session.console.Flush();  // on the terminal before the wait for the key that answers it
   WaitForAnyKey(session);
 }
 

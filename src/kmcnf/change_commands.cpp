@@ -42,11 +42,18 @@ class Change {
 
   // Every decision about the file is made under the lock, which this takes,
   // and leftovers of a change cut short are removed then; a dry run changes
-  // nothing and takes none. False when the lock was refused.
+  // nothing and takes none. A file whose folder is not there is refused
+  // first, dry run or not: no change makes a folder. False when refused.
   bool Begin();
 
-  // Tells why the change was not made, and puts it into the report.
-  void Refuse(ChangeError error, const std::string& message);
+  // Tells why the change was not made, and puts it into the report. The
+  // `hint` of an option that would have helped is told, but is no part of
+  // the report's message: a tool that reads the report has options of its
+  // own.
+  void Refuse(ChangeError error, const std::string& message, const std::string& hint = "");
+
+  // The file that was there, no settings file (`why`), is replaced whole.
+  void Replace(const std::string& why);
 
   // Writes the file's new bytes, or tells why not.
   void Write(const std::string& bytes);
@@ -59,22 +66,29 @@ class Change {
   const Invocation& invocation_;
   const Options& options_;
   ChangeReport report_;
+  std::string replaced_why_;  // when replaced: what the file there was
 };
 
 bool Change::Begin() {
+  const std::string& path = invocation_.path;
+  if (invocation_.files.PlaceOf(path) == SettingsFiles::Place::kNoFolder) {
+    Refuse(ChangeError::kFailed,
+           path + ": no such folder " + Quoted(FolderOf(path)) + "; nothing written");
+    return false;
+  }
   if (options_.dry_run) return true;
   // Waits for another change as long as one takes, for kmconfig's run as
   // long as --wait says.
   const int wait = WaitMilliseconds(options_.wait_seconds);
   const int wait_for_change = std::max(kWaitForAnotherChangeMilliseconds, wait);
-  const std::string& path = invocation_.path;
   std::string reason;
   switch (invocation_.files.Lock(path, {wait_for_change, wait}, reason)) {
     case SettingsLock::Result::kHeld: invocation_.files.RemoveLeftovers(path); return true;
     case SettingsLock::Result::kEditing:
       Refuse(ChangeError::kHeld,
              path + ": kmconfig is editing these settings; nothing written" +
-                 (wait > 0 ? " (waited in vain)" : " (--wait SECONDS waits for it)"));
+                 (wait > 0 ? " (waited in vain)" : ""),
+             wait > 0 ? "" : " (--wait SECONDS waits for it)");
       return false;
     case SettingsLock::Result::kBusy:
       Refuse(ChangeError::kHeld, path + ": another change of these settings has not ended within " +
@@ -89,9 +103,14 @@ bool Change::Begin() {
   return false;
 }
 
-void Change::Refuse(ChangeError error, const std::string& message) {
-  invocation_.ToStderr(message);
+void Change::Refuse(ChangeError error, const std::string& message, const std::string& hint) {
+  invocation_.ToStderr(message + hint);
   report_.error = {error, message};
+}
+
+void Change::Replace(const std::string& why) {
+  report_.replaced = true;
+  replaced_why_ = why;
 }
 
 void Change::Write(const std::string& bytes) {
@@ -102,6 +121,7 @@ void Change::Write(const std::string& bytes) {
     case SettingsFiles::Writing::kNotWritten:
       report_.changed = false;
       report_.created = false;
+      report_.replaced = false;
       report_.changes.clear();
       Refuse(ChangeError::kFailed, path + ": not written: " + reason + "; the file is as it was");
       return;
@@ -118,6 +138,11 @@ int Change::Finish() const {
   if (options_.json) {
     invocation_.out << ChangeReportJson(report_) << '\n';
   } else {
+    if (report_.replaced) {
+      invocation_.ToStdout(invocation_.path + ": " + replaced_why_ +
+                           (options_.dry_run ? "; it would be replaced" : "; replaced") +
+                           " by the factory defaults");
+    }
     for (const ValueChange& change : report_.changes) {
       invocation_.ToStdout(std::string(SlotAt(change.slot).name) + ": " +
                            invocation_.Shown(change.old_value) + " -> " +
@@ -179,20 +204,25 @@ int ApplyAll(const Invocation& invocation, const Options& options,
   } else if (loaded.outcome == ReadOutcome::kMissing && options.create) {
     document = FactoryDocument();
     report.created = true;
-  } else if (loaded.outcome == ReadOutcome::kMissing) {
-    change.Refuse(ChangeError::kMissing,
-                  loaded.message + " (--create starts one from the factory defaults)");
-    return change.Finish();
-  } else if (loaded.outcome == ReadOutcome::kFailed) {
-    change.Refuse(ChangeError::kFailed, loaded.message);
-    return change.Finish();
+  } else if (ErrorOf(loaded.outcome) == ChangeError::kNotSettings && options.force) {
+    // No settings file: nothing in it is kept, the values go into the
+    // factory defaults.
+    document = FactoryDocument();
+    change.Replace("not a settings file");
   } else {
-    change.Refuse(ChangeError::kNotSettings, loaded.message);
+    // The option that would have helped, for the line on standard error.
+    const ChangeError error = ErrorOf(loaded.outcome);
+    std::string hint;
+    if (error == ChangeError::kMissing) hint = " (--create starts one from the factory defaults)";
+    if (error == ChangeError::kNotSettings) {
+      hint = " (--force starts it afresh from the factory defaults)";
+    }
+    change.Refuse(error, loaded.message, hint);
     return change.Finish();
   }
   std::vector<RefusedValue> refusals;  // none: every value passed above
   ApplyValues(document, given, report.changes, refusals);
-  report.changed = report.created || !report.changes.empty();
+  report.changed = report.created || report.replaced || !report.changes.empty();
   if (!options.dry_run && report.changed) change.Write(DocumentBytes(document));
   return change.Finish();
 }
@@ -333,8 +363,8 @@ int Defaults(const Invocation& invocation, const Options& options) {
   if (loaded.outcome == ReadOutcome::kMissing) {
     report.created = true;
   } else if (!options.force) {
-    change.Refuse(ChangeError::kFailed,
-                  invocation.path + " exists; --force replaces it with the factory defaults");
+    change.Refuse(ChangeError::kFailed, invocation.path + " exists; nothing written",
+                  " (--force replaces it with the factory defaults)");
     return change.Finish();
   } else if (loaded.outcome == ReadOutcome::kRead) {
     for (const SlotInfo& info : Slots()) {
@@ -344,6 +374,8 @@ int Defaults(const Invocation& invocation, const Options& options) {
     }
     // Already the factory defaults, byte for byte: the file stays as it is.
     if (loaded.bytes == factory_bytes) return change.Finish();
+  } else {
+    change.Replace(loaded.outcome == ReadOutcome::kFailed ? "not readable" : "not a settings file");
   }
   // Whatever else bears the name is replaced as the file system allows: a
   // file that could not be read is, a folder or a FIFO is not.

@@ -8,21 +8,31 @@
 #include <vector>
 
 #include "kmcnf/settings_document.h"
+#include "kmcnf/settings_files.h"
 
 namespace km {
 
-// Why a change was not made, when no value was refused.
+// Why a change was not made, when no value was refused; also why show
+// --json shows nothing, and a usage error under --json.
 enum class ChangeError {
   kHeld,         // kmconfig or another change holds the settings
   kMissing,      // no settings file, and none to be created
   kNotSettings,  // the file is no settings file
   kFailed,       // it could not be read, locked or written
+  kUsage,        // a malformed command line
 };
+
+// The error of a settings file that was not read as `outcome` says (not
+// kRead).
+ChangeError ErrorOf(ReadOutcome outcome);
 
 struct ChangeReport {
   std::string file;      // as the command line named it
   bool changed = false;  // the file was (with dry_run: would be) written
   bool created = false;  // ... and did not exist before
+  // ... in place of a file that was no settings file, which the factory
+  // defaults (and the values given) replace whole.
+  bool replaced = false;
   bool dry_run = false;
   std::vector<ValueChange> changes;  // slot order; code page 437
   // Each refused setting as it was named, and why (UTF-8).
@@ -31,10 +41,16 @@ struct ChangeReport {
 };
 
 // The report as one JSON object, always UTF-8:
-// {"file": ..., "changed": ..., "created": ..., "dry_run": ...,
+// {"file": ..., "changed": ..., "created": ..., "replaced": ..., "dry_run": ...,
 //  "changes": {name: {"old": ..., "new": ...}}, and "refused": {name: why}
-//  or "error": {"kind": "held" | "missing" | "not-settings" | "failed",
-//  "message": ...} when there are any.
+//  or "error": {"kind": "held" | "missing" | "not-settings" | "failed" |
+//  "usage", "message": ...} when there are any. The message says what is
+//  wrong, without the hint of an option that the line on standard error adds.
 std::string ChangeReportJson(const ChangeReport& report);
+
+// An outcome that is nothing but an error, as one JSON object with the same
+// "error" as a change report's: {"file": ..., "error": {"kind": ...,
+// "message": ...}}, without "file" when it is empty (a usage error).
+std::string ErrorReportJson(const std::string& file, ChangeError error, const std::string& message);
 
 }  // namespace km

@@ -1,11 +1,15 @@
 #include "kmcnf/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "kmcnf/change_commands.h"
+#include "kmcnf/change_report.h"
 #include "kmcnf/reading_commands.h"
 #include "platform/control_characters.h"
+#include "settings/settings_file.h"
 #include "settings/slot_map.h"
 #include "version.h"
 
@@ -22,7 +26,7 @@ std::string Footer() {
 tax-rate, ...) or by their slot number, 1 to )" +
          std::to_string(kSlotCount) + R"(. Values are UTF-8, kept in the
 file in code page 437; --raw passes the file's bytes through as they are.
--f FILE and --raw may also follow the command.
+-f FILE and --raw may also follow the command; -- ends the options.
 
 set, import and defaults write the file crash-safely, keeping its owner, group
 and mode. They wait up to 10 s for another change of the same settings, and
@@ -40,9 +44,11 @@ void AddWait(CLI::App& command, Options& options) {
                   "While kmconfig edits the settings, wait up to this long for it")
       ->type_name("SECONDS")
       ->check([](const std::string& text) {
-        return CLI::NonNegativeNumber(text).empty()
+        double seconds = 0;
+        const bool number = CLI::detail::lexical_cast(text, seconds);
+        return number && std::isfinite(seconds) && seconds >= 0
                    ? std::string()
-                   : "a number of seconds, not '" + EscapeControlCharacters(text) + "'";
+                   : "a number of seconds, 0 or more, not '" + EscapeControlCharacters(text) + "'";
       });
 }
 
@@ -52,6 +58,13 @@ void AddChangeOptions(CLI::App& command, Options& options) {
   command.add_flag("--exit-code", options.exit_code,
                    "Exit with 3 when something changed (with --dry-run: would change)");
   AddWait(command, options);
+}
+
+// Where set and import start from when the file is not a settings file.
+void AddStartOptions(CLI::App& command, Options& options) {
+  command.add_flag("--create", options.create, "Take a missing file as the factory defaults");
+  command.add_flag("--force", options.force,
+                   "Take a file that is not a settings file as the factory defaults");
 }
 
 // What each command takes beside -f and --raw, in the order its --help
@@ -74,7 +87,7 @@ void SetOptions(CLI::App& set, Options& options) {
   set.add_option("changes", options.pairs, "The settings and their new values")
       ->type_name("NAME=VALUE");
   AddChangeOptions(set, options);
-  set.add_flag("--create", options.create, "Take a missing file as the factory defaults");
+  AddStartOptions(set, options);
 }
 
 void ImportOptions(CLI::App& import, Options& options) {
@@ -82,7 +95,7 @@ void ImportOptions(CLI::App& import, Options& options) {
       ->type_name("FILE.json")
       ->expected(1);
   AddChangeOptions(import, options);
-  import.add_flag("--create", options.create, "Take a missing file as the factory defaults");
+  AddStartOptions(import, options);
 }
 
 void DiffOptions(CLI::App& diff, Options& options) {
@@ -101,19 +114,47 @@ struct Command {
   const char* help;
   void (*add_options)(CLI::App& command, Options& options);
   int (*procedure)(const Invocation& invocation, const Options& options);
+  // Where its arguments go (those after "--" too); none when it takes none.
+  std::vector<std::string> Options::*arguments;
 };
 
 // kmcnf's commands, in the order --help lists them.
 constexpr Command kCommandTable[] = {
-    {"names", "List every setting: slot, name, meaning, form", NoOptions, Names},
-    {"show", "Show every setting as name = value", ShowOptions, Show},
-    {"get", "Print one setting's value", GetOptions, Get},
-    {"set", "Change settings, all or nothing", SetOptions, Set},
-    {"import", "Change settings from a JSON object, all or nothing", ImportOptions, Import},
-    {"check", "Check the file's form and every value", NoOptions, Check},
-    {"diff", "List the settings whose values differ from OTHER's", DiffOptions, Diff},
-    {"defaults", "Write a file of the factory defaults", DefaultsOptions, Defaults},
+    {"names", "List every setting: slot, name, meaning, form", NoOptions, Names, nullptr},
+    {"show", "Show every setting as name = value", ShowOptions, Show, nullptr},
+    {"get", "Print one setting's value", GetOptions, Get, &Options::setting},
+    {"set", "Change settings, all or nothing", SetOptions, Set, &Options::pairs},
+    {"import", "Change settings from a JSON object, all or nothing", ImportOptions, Import,
+     &Options::input},
+    {"check", "Check the file's form and every value", NoOptions, Check, nullptr},
+    {"diff", "List the settings whose values differ from OTHER's", DiffOptions, Diff,
+     &Options::other},
+    {"defaults", "Write a file of the factory defaults", DefaultsOptions, Defaults, nullptr},
 };
+
+// Gives the command the arguments that followed "--", whatever they look
+// like; false, with the usage error told, when it takes none or no more.
+bool TakeOperands(const Invocation& invocation, const Command& command, CLI::App& parsed,
+                  Options& options, const std::vector<std::string>& operands) {
+  if (operands.empty()) return true;
+  const std::string name = command.name;
+  const std::vector<CLI::Option*> positionals =
+      parsed.get_options([](const CLI::Option* option) { return option->get_positional(); });
+  if (command.arguments == nullptr || positionals.empty()) {
+    (void)UsageError(invocation, name + " takes no " + Quoted(operands.front()) + " (kmcnf " +
+                                     name + " --help says what it takes)");
+    return false;
+  }
+  std::vector<std::string>& arguments = options.*command.arguments;
+  const CLI::Option& positional = *positionals.front();
+  if (arguments.size() + operands.size() >
+      static_cast<size_t>(positional.get_items_expected_max())) {
+    (void)UsageError(invocation, name + " takes one " + positional.get_type_name() + ", not more");
+    return false;
+  }
+  arguments.insert(arguments.end(), operands.begin(), operands.end());
+  return true;
+}
 
 // "names, show, ...": the commands for a message.
 std::string CommandList() {
@@ -163,12 +204,21 @@ std::string ParseErrorText(const CLI::ParseError& error, CLI::App& app) {
 int UsageError(const Invocation& invocation, const std::string& message) {
   invocation.ToStderr(message);
   invocation.err << kUsage;
+  if (invocation.json) {
+    invocation.out << ErrorReportJson("", ChangeError::kUsage, message) << '\n';
+  }
   return kKmcnfUsage;
 }
 
 int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err, SettingsFiles& files) {
   Invocation invocation{in, out, err, files};
+  // "--" ends the options: what follows is the command's arguments, however
+  // it looks (CLI11 would hand a "-f" there back to kmcnf's own options).
+  const auto options_end = std::find(args.begin(), args.end(), "--");
+  const std::vector<std::string> operands(options_end == args.end() ? args.end() : options_end + 1,
+                                          args.end());
+  invocation.json = std::find(args.begin(), options_end, "--json") != options_end;
   Options options;
   CLI::App app{"kmcnf - read, check and change the KOVA-MAXI settings file from scripts", "kmcnf"};
   app.footer(Footer());
@@ -177,9 +227,10 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   app.get_formatter()->label("Positionals", "Arguments");
   app.set_version_flag("--version",
                        std::string("kmcnf ") + kProgramVersion + " (KOVA-MAXI 2.8 settings)");
-  app.add_option("-f,--file", invocation.path, "The settings file (default: KM.CNF here)")
-      ->type_name("FILE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  const CLI::Option* file =
+      app.add_option("-f,--file", invocation.path, "The settings file (default: KM.CNF here)")
+          ->type_name("FILE")
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_flag("--raw", invocation.raw, "Values as the file's code page 437 bytes, not UTF-8");
   app.require_subcommand(1);
   // -f and --raw after the command too: the commands hand them on.
@@ -194,7 +245,7 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   }
 
   std::vector<const char*> argv = {"kmcnf"};
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  for (auto arg = args.begin(); arg != options_end; ++arg) argv.push_back(arg->c_str());
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::CallForHelp& e) {
@@ -207,8 +258,23 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
     return UsageError(invocation, ParseErrorText(e, app));
   }
 
+  // -f names the settings file, never its folder: KM.CNF in it is not
+  // guessed at.
+  if (file->count() > 0 && (invocation.path.ends_with('/') ||
+                            files.PlaceOf(invocation.path) == SettingsFiles::Place::kFolder)) {
+    const std::string& folder = invocation.path;
+    const std::string in_it =
+        folder + (folder.ends_with('/') ? "" : "/") + std::string(kSettingsFileName);
+    return UsageError(invocation, "-f " + Quoted(folder) +
+                                      " names a folder; -f names the settings file (-f " +
+                                      Quoted(in_it) + " for the one in it)");
+  }
   for (size_t i = 0; i < commands.size(); ++i) {
-    if (commands[i]->parsed()) return kCommandTable[i].procedure(invocation, options);
+    if (!commands[i]->parsed()) continue;
+    if (!TakeOperands(invocation, kCommandTable[i], *commands[i], options, operands)) {
+      return kKmcnfUsage;
+    }
+    return kCommandTable[i].procedure(invocation, options);
   }
   return UsageError(invocation, "a command is needed: " + CommandList());
 }

@@ -1,13 +1,15 @@
-// kmcnf's command line: usage errors exit 2 and change nothing; --help for
-// kmcnf and for every command, and --version.
+// kmcnf's command line: usage errors exit 2 and change nothing; "--" ends
+// the options; --help for kmcnf and for every command, and --version.
 
 #include "kmcnf/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
 
@@ -33,13 +35,70 @@ TEST(Kmcnf, UsageErrorsExitTwo) {
                                              {"--frob", "show"},
                                              {"diff"},
                                              {"import"},
-                                             {"set", "--wait", "soon", "copies=1"}}) {
+                                             {"set", "--wait", "soon", "copies=1"},
+                                             {"set", "--wait", "nan", "copies=1"}}) {
     const Outcome outcome = Kmcnf(args);
     EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(args);
     EXPECT_NE(outcome.err.find("usage: kmcnf"), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out, "");
   }
   EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith());
+}
+
+// After "--" every argument is the command's, however it looks: an option
+// there is no option, neither the command's nor kmcnf's own.
+TEST(Kmcnf, TwoDashesEndTheOptions) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string first_error;  // "" for none
+    std::string km_cnf;       // afterwards
+  } cases[] = {
+      {{"set", "copies=5", "--", "-f", "other.cnf"},
+       2,
+       "",
+       "kmcnf: set takes NAME=VALUE, not '-f'",
+       DefaultsWith()},
+      {{"set", "copies=5", "--", "--raw"},
+       2,
+       "",
+       "kmcnf: set takes NAME=VALUE, not '--raw'",
+       DefaultsWith()},
+      // --json after "--" asks for no report.
+      {{"set", "copies=5", "--", "--json"},
+       2,
+       "",
+       "kmcnf: set takes NAME=VALUE, not '--json'",
+       DefaultsWith()},
+      {{"set", "--", "copies=5", "tax-rate=.06"},
+       0,
+       "copies: 1 -> 5\ntax-rate: .05 -> .06\n",
+       "",
+       DefaultsWith({{slot::kCopies, "5"}, {slot::kTaxRate, ".06"}})},
+      {{"get", "--", "copies"}, 0, "1\n", "", DefaultsWith()},
+      {{"get", "copies", "--", "tax-rate"},
+       2,
+       "",
+       "kmcnf: get takes one NAME|SLOT, not more",
+       DefaultsWith()},
+      {{"show", "--", "--json"},
+       2,
+       "",
+       "kmcnf: show takes no '--json' (kmcnf show --help says what it takes)",
+       DefaultsWith()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    TempFolder folder;
+    folder.Write("KM.CNF", DefaultsWith());
+    const Outcome outcome = Kmcnf(c.args);
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.first_error);
+    EXPECT_EQ(folder.Read("KM.CNF"), c.km_cnf);
+    EXPECT_FALSE(std::filesystem::exists("other.cnf"));
+  }
 }
 
 TEST(Kmcnf, HelpForEveryCommandAndTheVersion) {

@@ -21,6 +21,10 @@ std::string Invocation::Shown(std::string_view cp437) const {
   return raw ? std::string(cp437) : Utf8FromCp437(cp437);
 }
 
+std::string Invocation::Printed(std::string_view cp437) const {
+  return raw ? std::string(cp437) : EscapeControlCharacters(Utf8FromCp437(cp437));
+}
+
 std::string Quoted(std::string_view value) { return "'" + Excerpt(value) + "'"; }
 
 std::string WhyNotRead(const std::string& path, ReadOutcome outcome, const std::string& reason) {

@@ -29,6 +29,9 @@ struct Invocation {
   SettingsFiles& files;
   std::string path = std::string(kSettingsFileName);
   bool raw = false;
+  // --json stands among the options: every outcome, a usage error too, is
+  // then one JSON object on standard output.
+  bool json = false;
 
   // One diagnostic line on standard error, "kmcnf: " first. Whatever a user,
   // a file or a JSON document put into it is shown, never obeyed, by the
@@ -42,6 +45,11 @@ struct Invocation {
   // A value from the file, as this invocation shows it (UTF-8, or --raw's
   // bytes).
   std::string Shown(std::string_view cp437) const;
+
+  // A value printed on a line by itself (get, show): UTF-8 with every control
+  // character written \xHH, so that a NUL or an escape in the file cannot
+  // drive the terminal; with --raw the file's bytes as they are.
+  std::string Printed(std::string_view cp437) const;
 };
 
 // A value quoted in a message: its start, when it is long.

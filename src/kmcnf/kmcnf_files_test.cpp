@@ -128,7 +128,9 @@ TEST(KmcnfFiles, DefaultsDecideWhetherAFileIsThereUnderTheLock) {
   kmconfig.Release();
   const KmcnfOutcome outcome = defaults.get();
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "kmcnf: KM.CNF exists; --force replaces it with the factory defaults\n");
+  EXPECT_EQ(
+      outcome.err,
+      "kmcnf: KM.CNF exists; nothing written (--force replaces it with the factory defaults)\n");
   EXPECT_EQ(folder.Read("KM.CNF"), saved);
 }
 
@@ -312,7 +314,17 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
     int status;
     std::string first_line;
   } cases[] = {
-      {{"-f", "folder.cnf", "show"}, 1, "kmcnf: folder.cnf: cannot be read: a folder, not a file"},
+      {{"-f", "folder.cnf", "show"},
+       2,
+       "kmcnf: -f 'folder.cnf' names a folder; -f names the settings file (-f "
+       "'folder.cnf/KM.CNF' for the one in it)"},
+      {{"set", "--create", "copies=2", "-f", "new/"},
+       2,
+       "kmcnf: -f 'new/' names a folder; -f names the settings file (-f 'new/KM.CNF' for the "
+       "one in it)"},
+      {{"-f", "new/KM.CNF", "defaults", "--dry-run"},
+       1,
+       "kmcnf: new/KM.CNF: no such folder 'new'; nothing written"},
       {{"diff", "nothere.cnf"}, 2, "kmcnf: nothere.cnf: no such file"},
       {{"-f", "nothere.cnf", "show"},
        1,
@@ -323,7 +335,17 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
       {{"diff"}, 2, "kmcnf: diff takes the other settings file"},
       {{"import"}, 2, "kmcnf: import takes a JSON file, or - for standard input"},
       {{"get", "copies", "tax-rate"}, 2, "kmcnf: get takes one NAME|SLOT, not more"},
-      {{"set", "--wait", "soon", "copies=1"}, 2, "kmcnf: --wait: a number of seconds, not 'soon'"},
+      {{"set", "--wait", "soon", "copies=1"},
+       2,
+       "kmcnf: --wait: a number of seconds, 0 or more, not 'soon'"},
+      // Seconds that are no finite number, or less than none, wait no time at all.
+      {{"set", "--wait", "nan", "copies=1"},
+       2,
+       "kmcnf: --wait: a number of seconds, 0 or more, not 'nan'"},
+      {{"set", "--wait", "inf", "copies=1"},
+       2,
+       "kmcnf: --wait: a number of seconds, 0 or more, not 'inf'"},
+      {{"defaults", "--wait=-1"}, 2, "kmcnf: --wait: a number of seconds, 0 or more, not '-1'"},
       {{"set", "copies=1", "--wait"}, 2, "kmcnf: --wait needs a value"},
       {{"show", "--yaml"}, 2, "kmcnf: unknown option '--yaml' (kmcnf show --help lists them)"},
       {{"show", "extra"}, 2, "kmcnf: show takes no 'extra' (kmcnf show --help says what it takes)"},

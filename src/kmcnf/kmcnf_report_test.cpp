@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -28,11 +29,8 @@ using testing::TempFolder;
 // The report's fields that every case has, and what a case adds.
 json Report(bool changed, bool created, bool dry_run, const json& changes,
             const json& more = json::object()) {
-  json report = {{"file", "KM.CNF"},
-                 {"changed", changed},
-                 {"created", created},
-                 {"dry_run", dry_run},
-                 {"changes", changes}};
+  json report = {{"file", "KM.CNF"},  {"changed", changed}, {"created", created},
+                 {"replaced", false}, {"dry_run", dry_run}, {"changes", changes}};
   report.update(more);
   return report;
 }
@@ -89,7 +87,7 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
        {"set", "--json", "copies=2"},
        "",
        1,
-       Failed("missing", "KM.CNF: no such file (--create starts one from the factory defaults)")},
+       Failed("missing", "KM.CNF: no such file")},
       {"no settings file",
        "KOVA-MAXI 2.7\r\n",
        {"import", "--json", "-"},
@@ -98,24 +96,34 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
        Failed("not-settings",
               "KM.CNF: not a settings file: its first line is not \"KOVA-MAXI 2.8\"; left as "
               "it is")},
+      {"no settings file, started afresh",
+       "KOVA-MAXI 2.7\r\n",
+       {"import", "--force", "--json", "-"},
+       R"({"copies": 2})",
+       0,
+       Report(true, false, false, {{"copies", {{"old", "1"}, {"new", "2"}}}},
+              {{"replaced", true}})},
+      {"no settings file, to be replaced by the factory defaults",
+       "garbage",
+       {"defaults", "--force", "--dry-run", "--json"},
+       "",
+       0,
+       Report(true, false, true, json::object(), {{"replaced", true}})},
       {"held by kmconfig",
        DefaultsWith(),
        {"defaults", "--force", "--json"},
        "",
        1,
-       Failed("held",
-              "KM.CNF: kmconfig is editing these settings; nothing written (--wait SECONDS "
-              "waits for it)"),
+       Failed("held", "KM.CNF: kmconfig is editing these settings; nothing written"),
        true},
-      {"no folder to lock",
+      {"no folder, and none made",
        std::nullopt,
        {"-f", "nofolder/KM.CNF", "set", "--create", "--json", "copies=2"},
        "",
        1,
        [] {
-         json report = Failed("failed",
-                              "nofolder/KM.CNF: cannot lock the settings: no such file or "
-                              "directory; nothing written");
+         json report =
+             Failed("failed", "nofolder/KM.CNF: no such folder 'nofolder'; nothing written");
          report["file"] = "nofolder/KM.CNF";
          return report;
        }()},
@@ -148,6 +156,82 @@ TEST(KmcnfReport, JsonTellsWhatChangedWasRefusedOrWentWrong) {
     // One object, on its own line.
     EXPECT_TRUE(outcome.out.starts_with("{") && outcome.out.ends_with("}\n")) << outcome.out;
   }
+}
+
+// Under --json every outcome is one JSON object on standard output, with the
+// same "error" as a change's report: a usage error, and show on a file it
+// cannot show, too. The message goes to standard error as well.
+TEST(KmcnfReport, EveryOutcomeUnderJsonIsOneJsonObject) {
+  const auto error = [](const char* kind, const std::string& message) {
+    return json{{"error", {{"kind", kind}, {"message", message}}}};
+  };
+  const auto file_error = [&](const std::string& file, const char* kind,
+                              const std::string& message) {
+    json report = error(kind, message);
+    report["file"] = file;
+    return report;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    json report;
+  } cases[] = {
+      {"a change without its values",
+       {"set", "--json"},
+       2,
+       error("usage", "set takes NAME=VALUE, one or more")},
+      {"an unknown option",
+       {"import", "--json", "--yaml", "-"},
+       2,
+       error("usage", "unknown option '--yaml' (kmcnf import --help lists them)")},
+      {"an option no command takes",
+       {"--json", "names"},
+       2,
+       error("usage", "unknown option '--json' (kmcnf names --help lists them)")},
+      {"show with an argument",
+       {"show", "--json", "extra"},
+       2,
+       error("usage", "show takes no 'extra' (kmcnf show --help says what it takes)")},
+      {"show on a missing file",
+       {"-f", "missing.cnf", "show", "--json"},
+       1,
+       file_error("missing.cnf", "missing", "missing.cnf: no such file")},
+      {"show on a file of another version",
+       {"-f", "old.cnf", "show", "--json"},
+       1,
+       file_error("old.cnf", "not-settings",
+                  "old.cnf: not a settings file: its first line is not \"KOVA-MAXI 2.8\"; left "
+                  "as it is")},
+      {"show on a folder",
+       {"-f", "folder.cnf", "show", "--json"},
+       2,
+       error("usage",
+             "-f 'folder.cnf' names a folder; -f names the settings file (-f "
+             "'folder.cnf/KM.CNF' for the one in it)")},
+  };
+  TempFolder folder;
+  folder.Write("KM.CNF", DefaultsWith());
+  folder.Write("old.cnf", "KOVA-MAXI 2.7\r\n");
+  std::filesystem::create_directory("folder.cnf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const KmcnfOutcome outcome = Kmcnf(c.args);
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    const json report = json::parse(outcome.out, nullptr, /*allow_exceptions=*/false);
+    ASSERT_FALSE(report.is_discarded()) << outcome.out;
+    EXPECT_EQ(report, c.report) << report.dump(2);
+    EXPECT_TRUE(outcome.out.starts_with("{") && outcome.out.ends_with("}\n")) << outcome.out;
+    // Standard error says the same, and may add the hint of an option.
+    EXPECT_TRUE(
+        outcome.err.starts_with("kmcnf: " + c.report["error"]["message"].get<std::string>()))
+        << outcome.err;
+  }
+  // The same "error" as set's on the same file.
+  const json set = json::parse(Kmcnf({"-f", "old.cnf", "set", "--json", "copies=2"}).out);
+  const json show = json::parse(Kmcnf({"-f", "old.cnf", "show", "--json"}).out);
+  EXPECT_EQ(set["error"], show["error"]);
+  EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith());
 }
 
 TEST(KmcnfReport, ExitCodeThreeForAChangeMadeOrThatWouldBe) {
@@ -254,7 +338,12 @@ TEST(KmcnfReport, DefaultsRewriteOnlyWhatDiffersAndReportIt) {
        0,
        "",
        true},
-      {"not a settings file", "garbage", {"defaults", "--force"}, 0, "", true},
+      {"not a settings file: said so",
+       "garbage",
+       {"defaults", "--force"},
+       0,
+       "KM.CNF: not a settings file; replaced by the factory defaults\n",
+       true},
       {"a dry run writes nothing",
        DefaultsWith({{slot::kCopies, "2"}}),
        {"defaults", "--force", "--dry-run"},

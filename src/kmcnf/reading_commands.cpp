@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "kmcnf/change_report.h"
 #include "kmcnf/number_words.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/value_text.h"
@@ -18,13 +19,18 @@ namespace {
 // The hint for the invocation's own settings file, which kmcnf can make.
 constexpr std::string_view kMakeOne = " (kmcnf defaults writes one)";
 
-// Reads a settings file that must be there and signed, telling why not.
+// Reads a settings file that must be there and signed, telling why not: on
+// standard error, and under --json as the report on standard output too,
+// whose message, as a change's, goes without the hint.
 bool ReadSigned(const Invocation& invocation, const std::string& path, SettingsDocument& document,
                 std::string_view missing_hint) {
   LoadedSettings loaded = LoadSettings(invocation, path);
   if (loaded.outcome != ReadOutcome::kRead) {
-    if (loaded.outcome == ReadOutcome::kMissing) loaded.message += missing_hint;
-    invocation.ToStderr(loaded.message);
+    invocation.ToStderr(loaded.message +
+                        std::string(loaded.outcome == ReadOutcome::kMissing ? missing_hint : ""));
+    if (invocation.json) {
+      invocation.out << ErrorReportJson(path, ErrorOf(loaded.outcome), loaded.message) << '\n';
+    }
     return false;
   }
   TellMissingValues(invocation, path, loaded.document);
@@ -58,7 +64,8 @@ int Show(const Invocation& invocation, const Options& options) {
   }
   for (const SlotInfo& info : Slots()) {
     if (shown(info))
-      invocation.out << info.name << " = " << invocation.Shown(document.values[info.slot]) << '\n';
+      invocation.out << info.name << " = " << invocation.Printed(document.values[info.slot])
+                     << '\n';
   }
   return kKmcnfDone;
 }
@@ -73,7 +80,7 @@ int Get(const Invocation& invocation, const Options& options) {
   }
   SettingsDocument document;
   if (!ReadSigned(invocation, invocation.path, document, kMakeOne)) return kKmcnfFailed;
-  invocation.out << invocation.Shown(document.values[*slot]) << '\n';
+  invocation.out << invocation.Printed(document.values[*slot]) << '\n';
   return kKmcnfDone;
 }
 

@@ -1,10 +1,11 @@
 // The commands that only read: names lists every setting, diff the
-// settings that differ.
+// settings that differ, get and show print values the terminal cannot obey.
 
 #include "kmcnf/reading_commands.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,33 @@ TEST(Kmcnf, NamesListsEverySettingWithItsForm) {
             "44\ttax-rate\tSales tax rate as a fraction\tdigits and punctuation, "
             "at most 8 characters");
   EXPECT_EQ(listed[56], "57\tcategory-12\tSales category 12 name\ttext, at most 11 characters");
+}
+
+// A value holding a NUL (which no screen types, but a file may hold) is
+// printed with it escaped; --raw gives the file's bytes, and JSON escapes it
+// itself.
+TEST(Kmcnf, GetAndShowWriteAControlCharacterEscapedUnlessRaw) {
+  TempFolder folder;
+  const std::string value("Caf\x82\0\x1b[2J", 9);  // "Café", NUL, then an escape sequence
+  folder.Write("KM.CNF", DefaultsWith({{CategoryNameSlot(1), value}}));
+  const struct {
+    std::vector<std::string> args;
+    std::string out;  // what a line holds, the whole output for get
+  } cases[] = {
+      // Code page 437's 1Bh is the arrow; only the NUL is a control in UTF-8.
+      {{"get", "category-1"}, "Caf\u00e9\\x00\u2190[2J\n"},
+      {{"show"}, "category-1 = Caf\u00e9\\x00\u2190[2J\n"},
+      {{"--raw", "get", "category-1"}, value + "\n"},
+      {{"--raw", "show"}, "category-1 = " + value + "\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Kmcnf(c.args);
+    EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(c.args) << outcome.err;
+    EXPECT_NE(outcome.out.find(c.out), std::string::npos)
+        << ::testing::PrintToString(c.args) << ::testing::PrintToString(outcome.out);
+  }
+  const nlohmann::json shown = nlohmann::json::parse(Kmcnf({"show", "--json"}).out);
+  EXPECT_EQ(shown["category-1"], std::string("Caf\u00e9\0\u2190[2J", 12));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "kmcnf/settings_files.h"
 
+#include <utility>
+
 #include "platform/error_text.h"
-#include "settings/settings_text.h"
+#include "settings/settings_file.h"
 
 namespace km {
 
@@ -34,14 +36,6 @@ std::string LowerCased(std::string text) {
   return text;
 }
 
-// Whether the lines a settings file has (the signature and one a slot) all
-// end within `bytes`.
-bool SettingsLinesEnd(std::string_view bytes) {
-  const std::vector<SettingsLine> lines = SplitSettingsLines(bytes);
-  return static_cast<int>(lines.size()) > kSettingsLineCount ||
-         (static_cast<int>(lines.size()) == kSettingsLineCount && !lines.back().end.empty());
-}
-
 }  // namespace
 
 ReadOutcome SettingsFiles::Read(const std::string& path, std::string& bytes, std::string& reason) {
@@ -49,13 +43,14 @@ ReadOutcome SettingsFiles::Read(const std::string& path, std::string& bytes, std
   // on; nothing further is ever read. The read itself refuses a folder, a
   // FIFO or a device in the file's place.
   FileError error;
-  if (!files_.ReadHead(path, kSettingsLineCount + 1, kLargestDocument + 1, &bytes, &error)) {
+  SettingsHead head;
+  if (!ReadSettingsHead(files_, path, kSettingsLineCount + 1, head, error)) {
     if (error.kind == FileErrorKind::kMissing) return ReadOutcome::kMissing;
     reason = KmcnfReason(error);
     return ReadOutcome::kFailed;
   }
-  if (bytes.size() > kLargestDocument && !SettingsLinesEnd(bytes)) return ReadOutcome::kTooLarge;
-  return ReadOutcome::kRead;
+  bytes = std::move(head.bytes);
+  return head.cut ? ReadOutcome::kTooLarge : ReadOutcome::kRead;
 }
 
 ReadOutcome SettingsFiles::ReadDocument(const std::string& path, std::string& bytes,
@@ -75,6 +70,30 @@ SettingsFiles::Writing SettingsFiles::Replace(const std::string& path, const std
   if (files_.Replace(path, bytes, &error)) return Writing::kWritten;
   reason = KmcnfReason(error);
   return error.in_place ? Writing::kNotConfirmed : Writing::kNotWritten;
+}
+
+SettingsFiles::Place SettingsFiles::PlaceOf(const std::string& path) {
+  FileInfo info;
+  FileError error;
+  if (files_.Lookup(path, /*follow_links=*/true, &info, &error)) {
+    return info.kind == FileKind::kDirectory ? Place::kFolder : Place::kFileOrNothing;
+  }
+  if (error.kind != FileErrorKind::kMissing && error.kind != FileErrorKind::kPathNotFound) {
+    return Place::kFileOrNothing;
+  }
+  const std::string folder = FolderOf(path);
+  if (!files_.Lookup(folder, /*follow_links=*/true, &info, &error)) {
+    return error.kind == FileErrorKind::kMissing || error.kind == FileErrorKind::kPathNotFound
+               ? Place::kNoFolder
+               : Place::kFileOrNothing;
+  }
+  return info.kind == FileKind::kDirectory ? Place::kFileOrNothing : Place::kNoFolder;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 void SettingsFiles::RemoveLeftovers(const std::string& path) { files_.RemoveLeftovers(path); }

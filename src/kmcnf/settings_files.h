@@ -12,18 +12,22 @@
 
 namespace km {
 
-// No settings file, nor any import document, is larger: a file that is
-// (2 GB of zeros, say) is refused without being read whole.
+// No import document is larger: one that is (2 GB of zeros, say) is refused
+// without being read whole. A settings file has its own limit,
+// kLargestSettingsFile, which kmconfig shares.
 inline constexpr std::size_t kLargestDocument = 1 << 20;  // 1 MiB
 
 // What reading a file found, from the read itself to what kmcnf loads.
 enum class ReadOutcome {
   kRead,
   kMissing,
-  kTooLarge,     // more than kLargestDocument before the end that counts
+  kTooLarge,     // more than the limit before the end that counts
   kNotSettings,  // read, but its first line is not the signature (told by the load)
   kFailed,       // it cannot be read, or is no regular file
 };
+
+// The folder that `path` names a file in: "." for a bare name.
+std::string FolderOf(const std::string& path);
 
 class SettingsFiles {
  public:
@@ -32,8 +36,8 @@ class SettingsFiles {
   // The settings file as far as a settings file goes: its first
   // kSettingsLineCount lines and the start of the next, if any. kMissing when
   // there is none; kTooLarge when those lines do not end within
-  // kLargestDocument; kFailed (with `reason`) when it cannot be read or is no
-  // regular file.
+  // kLargestSettingsFile; kFailed (with `reason`) when it cannot be read or is
+  // no regular file.
   ReadOutcome Read(const std::string& path, std::string& bytes, std::string& reason);
 
   // A document to import, whole: a regular file, a pipe or a device.
@@ -52,6 +56,14 @@ class SettingsFiles {
   // Removes what a change of the file cut short left behind. Only while the
   // lock is held, so that no change under way loses its temporary file.
   void RemoveLeftovers(const std::string& path);
+
+  // What the name of a settings file stands for before it is read.
+  enum class Place {
+    kFileOrNothing,  // a file, or nothing yet, in a folder that is there (or that cannot be told)
+    kFolder,         // a folder bears the name itself
+    kNoFolder,       // the folder it names is not there, or is no folder
+  };
+  Place PlaceOf(const std::string& path);
 
   // Takes the settings lock for the file, waiting up to `waits`; it is held
   // until the lock is let go, at the latest when the process ends.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/colours.h"
 #include "console/date_text.h"
@@ -145,54 +146,57 @@ struct ClockPart : ClockSetting {
   bool no_such_value = false;
 };
 
-// The date, keeping the time of day.
-ClockPart SetDate(Session& session, const std::string& date) {
-  DateTime when;
-  if (!ReadNewDate(date, when)) return {{false, "NO SUCH DATE: " + date, {}}, true};
-  DateTime moment = session.clock.Now();
-  moment.year = when.year;
-  moment.month = when.month;
-  moment.day = when.day;
-  return {session.clock.Set(moment), false};
-}
-
-// The time, on whatever date the clock now shows.
-ClockPart SetTime(Session& session, const std::string& time) {
-  DateTime when;
-  if (!ReadNewTime(time, when)) return {{false, "NO SUCH TIME: " + time, {}}, true};
-  DateTime moment = session.clock.Now();
-  moment.hour = when.hour;
-  moment.minute = when.minute;
-  moment.second = when.second;
-  return {session.clock.Set(moment), false};
-}
-
 // One notice for what did not work: the half that failed and why, or both;
-// with both set, the hardware clock that kept its old time. Empty when all
-// was set.
-std::string ClockNotice(const ClockPart& date, const ClockPart& time) {
+// with both set, the hardware clock that kept its old time. Two reasons
+// that do not fit one notice together get a notice each, so that neither
+// is cut. Nothing when all was set.
+std::vector<std::string> ClockNotices(const ClockPart& date, const ClockPart& time) {
   if (date.set && time.set) {
     // Setting the time wrote the whole moment, date and all, to the
     // hardware clock: that last write is what the hardware clock shows.
-    if (!time.hardware_reason.empty()) return "HARDWARE CLOCK NOT SET - " + time.hardware_reason;
+    if (!time.hardware_reason.empty()) return {"HARDWARE CLOCK NOT SET - " + time.hardware_reason};
     return {};
   }
-  if (time.set) return "DATE NOT SET - " + date.reason;
-  if (date.set) return "TIME NOT SET - " + time.reason;
-  if (date.reason == time.reason) return "CLOCK NOT SET - " + date.reason;
+  if (time.set) return {"DATE NOT SET - " + date.reason};
+  if (date.set) return {"TIME NOT SET - " + time.reason};
+  if (date.reason == time.reason) return {"CLOCK NOT SET - " + date.reason};
   // The values stand on the confirmation screen above the notice.
   const std::string date_part = date.no_such_value ? "NO SUCH DATE" : "DATE: " + date.reason;
   const std::string time_part = time.no_such_value ? "NO SUCH TIME" : "TIME: " + time.reason;
-  return date_part + " - " + time_part;
+  const std::string both = date_part + " - " + time_part;
+  if (both.size() <= kNoticeMessageRoom) return {both};
+  return {"DATE NOT SET - " + date.reason, "TIME NOT SET - " + time.reason};
 }
 
-// The date, then the time, each tried whatever became of the other, as the
-// two commands were handed on one after the other.
+// The date, then the time, as the two commands were handed on one after the
+// other: each that reads as a value is a step of one setting of the clock,
+// which makes them in that order.
 void SetClock(Session& session, const std::string& date, const std::string& time) {
-  const ClockPart date_part = SetDate(session, date);
-  const ClockPart time_part = SetTime(session, time);
-  const std::string notice = ClockNotice(date_part, time_part);
-  if (!notice.empty()) TellOperator(session, notice);
+  ClockPart date_part{{false, "NO SUCH DATE: " + date, {}}, true};
+  ClockPart time_part{{false, "NO SUCH TIME: " + time, {}}, true};
+  std::vector<ClockStep> steps;
+  std::vector<ClockPart*> parts;  // what each step tells of
+  DateTime when;
+  if (ReadNewDate(date, when)) {
+    steps.push_back({ClockStep::Part::kDate, when});
+    parts.push_back(&date_part);
+  }
+  if (ReadNewTime(time, when)) {
+    steps.push_back({ClockStep::Part::kTime, when});
+    parts.push_back(&time_part);
+  }
+  if (!steps.empty()) {
+    // One setting a step, in the same order.
+    const std::vector<ClockSetting> settings = session.clock.Set(steps);
+    for (size_t i = 0; i < parts.size() && i < settings.size(); ++i) {
+      *parts[i] = {settings[i], false};
+    }
+  }
+  // The operator may have typed while the clock was being set: those keys
+  // do not answer a notice they never saw.
+  for (const std::string& notice : ClockNotices(date_part, time_part)) {
+    TellOperatorAfterWait(session, notice);
+  }
 }
 
 }  // namespace

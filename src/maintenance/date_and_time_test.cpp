@@ -40,6 +40,18 @@ std::unique_ptr<TestSession> MenuSession() {
   return t;
 }
 
+// The notice the operator reads, or "" when the screen went straight back
+// to the menu. Fails the test when it waited for a key without one.
+std::string NoticeShown(TestSession& t, bool returned) {
+  if (returned) return "";
+  const ScreenImage& s = t.terminal.LastPresented();
+  EXPECT_EQ(s.At(kNoticeTop, kNoticeLeft).attribute, kBrightWhiteOnRed) << ScreenDump(s);
+  const std::string bar = NoticeBarText(s);
+  const size_t first = bar.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return bar.substr(first, bar.find_last_not_of(' ') - first + 1);
+}
+
 TEST(CheckDate, MonthLengthsLeapYearsAndTheCenturyWindow) {
   struct Case {
     int month, day, year;
@@ -432,6 +444,76 @@ TEST(SetDateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
   }
 }
 
+// The clock is set while the operator looks at the confirmation screen, and
+// may take seconds: keys typed meanwhile are dropped when the notice comes,
+// so it stays until a key pressed after it shows.
+TEST(SetDateAndTime, KeysTypedWhileTheClockIsSetDoNotAnswerItsNotice) {
+  auto t = MenuSession();
+  t->clock.refuse_with = "SERVICE NOT ANSWERING";
+  t->terminal.Press("<ret><ret>");
+  t->terminal.TypeAhead("x<ret>");
+  EXPECT_FALSE(RunScreen(*t, SetDateAndTime));  // still waiting under the notice
+  EXPECT_EQ(NoticeShown(*t, false), "CLOCK NOT SET - SERVICE NOT ANSWERING");
+  EXPECT_EQ(t->terminal.KeysDiscarded(), 2);
+  EXPECT_EQ(t->terminal.Bells(), 1);
+
+  // A key pressed once it shows answers it.
+  auto answered = MenuSession();
+  answered->clock.refuse_with = "SERVICE NOT ANSWERING";
+  answered->terminal.Press("<ret><ret>");
+  answered->terminal.TypeAhead("x");
+  answered->terminal.Press("<down>");
+  EXPECT_TRUE(RunScreen(*answered, SetDateAndTime));
+  EXPECT_EQ(answered->terminal.KeysLeft(), 0u);
+  EXPECT_EQ(answered->clock.settings, 1);  // one setting, both steps in it
+  EXPECT_EQ(answered->clock.set_calls.size(), 2u);
+
+  // All set: no notice, and nothing typed ahead is touched.
+  auto set = MenuSession();
+  set->terminal.Press("<ret><ret>");
+  set->terminal.TypeAhead("x");
+  EXPECT_TRUE(RunScreen(*set, SetDateAndTime));
+  EXPECT_EQ(set->terminal.KeysDiscarded(), 0);
+  EXPECT_EQ(set->terminal.KeysLeft(), 1u);
+}
+
+// Two reasons that do not fit one notice together each get a notice of
+// their own, in turn, the date's first; neither is cut.
+TEST(SetDateAndTime, TwoReasonsTooLongForOneNoticeAreToldInTurn) {
+  struct Case {
+    const char* date_reason;
+    const char* time_reason;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"NO PERMISSION", "NOT A VALID DATE OR TIME", "DATE NOT SET - NO PERMISSION",
+       "TIME NOT SET - NOT A VALID DATE OR TIME"},
+      {"SERVICE: NOT PERMITTED", "SERVICE NOT ANSWERING", "DATE NOT SET - SERVICE: NOT PERMITTED",
+       "TIME NOT SET - SERVICE NOT ANSWERING"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::vector<std::string> shown;
+    for (int keys = 0; keys <= 2; ++keys) {
+      auto t = MenuSession();
+      t->clock.refuse_in_turn = {c.date_reason, c.time_reason};
+      t->terminal.Press("<ret><ret>");
+      for (int k = 0; k < keys; ++k) {
+        t->terminal.TypeAhead("y");  // typed ahead of each notice: dropped
+        t->terminal.Press("x");
+      }
+      const bool returned = RunScreen(*t, SetDateAndTime);
+      EXPECT_EQ(returned, keys == 2);
+      EXPECT_EQ(t->terminal.KeysDiscarded(), keys);
+      if (returned) break;
+      shown.push_back(NoticeShown(*t, returned));
+    }
+    EXPECT_EQ(shown, std::vector<std::string>({c.first, c.second}));
+    for (const std::string& notice : shown) EXPECT_LE(notice.size(), 42u) << notice;
+  }
+}
+
 TEST(SetDateAndTime, ExitKeysOfBothFields) {
   struct Case {
     const char* name;
@@ -480,18 +562,6 @@ TEST(SetDateAndTime, UpInTheTimeFieldAsksTheDateAgainInTheSameBox) {
       << Show(done->clock.set_calls[1]);
 }
 
-// The notice the operator reads, or "" when the screen went straight back
-// to the menu. Fails the test when it waited for a key without one.
-std::string NoticeShown(TestSession& t, bool returned) {
-  if (returned) return "";
-  const ScreenImage& s = t.terminal.LastPresented();
-  EXPECT_EQ(s.At(kNoticeTop, kNoticeLeft).attribute, kBrightWhiteOnRed) << ScreenDump(s);
-  const std::string bar = NoticeBarText(s);
-  const size_t first = bar.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return bar.substr(first, bar.find_last_not_of(' ') - first + 1);
-}
-
 // The local date and time of `moment`: year, month, day, hour, minute, second.
 std::vector<int> LocalFields(std::time_t moment) {
   tm local{};
@@ -530,20 +600,27 @@ TEST(SetDateAndTime, EachAnswerOfTheClockGivesItsNotice) {
          "DATE: NETWORK TIME ON - NO SUCH TIME",      {1, 0, 0}},
       {"access denied",            "143000",   {kNoPermission},     0,      0,
          "CLOCK NOT SET - NO PERMISSION",             {2, 0, 0}},
+      {"allowed, but not set",     "143000",   {kCouldNotSet},      0,      0,
+         "CLOCK NOT SET - SERVICE: NOT PERMITTED",    {2, 0, 0}},
+      {"masked",                   "143000",   {kMasked},           0,      0,
+         "CLOCK NOT SET - SERVICE MASKED",            {2, 0, 0}},
       {"date refused, time set",   "143000",   {kOutOfRange, kDone}, 0,     0,
          "DATE NOT SET - OUT OF RANGE",               {2, 0, 0}},
+      // The time is not asked for once the date had no answer.
       {"no answer",                "143000",   {kNoAnswer},         0,      0,
-         "CLOCK NOT SET - SERVICE NOT ANSWERING",     {2, 0, 0}},
+         "CLOCK NOT SET - SERVICE NOT ANSWERING",     {1, 0, 0}},
       {"the service absent",       "143000",   {kNotThere},         0,      0,
-         "",                                          {2, 2, 2}},
+         "",                                          {1, 2, 2}},
+      {"the service cannot start", "143000",   {kCannotStart},      0,      0,
+         "",                                          {1, 2, 2}},
       {"the bus absent",           "143000",   {},                  0,      0,
          "",                                          {0, 2, 2}},
       {"the clock refused",        "143000",   {kNotThere},         EPERM,  0,
-         "CLOCK NOT SET - NO PERMISSION",             {2, 2, 0}},
+         "CLOCK NOT SET - NO PERMISSION",             {1, 2, 0}},
       {"no hardware clock",        "143000",   {kNotThere},         0,      kNoDevice,
-         "",                                          {2, 2, 0}},
+         "",                                          {1, 2, 0}},
       {"hardware clock busy",      "143000",   {kNotThere},         0,      EBUSY,
-         "HARDWARE CLOCK NOT SET - DEVICE BUSY",      {2, 2, 2}},
+         "HARDWARE CLOCK NOT SET - DEVICE BUSY",      {1, 2, 2}},
       // What the system clock did not take is told first.
       {"hardware refused, no time", "99:99:99", {kNotThere},        0,      EACCES,
          "TIME NOT SET - NO SUCH TIME: 99:99:99",     {1, 1, 1}},
@@ -552,9 +629,10 @@ TEST(SetDateAndTime, EachAnswerOfTheClockGivesItsNotice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    TimedatedClient no_bus(testing::kNoSystemBus, TimedatedClient::kCallTimeout);
+    TimedatedClient no_bus(testing::kNoSystemBus);
     StandInClock parts(folder.Path(), c.service.empty() ? &no_bus : nullptr);
     parts.service.answers = c.service;
+    parts.service.why = "Operation not permitted";
     parts.kernel_error = c.kernel_error;
     parts.rtc_error = c.rtc == kNoDevice ? 0 : c.rtc;
     if (c.rtc == kNoDevice) std::filesystem::remove(parts.device);

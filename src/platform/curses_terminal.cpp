@@ -70,6 +70,13 @@ Key CursesTerminal::ReadKey() {
 }
 
 void CursesTerminal::Bell() { display_.Bell(); }
+
+void CursesTerminal::DiscardTypedAhead() {
+  if (!input_) return;
+  input_->DiscardTypedAhead();
+  TakeReportedCursorStyle();
+}
+
 void CursesTerminal::Release() { display_.Release(); }
 void CursesTerminal::Resume() { display_.Resume(); }
 

@@ -26,6 +26,7 @@ class CursesTerminal : public Terminal {
   // the bell and are not returned.
   Key ReadKey() override;
   void Bell() override;
+  void DiscardTypedAhead() override;
   void Release() override;
   void Resume() override;
 

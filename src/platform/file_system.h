@@ -96,7 +96,8 @@ class FileSystem {
   // Makes `contents` the file at `path` (or at the target of a symbolic link
   // there, so that the link stays) so that a crash at any moment leaves the
   // old file or the new one whole. The new file keeps the old one's
-  // permission bits, owner and group; a new file gets its folder's owner
+  // permission bits (with the owner's read and write added to a file its
+  // owner could not read), owner and group; a new file gets its folder's owner
   // and group where the writer may give them. A link is followed only when
   // it belongs to the writer or to the owner of its target. On failure the
   // old file is untouched, or the new one is in place whole but not yet safe

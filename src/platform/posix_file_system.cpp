@@ -98,6 +98,10 @@ mode_t NewFileMode() {
   return 0644 & ~mask;
 }
 
+// The mode `old` with the owner's read and write added when the owner could
+// not read the file: written anew, it is to be read, by KM too.
+mode_t OwnerReadable(mode_t old) { return (old & S_IRUSR) != 0 ? old : old | S_IRUSR | S_IWUSR; }
+
 // Puts the renames done in `folder` on disk; false, with errno set, when
 // the folder could not be opened, synced or closed.
 bool SyncFolder(const std::string& folder) {
@@ -222,7 +226,7 @@ bool PosixFileSystem::Replace(const std::string& path, std::string_view contents
       Fail(error, FileError::NotAFile(KindOf(info.st_mode)));
       return false;
     }
-    wanted = {info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777), true};
+    wanted = {info.st_uid, info.st_gid, OwnerReadable(info.st_mode & 07777), true};
   } else if (stat(folder.c_str(), &info) == 0) {
     // A shop's file that an administrator creates belongs to the shop.
     wanted.owner = info.st_uid;

@@ -259,13 +259,24 @@ TEST_F(PosixFileSystemTest, ReplaceGivesANewFileTheModeTheUmaskAllows) {
   }
 }
 
-TEST_F(PosixFileSystemTest, ReplaceKeepsTheOldFilesPermissions) {
-  for (const unsigned mode : {0640u, 0666u, 0600u}) {
+// Only a file its owner could not read (one a failed chmod left at 0000, say)
+// changes: what is written over it gets the owner's read and write back, so
+// that KM, run by the owner, can read it.
+TEST_F(PosixFileSystemTest, ReplaceKeepsTheOldFilesPermissionsAndGivesItsOwnerReadingBack) {
+  const struct {
+    unsigned old_mode;
+    unsigned new_mode;
+  } cases[] = {
+      {0640, 0640}, {0666, 0666}, {0600, 0600}, {0444, 0444},
+      {0000, 0600}, {0040, 0640}, {0204, 0604}, {02070, 02670},
+  };
+  for (const auto& c : cases) {
+    fs::remove("KM.CNF");
     WriteBytes("KM.CNF", "old");
-    fs::permissions("KM.CNF", fs::perms(mode));
+    fs::permissions("KM.CNF", fs::perms(c.old_mode));
     ASSERT_TRUE(files_.Replace("KM.CNF", "new", &error_)) << error_.number;
     EXPECT_EQ(ReadBytes("KM.CNF"), "new");
-    EXPECT_EQ(Permissions("KM.CNF"), mode) << std::oct << mode;
+    EXPECT_EQ(Permissions("KM.CNF"), c.new_mode) << std::oct << c.old_mode;
   }
 }
 

@@ -26,8 +26,9 @@ std::optional<SdBusFunctions> LoadSdBusFunctions(const char* file) {
   find(&functions.process, "sd_bus_process");
   find(&functions.wait, "sd_bus_wait");
   find(&functions.close_unref, "sd_bus_close_unref");
-  find(&functions.call_method, "sd_bus_call_method");
-  find(&functions.error_free, "sd_bus_error_free");
+  find(&functions.call_method_async, "sd_bus_call_method_async");
+  find(&functions.message_get_error, "sd_bus_message_get_error");
+  find(&functions.message_get_sender, "sd_bus_message_get_sender");
   find(&functions.error_has_name, "sd_bus_error_has_name");
   if (!complete) return std::nullopt;
   return functions;

@@ -20,8 +20,9 @@ struct SdBusFunctions {
   decltype(&::sd_bus_process) process = nullptr;
   decltype(&::sd_bus_wait) wait = nullptr;
   decltype(&::sd_bus_close_unref) close_unref = nullptr;
-  decltype(&::sd_bus_call_method) call_method = nullptr;
-  decltype(&::sd_bus_error_free) error_free = nullptr;
+  decltype(&::sd_bus_call_method_async) call_method_async = nullptr;
+  decltype(&::sd_bus_message_get_error) message_get_error = nullptr;
+  decltype(&::sd_bus_message_get_sender) message_get_sender = nullptr;
   decltype(&::sd_bus_error_has_name) error_has_name = nullptr;
 };
 

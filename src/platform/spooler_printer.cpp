@@ -2,19 +2,33 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+// glibc 2.36's header declares pidfd_open without C linkage.
+extern "C" {
+#include <sys/pidfd.h>
+}
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
 #include "platform/error_text.h"
-#include "platform/write_all.h"
+#include "platform/terminal_signals.h"
 
 extern char** environ;
 
 namespace km {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a spooler that was asked to end may take to clean up.
+constexpr std::chrono::milliseconds kGraceToEnd{1000};
 
 // SIGPIPE ignored for the lifetime of the object: a spooler that quits early
 // must turn the write into an error, not end this program.
@@ -51,7 +65,9 @@ int PrepareFileActions(posix_spawn_file_actions_t* actions, int job_input) {
   return failed;
 }
 
-// The spooler starts with no signal blocked and SIGPIPE at its default,
+// The spooler starts in a process group of its own, so that it and whatever
+// it starts can be ended together and no signal meant for this program's
+// group reaches them; with no signal blocked and SIGPIPE at its default,
 // whatever this program holds off or ignores at the moment. Returns 0 or the
 // error number.
 int PrepareAttributes(posix_spawnattr_t* attributes) {
@@ -64,15 +80,17 @@ int PrepareAttributes(posix_spawnattr_t* attributes) {
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   if (failed == 0) failed = posix_spawnattr_setsigdefault(attributes, &defaults);
+  if (failed == 0) failed = posix_spawnattr_setpgroup(attributes, 0);
   if (failed == 0) {
-    failed = posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    failed = posix_spawnattr_setflags(
+        attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   }
   if (failed != 0) posix_spawnattr_destroy(attributes);
   return failed;
 }
 
 // No lp on the path at all is the failure an operator can act on.
-constexpr ErrorWording kSpawnWordings[] = {{ENOENT, "NO SPOOLER (lp) FOUND"}};
+constexpr ErrorWording kSpoolerWordings[] = {{ENOENT, "NO SPOOLER (lp) FOUND"}};
 
 int WaitFor(pid_t child) {
   int status = 0;
@@ -82,9 +100,56 @@ int WaitFor(pid_t child) {
   return status;
 }
 
+// Waits until `fd` has one of `events`; false once `deadline` has passed
+// first (or the wait itself failed). A signal (a window resize) waits on.
+bool WaitUntil(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd entry{fd, events, 0};
+    const int ready =
+        poll(&entry, 1, static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX)));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
+
+// Writes the job into the spooler's input (non-blocking), waiting for room
+// until `deadline`. Returns 0, the error number of the write that failed, or
+// ETIMEDOUT when the spooler stopped reading.
+int WriteJob(int fd, std::string_view bytes, Clock::time_point deadline) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+    } else if (written == 0) {
+      return EIO;
+    } else if (errno == EAGAIN) {
+      if (!WaitUntil(fd, POLLOUT, deadline)) return ETIMEDOUT;
+    } else if (errno != EINTR) {
+      return errno;
+    }
+  }
+  return 0;
+}
+
+// Ends the spooler's process group and reaps the spooler: each member is
+// asked to end (SIGTERM, and SIGCONT for one stopped reading the terminal),
+// and after a grace for the spooler (`spooler_fd`, its pidfd, or -1 for
+// none) told to (SIGKILL). The group outlives its members until the
+// spooler is reaped, so the signals never reach anyone else.
+void EndGroup(pid_t spooler, int spooler_fd) {
+  (void)kill(-spooler, SIGTERM);
+  (void)kill(-spooler, SIGCONT);
+  if (spooler_fd >= 0) (void)WaitUntil(spooler_fd, POLLIN, Clock::now() + kGraceToEnd);
+  (void)kill(-spooler, SIGKILL);
+  SetChildGroupEndedWithProgram(0);
+  (void)WaitFor(spooler);
+}
+
 }  // namespace
 
 bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
+  const Clock::time_point deadline = Clock::now() + time_limit_;
   int job_pipe[2];
   if (pipe2(job_pipe, O_CLOEXEC) != 0) {
     if (error) *error = ErrorText(errno);
@@ -117,17 +182,39 @@ bool SpoolerPrinter::Print(const std::string& bytes, std::string* error) {
   close(job_pipe[0]);
   if (spawned != 0) {
     close(job_pipe[1]);
-    if (error) *error = ErrorText(spawned, kSpawnWordings);
+    if (error) *error = ErrorText(spawned, kSpoolerWordings);
     return false;
   }
 
+  SetChildGroupEndedWithProgram(child);
+  // The spooler is waited for through its pidfd, which a poll can time; the
+  // job goes in without blocking, so that a spooler that stops reading
+  // cannot hold this program either. Without them, it has had no job yet.
+  const int spooler = pidfd_open(child, 0);
+  if (spooler < 0 || fcntl(job_pipe[1], F_SETFL, O_NONBLOCK) != 0) {
+    const int failed = errno;
+    close(job_pipe[1]);
+    EndGroup(child, spooler);
+    if (spooler >= 0) close(spooler);
+    if (error) *error = ErrorText(failed);
+    return false;
+  }
   int write_error = 0;
   {
     BrokenPipeIgnored broken_pipe_ignored;
-    write_error = WriteAll(job_pipe[1], bytes.data(), bytes.size());
+    write_error = WriteJob(job_pipe[1], bytes, deadline);
   }
   close(job_pipe[1]);
+  const bool ended = write_error != ETIMEDOUT && WaitUntil(spooler, POLLIN, deadline);
+  if (!ended) EndGroup(child, spooler);
+  close(spooler);
+  if (!ended) {
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(time_limit_).count();
+    if (error) *error = "SPOOLER TIMED OUT (" + std::to_string(seconds) + " S)";
+    return false;
+  }
 
+  SetChildGroupEndedWithProgram(0);
   const int status = WaitFor(child);
   if (status < 0) {
     if (error) *error = ErrorText(errno);

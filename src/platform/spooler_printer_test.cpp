@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,71 @@ TEST_F(SpoolerPrinterTest, ASpoolerThatStopsReadingIsAFailureNotTheEndOfTheProgr
   std::string error;
   EXPECT_FALSE(printer.Print(std::string(4 << 20, 'x'), &error));
   EXPECT_EQ(error, "SPOOLER FAILED (BROKEN PIPE)");
+}
+
+// Whether the process `pid` has ended: gone, or a zombie no one has reaped
+// yet.
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && line.substr(name_end + 2, 1) == "Z";
+}
+
+bool EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!Ended(pid)) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    usleep(10'000);
+  }
+  return true;
+}
+
+// A spooler that never finishes is ended with everything it started once the
+// time limit has passed, whether it took the job or not, and even when it
+// ignores the request to end. It runs in a group of its own, apart from this
+// program's.
+TEST_F(SpoolerPrinterTest, ASpoolerThatNeverFinishesIsEndedWithItsGroupAtTheTimeLimit) {
+  const struct {
+    const char* name;
+    const char* body;  // after it has left its pid and group
+    std::string job;
+  } cases[] = {
+      {"takes the job, then sleeps", "cat > job\nsleep 600\n", "page\f"},
+      {"never reads a job larger than a pipe holds", "sleep 600\n", std::string(4 << 20, 'x')},
+      {"ignores the request to end", "trap '' TERM\ncat > job\nsleep 600\n", "page\f"},
+  };
+  constexpr std::chrono::milliseconds kLimit{1000};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallStandIn(
+        "echo $$ > lp.pid\n"
+        "cut -d' ' -f5 /proc/$$/stat > lp.group\n"
+        "sleep 600 &\n"
+        "echo $! > child.pid\n" +
+        std::string(c.body));
+    SpoolerPrinter printer(kLimit);
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(printer.Print(c.job, &error));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(error, "SPOOLER TIMED OUT (1 S)");
+    EXPECT_GE(took, kLimit);
+    EXPECT_LT(took, kLimit + std::chrono::seconds(3)) << "the limit and the grace to end";
+
+    const pid_t lp = std::stoi(testing::ReadBytes(dir_ / "lp.pid"));
+    const pid_t child = std::stoi(testing::ReadBytes(dir_ / "child.pid"));
+    EXPECT_EQ(std::stoi(testing::ReadBytes(dir_ / "lp.group")), lp);
+    EXPECT_NE(getpgrp(), lp);
+    EXPECT_TRUE(Ended(lp));
+    // The child is reaped by whoever inherits it, a moment later.
+    EXPECT_TRUE(EndsWithin(child, std::chrono::seconds(5))) << "the spooler's child outlived it";
+    if (c.job == "page\f") {
+      EXPECT_EQ(testing::ReadBytes(dir_ / "job"), c.job);
+    }
+    fs::remove(dir_ / "job");
+  }
 }
 
 }  // namespace

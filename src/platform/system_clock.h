@@ -2,7 +2,10 @@
 // The computer's clock: read for today's date and time, set by the date and
 // time function.
 
+#include <cstddef>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace km {
 
@@ -15,7 +18,20 @@ struct DateTime {
   int second = 0;
 };
 
-// What became of one setting of the clock.
+// One step of setting the clock: a new date on the time of day the clock
+// shows when the step is made, or a new time of day on the date it shows
+// then.
+struct ClockStep {
+  enum class Part { kDate, kTime };
+  Part part = Part::kDate;
+  DateTime value;  // year, month and day for kDate; hour, minute and second for kTime
+};
+
+// A reason is never longer than this, so that "CLOCK NOT SET - " and the
+// reason fill the notice panel's 42 characters at most.
+inline constexpr std::size_t kLongestClockReason = 26;
+
+// What became of one step.
 struct ClockSetting {
   bool set = false;             // the system clock now shows the moment asked for
   std::string reason;           // not set: why, in the operator's words
@@ -27,9 +43,10 @@ class SystemClock {
   virtual ~SystemClock() = default;
   // Local date and time now.
   virtual DateTime Now() = 0;
-  // Sets the local date and time, the hardware clock with it, and says
-  // what became of both.
-  virtual ClockSetting Set(const DateTime& when) = 0;
+  // Sets the local date and time step by step, in order, the hardware clock
+  // with them, all within one time limit, and says what became of each
+  // step (one setting a step).
+  virtual std::vector<ClockSetting> Set(std::span<const ClockStep> steps) = 0;
 };
 
 }  // namespace km

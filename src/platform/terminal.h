@@ -20,6 +20,11 @@ class Terminal {
   // Rings the terminal bell.
   virtual void Bell() = 0;
 
+  // Drops every key typed so far and not yet read, so that the next
+  // ReadKey() returns only a key pressed after this call. The terminal's
+  // own answers to the program's questions are kept.
+  virtual void DiscardTypedAhead() = 0;
+
   // Gives the terminal back to the shell or the next program (modes, cursor,
   // colours) and leaves the last screen visible. Resume() takes it again.
   virtual void Release() {}

@@ -64,6 +64,22 @@ TerminalInput::Event TerminalInput::Next() {
   }
 }
 
+void TerminalInput::DiscardTypedAhead() {
+  // Bounded, so that input that never stops cannot hold the program here.
+  constexpr int kMostReads = 64;
+  for (int reads = 0; reads < kMostReads; ++reads) {
+    // The redraw request stays for the key wait, which comes next.
+    Arrival arrival = Take(0, /*with_wake=*/false);
+    if (arrival == Arrival::kNothing && decoder_.Pending()) {
+      arrival = Take(esc_delay_, /*with_wake=*/false);
+    }
+    if (arrival != Arrival::kBytes) break;
+  }
+  std::vector<InputDecoder::Event> begun;
+  decoder_.Flush(begun);
+  ready_.clear();
+}
+
 void TerminalInput::AwaitAnswers(int milliseconds) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);

@@ -32,6 +32,11 @@ class TerminalInput {
   // The next key, refusal, redraw request or hang-up.
   Event Next();
 
+  // Drops every key that has arrived and not been handed back, with a
+  // sequence begun (given the Esc delay to arrive whole); the terminal's
+  // answers among them still count.
+  void DiscardTypedAhead();
+
   // Reads what arrives until the terminal has answered DA1 or `milliseconds`
   // have passed; keys typed meanwhile wait for Next().
   void AwaitAnswers(int milliseconds);

@@ -33,9 +33,10 @@ struct HandlerState {
   termios program_modes{};
   Bytes release;
   Bytes resume;
-  volatile sig_atomic_t held = 0;        // the program holds the terminal
-  volatile sig_atomic_t given_back = 0;  // a handler has given it back
-  int redraw_pipe[2] = {-1, -1};         // written by handlers, read by the key wait
+  volatile sig_atomic_t held = 0;         // the program holds the terminal
+  volatile sig_atomic_t given_back = 0;   // a handler has given it back
+  int redraw_pipe[2] = {-1, -1};          // written by handlers, read by the key wait
+  volatile sig_atomic_t child_group = 0;  // ended by the fatal signals
   std::array<struct sigaction, NSIG> previous{};
   std::array<struct sigaction, NSIG> ours{};
   std::array<bool, NSIG> installed{};
@@ -82,6 +83,7 @@ bool IsFault(int signal_number) {
 
 void OnFatal(int signal_number, siginfo_t* info, void*) {
   const int saved_errno = errno;
+  if (g_state.child_group > 0) (void)kill(-g_state.child_group, SIGKILL);
   GiveBack();
   sigaction(signal_number, &g_state.previous[signal_number], nullptr);
   // A fault raised by the processor recurs when the handler returns and then
@@ -211,6 +213,8 @@ void SetTerminalHeld(bool held) {
   g_state.held = held ? 1 : 0;
   g_state.given_back = 0;
 }
+
+void SetChildGroupEndedWithProgram(pid_t group) { g_state.child_group = group; }
 
 void RemoveTerminalSignals() {
   const SignalGuard held_off(HandledSignals());

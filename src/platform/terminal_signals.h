@@ -3,6 +3,7 @@
 // it again when it continues. The handlers use only async-signal-safe calls:
 // they write prepared byte strings and set prepared terminal modes.
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
@@ -42,6 +43,12 @@ void SetTerminalHandover(const TerminalHandover& handover);
 // Whether the program holds the terminal; while it does not, the handlers
 // leave the terminal alone.
 void SetTerminalHeld(bool held);
+
+// A child's process group of its own (the print spooler's), which no signal
+// to this program's group reaches: the fatal signals end it (SIGKILL) before
+// the program, so that it cannot outlive it. 0 for none; cleared before the
+// child is reaped, so that a group id used again is never hit.
+void SetChildGroupEndedWithProgram(pid_t group);
 
 // Puts back the actions found by InstallTerminalSignals.
 void RemoveTerminalSignals();

@@ -1,7 +1,7 @@
 #pragma once
-// The one loop that writes a whole buffer to a descriptor: the settings
-// file, the print job and the bytes that give the terminal back all go
-// through it.
+// The one loop that writes a whole buffer to a blocking descriptor: the
+// settings file and the bytes that give the terminal back go through it (the
+// print job is written without blocking, under the spooler's time limit).
 
 #include <cstddef>
 

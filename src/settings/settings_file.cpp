@@ -49,6 +49,17 @@ void CreateWithDefaults(FileSystem& files, const std::string& path, SettingsTabl
 
 }  // namespace
 
+bool ReadSettingsHead(FileSystem& files, const std::string& path, int line_ends, SettingsHead& head,
+                      FileError& error) {
+  head.cut = false;
+  // One byte more than the limit tells a file that goes on from one that ends there.
+  if (!files.ReadHead(path, line_ends, kLargestSettingsFile + 1, &head.bytes, &error)) return false;
+  if (head.bytes.size() <= kLargestSettingsFile) return true;
+  head.cut = !SettingsLinesComplete(std::string_view(head.bytes).substr(0, kLargestSettingsFile));
+  if (head.cut) head.bytes.resize(kLargestSettingsFile);
+  return true;
+}
+
 std::string ReasonFor(const FileError& error, const std::string& path) {
   switch (error.refusal) {
     case FileRefusal::kOwnerNotKept: return "OWNER CANNOT BE KEPT";
@@ -82,13 +93,20 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
     // A regular file that would not open: the read below names the reason.
   }
 
-  // Whatever follows the last slot's line is never used; every byte up to it is
-  // a setting, however long its line.
-  if (!files.ReadHead(path, kSettingsLineCount, kNoByteLimit, &bytes, &error)) {
+  // Whatever follows the last slot's line is never used.
+  SettingsHead head;
+  if (!ReadSettingsHead(files, path, kSettingsLineCount, head, error)) {
     return Unusable("CANNOT READ " + path + " - " + ReasonFor(error, path));
   }
   SettingsRead read;
-  if (!ParseSettings(bytes, table, read.missing_values)) {
+  if (head.cut) {
+    // As a file with too few lines: only the lines read whole count.
+    const size_t last_end = head.bytes.find_last_of("\r\n");
+    if (last_end == std::string::npos) return Unusable(path + " TOO LARGE - CANNOT BE USED");
+    head.bytes.resize(last_end + 1);
+    read.too_large = true;
+  }
+  if (!ParseSettings(head.bytes, table, read.missing_values)) {
     read.state = SettingsFileState::kWrongSignature;
     return read;
   }
@@ -102,7 +120,10 @@ void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& r
   files.RemoveLeftovers(path);
   const SettingsRead read = ReadSettingsFile(files, table, path);
   switch (read.state) {
-    case SettingsFileState::kLoaded: report.missing_values = read.missing_values; return;
+    case SettingsFileState::kLoaded:
+      report.missing_values = read.missing_values;
+      report.too_large = read.too_large;
+      return;
     // A file of another version or product, or an empty one, is replaced by
     // the factory defaults without a word to the operator. The replacement
     // is whole or not at all, so a failed write leaves the old file as it was.

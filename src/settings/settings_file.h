@@ -5,6 +5,7 @@
 // stale or damaged, and what the operator is told, is decided here; the
 // files themselves are reached through the file system given.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,26 @@
 namespace km {
 
 inline constexpr std::string_view kSettingsFileName = "KM.CNF";
+
+// How much of a settings file is ever read. The screens write about 5 KB;
+// a file whose lines do not end within this is no settings file, and what
+// lies further (2 GB of zeros, say) costs nothing.
+inline constexpr std::size_t kLargestSettingsFile = std::size_t{1} << 20;  // 1 MiB
+
+// The start of a settings file, read no further than its `line_ends`-th LF
+// and never past kLargestSettingsFile bytes and one more, which tells a file
+// that goes on from one that ends there.
+struct SettingsHead {
+  std::string bytes;
+  // The signature and slot lines do not all end within kLargestSettingsFile
+  // bytes and the file goes on: `bytes` holds those bytes alone.
+  bool cut = false;
+};
+
+// Reads the head of the settings file at `path`; false with `error` when no
+// regular file there can be read.
+bool ReadSettingsHead(FileSystem& files, const std::string& path, int line_ends, SettingsHead& head,
+                      FileError& error);
 
 // A short upper-case reason for a failed call on the settings file at
 // `path`, as the screens show it ("DISK FULL", "KM.CNF IS A DIRECTORY").
@@ -32,10 +53,15 @@ struct SettingsRead {
   SettingsFileState state = SettingsFileState::kMissing;
   int missing_values = 0;  // kLoaded: slots the file lacked, given their defaults
   std::string error;       // kUnusable: what to tell the operator
+  // kLoaded: the file was cut at kLargestSettingsFile; the slots whose lines
+  // were read whole are loaded, the rest counted in `missing_values`.
+  bool too_large = false;
 };
 
 // Reads the settings file at `path` into the table, creating, replacing and
-// removing nothing. The table is changed only when the file is loaded.
+// removing nothing. The table is changed only when the file is loaded. A
+// file too large whose first line does not even end within the limit is
+// unusable.
 SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table,
                               const std::string& path = std::string(kSettingsFileName));
 
@@ -43,6 +69,7 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table,
 struct LoadReport {
   bool created = false;    // no usable file: factory defaults written
   int missing_values = 0;  // right signature, but this many slots absent
+  bool too_large = false;  // ... because the file was cut at kLargestSettingsFile
   std::string error;       // the file could not be read or written
 };
 

@@ -131,6 +131,65 @@ TEST_F(SettingsFileTest, ShortFileIsFilledWithDefaultsAndCounted) {
   EXPECT_EQ(files_.Bytes("KM.CNF"), text);
 }
 
+// A file cut at the limit is read as far as its lines end within it, as a
+// file with too few lines, and stays as it is until the operator saves.
+TEST_F(SettingsFileTest, AFileLargerThanTheLimitIsReadOnlyAsFarAsItsWholeLines) {
+  const std::string signature = "KOVA-MAXI 2.8\r\n";
+  const std::string two_slots = signature + "Tools\r\nParts\r\n";
+  // Slot 1's line without an end, so long that the file is exactly `size`.
+  const auto endless_first_slot = [&](size_t size) {
+    return signature + std::string(size - signature.size(), 'x');
+  };
+  const struct {
+    const char* name;
+    std::string file;
+    bool too_large;
+    int missing_values;
+    std::string slot_1;
+    const char* slot_3;
+  } cases[] = {
+      {"a slot's line runs past the limit", two_slots + std::string(2 * kLargestSettingsFile, ' '),
+       true, kSlotCount - 2, "Tools", "Sale Cat #3"},
+      {"zeros past the limit after the signature",
+       signature + std::string(kLargestSettingsFile + 1, '\0'), true, kSlotCount, "Sale Cat #1",
+       "Sale Cat #3"},
+      {"one byte more than the limit", endless_first_slot(kLargestSettingsFile + 1), true,
+       kSlotCount, "Sale Cat #1", "Sale Cat #3"},
+      // Not cut: the file ends at the limit, and its last line counts.
+      {"exactly the limit", endless_first_slot(kLargestSettingsFile), false, kSlotCount - 1,
+       std::string(kLargestSettingsFile - signature.size(), 'x'), "Sale Cat #3"},
+      // Every line ends within the limit: what follows is never used.
+      {"junk past the limit after the last slot",
+       NumberedFile() + std::string(2 * kLargestSettingsFile, 'j'), false, 0, "v1", "v3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem files;
+    files.PutFile("KM.CNF", c.file);
+    SettingsTable table = Untouched();
+    LoadReport report;
+    LoadOrCreateSettings(files, table, report);
+    EXPECT_EQ(report.error, "");
+    EXPECT_FALSE(report.created);
+    EXPECT_EQ(report.too_large, c.too_large);
+    EXPECT_EQ(report.missing_values, c.missing_values);
+    EXPECT_TRUE(table[CategoryNameSlot(1)] == c.slot_1) << table[CategoryNameSlot(1)].substr(0, 20);
+    EXPECT_EQ(table[CategoryNameSlot(3)], c.slot_3);
+    EXPECT_EQ(files.ChangeAttempts(), 0);
+    EXPECT_TRUE(files.Bytes("KM.CNF") == c.file) << "the file changed";  // too long to print
+  }
+
+  // Not even the signature's line ends within the limit: nothing is used or replaced.
+  const std::string no_line_end = "KOVA-MAXI 2.8" + std::string(kLargestSettingsFile, ' ');
+  files_.PutFile("KM.CNF", no_line_end);
+  Load();
+  EXPECT_EQ(report_.error, "KM.CNF TOO LARGE - CANNOT BE USED");
+  EXPECT_FALSE(report_.too_large);
+  ExpectSameTable(table_, Defaults());
+  EXPECT_EQ(files_.ChangeAttempts(), 0);
+  EXPECT_TRUE(files_.Bytes("KM.CNF") == no_line_end) << "the file changed";
+}
+
 TEST_F(SettingsFileTest, SomethingElseBearingTheNameIsNeitherUsedNorReplaced) {
   const struct {
     const char* name;

@@ -58,6 +58,12 @@ std::vector<SettingsLine> SplitSettingsLines(std::string_view bytes) {
   return lines;
 }
 
+bool SettingsLinesComplete(std::string_view bytes) {
+  const std::vector<SettingsLine> lines = SplitSettingsLines(bytes);
+  const auto count = static_cast<int>(lines.size());
+  return count > kSettingsLineCount || (count == kSettingsLineCount && !lines.back().end.empty());
+}
+
 bool ParseSettings(std::string_view bytes, SettingsTable& table, int& missing_values) {
   std::string_view rest = bytes;
   std::string_view line;

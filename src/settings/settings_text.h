@@ -37,6 +37,9 @@ struct SettingsLine {
 // Every line of the file, split as ParseSettings splits them.
 std::vector<SettingsLine> SplitSettingsLines(std::string_view bytes);
 
+// Whether the signature line and every slot's line end within `bytes`.
+bool SettingsLinesComplete(std::string_view bytes);
+
 // Fills the table from the file's bytes. Returns false, leaving the table as
 // it was, when the first line is not the signature. Lines end in CR LF, LF
 // or CR alone; lines after the last slot's are ignored; slots with no

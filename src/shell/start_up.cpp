@@ -41,6 +41,9 @@ int RunConfigure(Session& session) {
   LoadOrCreateSettings(session.files, session.settings, report);
   if (!report.error.empty()) {
     TellLoadProblem(session, report.error);
+  } else if (report.too_large) {
+    TellLoadProblem(
+        session, "KM.CNF TOO LARGE - " + std::to_string(report.missing_values) + " DEFAULTS USED");
   } else if (report.missing_values > 0) {
     TellLoadProblem(session, "KM.CNF LACKED " + std::to_string(report.missing_values) +
                                  " SETTINGS - DEFAULTS USED");

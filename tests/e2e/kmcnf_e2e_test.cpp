@@ -99,7 +99,9 @@ TEST(KmcnfBesideKmconfig, DefaultsWaitingForKmconfigLeaveItsSaveAlone) {
   EXPECT_EQ(WaitForFile(terminal, "later.status"), "1\n");
   std::string out;
   ASSERT_TRUE(terminal.ReadFile("later.out", &out));
-  EXPECT_EQ(out, "kmcnf: KM.CNF exists; --force replaces it with the factory defaults\n");
+  EXPECT_EQ(
+      out,
+      "kmcnf: KM.CNF exists; nothing written (--force replaces it with the factory defaults)\n");
   std::string file;
   ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
   EXPECT_EQ(file, SettingsFileWith({{1, "Shop One"}}));

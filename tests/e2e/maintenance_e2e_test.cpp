@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +27,9 @@
 #include "e2e/harness/screen_steps.h"
 #include "e2e/harness/shell_job.h"
 #include "e2e/harness/strace_run.h"
+#include "platform/posix_clock.h"
 #include "support/private_system_bus.h"
+#include "support/silent_socket.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "support/timedated_mock.h"
@@ -113,16 +119,23 @@ TEST(SettingsListing, GoesToTheSpoolerWholeAndRawWithNothingOnTheScreen) {
   EXPECT_EQ(saved, file);
 }
 
+// Starts kmconfig and renames sales category 1 "Bolts": an edit that is in
+// memory only, until F10.
+::testing::AssertionResult StartAndRenameTheFirstCategory(PtyTerminal& terminal) {
+  ::testing::AssertionResult done = StartKmconfig(terminal);
+  if (!done) return done;
+  terminal.Type("C");
+  if (!(done = WaitForCursor(terminal, 8, 65))) return done;
+  if (!(done = RetypeField(terminal, 8, 54, 11, "Bolts"))) return done;
+  terminal.Type("<f1>");
+  return WaitForMainMenu(terminal);
+}
+
 // The settings in memory outlive a spooler that fails.
 TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
   PtyTerminal terminal;
   const StandInSpooler spooler(terminal, 3);
-  ASSERT_TRUE(StartKmconfig(terminal));
-  terminal.Type("C");
-  ASSERT_TRUE(WaitForCursor(terminal, 8, 65));
-  ASSERT_TRUE(RetypeField(terminal, 8, 54, 11, "Bolts"));
-  terminal.Type("<f1>");
-  ASSERT_TRUE(WaitForMainMenu(terminal));
+  ASSERT_TRUE(StartAndRenameTheFirstCategory(terminal));
 
   ASSERT_TRUE(PrintTheListing(terminal));
   ASSERT_TRUE(terminal.WaitForScreenText("NOT PRINTED - SPOOLER FAILED (STATUS 3)"));
@@ -134,6 +147,100 @@ TEST(SettingsListing, FailingSpoolerIsReportedAndTheSettingsAreStillSaved) {
   std::string saved;
   ASSERT_TRUE(SaveAndReadFile(terminal, &saved));
   EXPECT_EQ(saved, SettingsFileWith({{1, "Bolts"}}));
+}
+
+// A stand-in print spooler first on PATH that takes the job and then never
+// finishes (in the time of a test), as an lp whose scheduler does not answer.
+// It leaves its pid, and that of a child it started, beside the working
+// folder.
+class HangingSpooler {
+ public:
+  explicit HangingSpooler(const PtyTerminal& terminal)
+      : pids_(terminal.Folder().parent_path() / "lp-pids") {
+    terminal.WriteScript("lp",
+                         "sleep 120 &\n"
+                         "echo $$ $! > '" +
+                             pids_.string() +
+                             "'\n"
+                             "cat > /dev/null\n"
+                             "exec sleep 120\n",
+                         /*on_path=*/true);
+  }
+  HangingSpooler(const HangingSpooler&) = delete;
+  HangingSpooler& operator=(const HangingSpooler&) = delete;
+  // A case that failed leaves nothing behind either.
+  ~HangingSpooler() {
+    for (const pid_t pid : Pids()) {
+      kill(-pid, SIGKILL);  // the spooler's process group, when it has one
+      kill(pid, SIGKILL);
+    }
+  }
+
+  // The spooler's pid and its child's; none before it ran.
+  std::vector<pid_t> Pids() const {
+    std::ifstream in(pids_);
+    std::vector<pid_t> pids;
+    for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+    return pids;
+  }
+  // Whether it ran and neither it nor its child is left (gone, or a zombie
+  // that whoever inherited it has not yet reaped).
+  bool AllEnded() const {
+    const std::vector<pid_t> pids = Pids();
+    return pids.size() == 2 && std::all_of(pids.begin(), pids.end(), [](pid_t pid) {
+             std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+             std::string line;
+             if (!std::getline(stat, line)) return true;
+             const size_t name_end = line.rfind(')');
+             return name_end != std::string::npos && line.compare(name_end + 2, 1, "Z") == 0;
+           });
+  }
+
+ private:
+  fs::path pids_;
+};
+
+// The listing waits no longer than its time limit for a spooler that never
+// finishes: then it ends the spooler and all it started, tells the operator,
+// and the menu comes back with the edits, which F10 saves.
+TEST(SettingsListing, ASpoolerThatNeverFinishesIsEndedAtTheTimeLimitAndTheEditsStay) {
+  PtyTerminal terminal;
+  const HangingSpooler spooler(terminal);
+  ASSERT_TRUE(StartAndRenameTheFirstCategory(terminal));
+
+  ASSERT_TRUE(PrintTheListing(terminal));
+  const auto printing = std::chrono::steady_clock::now();
+  ASSERT_TRUE(terminal.WaitForScreenText("PRINTING CURRENT PROGRAM SETTINGS"));
+  ASSERT_TRUE(terminal.WaitForScreenText("NOT PRINTED - SPOOLER TIMED OUT (30 S)", 45s));
+  const auto waited = std::chrono::steady_clock::now() - printing;
+  std::cout << "the listing waited "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()
+            << " ms for a spooler that never finishes\n";
+  EXPECT_GE(waited, 29s);
+  EXPECT_TRUE(
+      terminal.WaitFor([&] { return spooler.AllEnded(); }, "the spooler and its child ended", 5s));
+  terminal.Type("x");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+
+  std::string saved;
+  ASSERT_TRUE(SaveAndReadFile(terminal, &saved));
+  EXPECT_EQ(saved, SettingsFileWith({{1, "Bolts"}}));
+}
+
+// A spooler still running when kmconfig is ended (the window closed) ends
+// with it, although no signal to kmconfig's process group reaches its own.
+TEST(SettingsListing, ASpoolerStillRunningEndsWithKmconfig) {
+  PtyTerminal terminal;
+  const HangingSpooler spooler(terminal);
+  ASSERT_TRUE(StartKmconfig(terminal));
+  ASSERT_TRUE(PrintTheListing(terminal));
+  ASSERT_TRUE(terminal.WaitFor([&] { return spooler.Pids().size() == 2; }, "the spooler started"));
+  terminal.HangUp();
+  const std::optional<ExitStatus> status = terminal.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->signal, SIGHUP) << Describe(*status);
+  EXPECT_TRUE(
+      terminal.WaitFor([&] { return spooler.AllEnded(); }, "the spooler and its child ended", 5s));
 }
 
 // With a print queue of the system's own spooler (CUPS) whose backend copies
@@ -466,23 +573,34 @@ TEST(DateAndTime, TheTimeServiceSetsTheDateThenTheTimeInTheLocalZone) {
 }
 
 // timedated's refusals are its verdict: nothing is set, not even directly,
-// and the operator is told why.
+// and the operator is told why. Polkit's refusal and the service's own
+// failure to set the clock (a container's timedated, allowed by polkit but
+// not by the kernel) come under the same error name; the message tells
+// them apart.
 TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   struct Case {
     const char* error_name;
+    const char* message;
     const char* notice;
   };
   const Case cases[] = {
-      {"org.freedesktop.timedate1.AutomaticTimeSyncEnabled", "CLOCK NOT SET - NETWORK TIME ON"},
-      {"org.freedesktop.DBus.Error.AccessDenied", "CLOCK NOT SET - NO PERMISSION"},
+      {"org.freedesktop.timedate1.AutomaticTimeSyncEnabled",
+       "Automatic time synchronization is enabled", "CLOCK NOT SET - NETWORK TIME ON"},
+      {"org.freedesktop.DBus.Error.AccessDenied", "Permission denied",
+       "CLOCK NOT SET - NO PERMISSION"},
+      {"org.freedesktop.DBus.Error.AccessDenied",
+       "Failed to set local time: Operation not permitted",
+       "CLOCK NOT SET - SERVICE: NOT PERMITTED"},
+      {"org.freedesktop.systemd1.UnitMasked",
+       "Unit dbus-org.freedesktop.timedate1.service is masked.", "CLOCK NOT SET - SERVICE MASKED"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.error_name);
+    SCOPED_TRACE(std::string(c.error_name) + ": " + c.message);
     testing::PrivateSystemBus bus;
     testing::TimedatedMock timedated(bus);
     if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
-    ASSERT_TRUE(timedated.RefuseSetTime(c.error_name));
+    ASSERT_TRUE(timedated.RefuseSetTime(c.error_name, c.message));
     PtyTerminal terminal;
     const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
     ASSERT_TRUE(StartOnBus(terminal, bus.Address(), trace));
@@ -499,25 +617,136 @@ TEST(DateAndTime, TheTimeServicesRefusalSetsNothingAndIsTold) {
   }
 }
 
-// A bus without timedated (a container with a bus of its own) is a machine
-// without the service: the clock is set directly, which this run may not.
-TEST(DateAndTime, ABusWithoutTheTimeServiceSetsTheClockDirectly) {
+// Whether systemd started this machine, as sd_booted tells it: kmconfig
+// words the direct way's refusal by it.
+bool BootedWithSystemd() { return fs::is_directory("/run/systemd/system"); }
+
+// A bus without timedated (a container with a bus of its own), and one that
+// has its service file but cannot start it (Debian's Exec=/bin/false, where
+// systemd does not start it: Spawn.ChildExited), are a machine without the
+// service: the clock is set directly, which this run may not.
+TEST(DateAndTime, WithoutAServiceThatRunsTheClockIsSetDirectly) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  struct Case {
+    const char* name;
+    std::vector<testing::ActivatableService> activatable;
+    const char* under_systemd;  // the reason where systemd started the machine
+  };
+  const Case cases[] = {
+      {"a bus without the service", {}, "NO TIME SERVICE"},
+      {"a bus that cannot start it",
+       {{"org.freedesktop.timedate1", "/bin/false"}},
+       "SERVICE WILL NOT START"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PrivateSystemBus bus(c.activatable);
+    if (!bus.Failure().empty()) GTEST_SKIP() << bus.Failure();
+    PtyTerminal terminal;
+    const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
+    ASSERT_TRUE(StartOnBus(terminal, bus.Address(), trace));
+    ASSERT_TRUE(EnterDateAndTime(terminal, "", ""));  // today, now
+    const std::string reason = BootedWithSystemd() ? c.under_systemd : "NO PERMISSION";
+    ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - " + reason));
+    terminal.Type("x");
+    ASSERT_TRUE(WaitForMainMenu(terminal));
+    const std::vector<std::string> calls = DirectClockCalls(trace);
+    ASSERT_EQ(calls.size(), 2u);
+    for (const std::string& call : calls) {
+      EXPECT_NE(call.find("clock_settime(CLOCK_REALTIME"), std::string::npos) << call;
+      EXPECT_NE(call.find("= -1 EPERM"), std::string::npos) << call;
+    }
+  }
+}
+
+// A service that takes the call and never answers (stopped), and a socket
+// that takes the connection and never greets (a bus daemon that hangs): one
+// limit for the whole setting, the time not asked for after the date went
+// unanswered, nothing set directly, and a key typed during the wait does not
+// answer the notice, which stays until a key pressed after it shows.
+TEST(DateAndTime, NoAnswerInTimeEndsTheSettingAndItsNoticeWaitsForALaterKey) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  constexpr const char* kNotice = "CLOCK NOT SET - SERVICE NOT ANSWERING";
+  for (const bool stopped_service : {true, false}) {
+    SCOPED_TRACE(stopped_service ? "a service that never answers" : "a bus that never greets");
+    testing::PrivateSystemBus bus;
+    testing::TimedatedMock timedated(bus);
+    if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
+    testing::SilentSocket silent(bus.Folder() / "silent");
+    ASSERT_EQ(silent.Failure(), "");
+    PtyTerminal terminal;
+    const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
+    ASSERT_TRUE(StartOnBus(terminal, stopped_service ? bus.Address() : silent.Address(), trace));
+    timedated.Stop();
+    ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
+    const auto entered = std::chrono::steady_clock::now();
+    ASSERT_TRUE(terminal.WaitForScreenText("RESETTING THE SYSTEM DATE & TIME"));
+    terminal.Pause(1000ms);
+    terminal.Type("x");  // typed during the wait
+    ASSERT_TRUE(terminal.WaitForScreenText(kNotice, 3 * PosixClock::kSetLimit));
+    const auto waited = std::chrono::steady_clock::now() - entered;
+    EXPECT_GE(waited, PosixClock::kSetLimit - 200ms);
+    EXPECT_LT(waited, PosixClock::kSetLimit * 3 / 2) << "more than one limit";
+    EXPECT_TRUE(TextRowsAre(terminal, std::string(kConfirmationTitleRow) +
+                                          ConfirmationDateRow("12/25/30") +
+                                          ConfirmationTimeRow("14:30:00")));
+    terminal.Pause(500ms);
+    EXPECT_TRUE(terminal.WaitForScreenText(kNotice, 0ms)) << "the key typed before answered it";
+    terminal.Type("x");
+    ASSERT_TRUE(WaitForMainMenu(terminal));
+    // The stopped service goes on with what it was sent: the date alone.
+    timedated.Continue();
+    EXPECT_EQ(timedated.SetTimeCalls().size(), stopped_service ? 1u : 0u) << timedated.Log();
+    EXPECT_EQ(DirectClockCalls(trace), std::vector<std::string>{});
+  }
+}
+
+// The date refused by the service's policy, the time one that does not
+// exist today (the hour skipped as summer time begins, in a zone where it
+// begins today): two reasons, each told whole in a notice of its own, in
+// turn, the date's first.
+TEST(DateAndTime, TwoReasonsAreEachToldWhole) {
   if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
   testing::PrivateSystemBus bus;
-  if (!bus.Failure().empty()) GTEST_SKIP() << bus.Failure();
+  testing::TimedatedMock timedated(bus);
+  if (!timedated.Failure().empty()) GTEST_SKIP() << timedated.Failure();
+  ASSERT_TRUE(
+      timedated.RefuseSetTime("org.freedesktop.DBus.Error.AccessDenied", "Permission denied"));
+  // Summer time from 02:00 today (Jn: day n of 365, 29 February not
+  // counted) to 02:00 tomorrow, an hour ahead.
+  const std::time_t now = std::time(nullptr);
+  tm today{};
+  gmtime_r(&now, &today);
+  const int year = today.tm_year + 1900;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int day = today.tm_yday + 1 - (leap && today.tm_yday >= 59 ? 1 : 0);
+  // An hour ahead of UTC after 02:00: from 23:00 UTC on it is tomorrow there.
+  if (today.tm_hour >= 22) GTEST_SKIP() << "too near midnight UTC";
+  const std::string zone =
+      "XST0XDT,J" + std::to_string(day) + "/2,J" + std::to_string(day % 365 + 1) + "/2";
   PtyTerminal terminal;
   const fs::path trace = terminal.Folder().parent_path() / "clock.trace";
-  ASSERT_TRUE(StartOnBus(terminal, bus.Address(), trace));
-  ASSERT_TRUE(EnterDateAndTime(terminal, "", ""));  // today, now
-  ASSERT_TRUE(terminal.WaitForScreenText("CLOCK NOT SET - NO PERMISSION"));
+  RunOptions options;
+  options.env["DBUS_SYSTEM_BUS_ADDRESS"] = bus.Address();
+  options.env["TZ"] = zone;
+  terminal.WriteStandInKm();
+  ASSERT_TRUE(terminal.Run(kStrace,
+                           {"-f", "-qq", "-o", trace.string(), "-e",
+                            "trace=clock_settime,settimeofday", KMCONFIG_BINARY},
+                           options));
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  // A date far from today, where the zone keeps no summer time.
+  const std::string date = today.tm_mon == 0 ? "070130" : "011530";
+  ASSERT_TRUE(EnterDateAndTime(terminal, date, "023000"));
+  ASSERT_TRUE(terminal.WaitForScreenText("DATE NOT SET - NO PERMISSION")) << zone;
+  EXPECT_TRUE(TextRowsAre(terminal, ConfirmationTimeRow("02:30:00")));
+  terminal.Type("x");
+  ASSERT_TRUE(terminal.WaitForScreenText("TIME NOT SET - NOT A VALID DATE OR TIME"));
   terminal.Type("x");
   ASSERT_TRUE(WaitForMainMenu(terminal));
-  const std::vector<std::string> calls = DirectClockCalls(trace);
-  ASSERT_EQ(calls.size(), 2u);
-  for (const std::string& call : calls) {
-    EXPECT_NE(call.find("clock_settime(CLOCK_REALTIME"), std::string::npos) << call;
-    EXPECT_NE(call.find("= -1 EPERM"), std::string::npos) << call;
-  }
+  // Only the date reached the service; the time was refused here.
+  EXPECT_EQ(timedated.SetTimeCalls().size(), 1u) << timedated.Log();
+  EXPECT_EQ(DirectClockCalls(trace), std::vector<std::string>{});
 }
 
 // --- Erase data files ---------------------------------------------------------

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "e2e/harness/kmconfig_run.h"
 #include "e2e/harness/pty_terminal.h"
@@ -158,6 +161,70 @@ TEST(SettingsFileKinds, ASymbolicLinkIsSavedThroughToItsTarget) {
   EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
 }
 
+// A file its owner cannot read (mode 0000, the shop's own) is written over
+// by F10 and by `kmcnf defaults --force`: the new file is readable by its
+// owner again, KM included, and keeps its owner.
+TEST(SettingsFileKinds, AFileItsOwnerCouldNotReadIsReadableAfterItIsWrittenOver) {
+  // As root, the case runs as the shop's user, whom a mode of 0000 keeps out.
+  const bool as_shop = geteuid() == 0;
+  const auto run_as_owner = [&](const std::vector<std::string>& command) {
+    std::vector<std::string> args;
+    if (as_shop) {
+      args = {"--reuid=" + std::to_string(kShopUser), "--regid=" + std::to_string(kShopGroup),
+              "--clear-groups"};
+    }
+    args.insert(args.end(), command.begin(), command.end());
+    return args;
+  };
+  const struct {
+    const char* name;
+    std::function<::testing::AssertionResult(PtyTerminal&)> write_over;
+  } cases[] = {
+      {"F10",
+       [&](PtyTerminal& terminal) {
+         terminal.WriteStandInKm();
+         const auto started = terminal.Run("/usr/bin/setpriv", run_as_owner({KMCONFIG_BINARY}));
+         if (!started) return started;
+         const auto told = terminal.WaitForScreenText("CANNOT READ KM.CNF - PERMISSION DENIED");
+         if (!told) return told;
+         terminal.Type(" ");
+         const auto menu = WaitForMainMenu(terminal);
+         if (!menu) return menu;
+         terminal.Type("<f10>");
+         if (!terminal.WaitForExit().has_value()) {
+           return ::testing::AssertionFailure() << "still running\n" << terminal.ScreenDump();
+         }
+         return ::testing::AssertionSuccess();
+       }},
+      {"kmcnf defaults --force",
+       [&](PtyTerminal& terminal) {
+         const PipedResult got = RunWithoutTerminal(
+             "/usr/bin/setpriv", run_as_owner({KMCNF_BINARY, "defaults", "--force"}),
+             terminal.Folder());
+         if (got.status.code == 0) return ::testing::AssertionSuccess();
+         return ::testing::AssertionFailure() << Describe(got.status) << ": " << got.err;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal terminal;
+    const fs::path path = terminal.Folder() / "KM.CNF";
+    terminal.WriteFile("KM.CNF", OldFile(), 0000);
+    if (as_shop) {
+      ASSERT_EQ(chown(terminal.Folder().c_str(), kShopUser, kShopGroup), 0);
+      ASSERT_EQ(chown(path.c_str(), kShopUser, kShopGroup), 0);
+    }
+    ASSERT_TRUE(c.write_over(terminal));
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_uid, as_shop ? kShopUser : geteuid());
+    std::string file;
+    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    EXPECT_EQ(file, FactoryDefaultFile());
+  }
+}
+
 TEST(SettingsFileKinds, AFifoOrAFolderIsToldUnusableAndNeverBlocksOrIsReplaced) {
   struct Case {
     const char* what;
@@ -203,6 +270,66 @@ TEST(SettingsFileKinds, AFifoOrAFolderIsToldUnusableAndNeverBlocksOrIsReplaced) 
     EXPECT_TRUE(c.still_there(path));
     EXPECT_TRUE(LeftoverSaves(terminal.Folder()).empty());
   }
+}
+
+// The most a process that read a 2 GB file whole would have needed: a
+// little address space beside its own (ulimit -v, in kB).
+constexpr const char* kAddressLimit = "512000";
+
+// The peak of the process's resident memory (VmHWM), in kB; nullopt when it
+// cannot be read.
+std::optional<long> PeakMemoryKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return std::nullopt;
+}
+
+// A file of 2 GB whose first line is the signature and whose second never
+// ends (a sparse file: no disk used) is read as far as 1 MiB: kmconfig runs
+// with the defaults and says so, kmcnf refuses it, and neither needs more
+// memory than a small file does. Only a save changes the file.
+TEST(SettingsFileKinds, ATwoGigabyteFileIsCutAtTheLimitByBothPrograms) {
+  PtyTerminal terminal;
+  const fs::path path = terminal.Folder() / "KM.CNF";
+  constexpr off_t kTwoGigabytes = off_t{2} << 30;
+  terminal.WriteFile("KM.CNF", "KOVA-MAXI 2.8\r\n");
+  ASSERT_EQ(truncate(path.c_str(), kTwoGigabytes), 0);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer reserves terabytes of address space: no limit can be set,
+  // and the peak memory below is the check.
+  const std::string limit = "true";
+#else
+  const std::string limit = std::string("ulimit -v ") + kAddressLimit;
+#endif
+  const std::string limited = limit + " && exec \"$0\" \"$@\"";
+
+  terminal.WriteStandInKm();
+  ASSERT_TRUE(terminal.Run("/bin/sh", {"-c", limited, KMCONFIG_BINARY}));
+  ASSERT_TRUE(terminal.WaitForScreenText("KM.CNF TOO LARGE - " + std::to_string(SlotCount()) +
+                                         " DEFAULTS USED"));
+  ASSERT_TRUE(terminal.Running()) << terminal.ScreenDump();
+  const std::optional<long> peak = PeakMemoryKb(terminal.Pid());
+  ASSERT_TRUE(peak.has_value());
+  std::cout << "kmconfig's peak memory with a 2 GB KM.CNF: " << *peak << " kB\n";
+  EXPECT_LT(*peak, 256 * 1024) << "more memory than a settings file needs";
+  terminal.Type(" ");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
+  EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(kTwoGigabytes)) << "changed before a save";
+
+  // kmcnf, under the same limit, agrees that this is no settings file.
+  const PipedResult got = RunWithoutTerminal(
+      "/bin/sh", {"-c", limited, KMCNF_BINARY, "get", "copies"}, terminal.Folder());
+  ASSERT_TRUE(got.finished);
+  EXPECT_EQ(got.status.code, 1) << got.err;
+  EXPECT_NE(got.err.find("KM.CNF: not a settings file"), std::string::npos) << got.err;
+  EXPECT_NE(got.err.find("do not end within 1 MiB"), std::string::npos) << got.err;
+
+  ASSERT_TRUE(SaveWithF10(terminal));
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, FactoryDefaultFile());
 }
 
 }  // namespace

@@ -14,16 +14,18 @@ namespace km::testing {
 
 namespace {
 
-// No service files, so nothing is ever started on demand: a name nobody
-// owns is ServiceUnknown, as on a machine without that service.
-std::string Configuration(const std::filesystem::path& socket) {
+// Service files only in `services`, when given; no launch helper, so that
+// the daemon runs a service's Exec itself.
+std::string Configuration(const std::filesystem::path& socket,
+                          const std::filesystem::path& services) {
   return R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>system</type>
   <listen>unix:path=)" +
          socket.string() + R"(</listen>
-  <auth>EXTERNAL</auth>
+  <auth>EXTERNAL</auth>)" +
+         (services.empty() ? "" : "\n  <servicedir>" + services.string() + "</servicedir>") + R"(
   <policy context="default">
     <allow user="*"/>
     <allow own="*"/>
@@ -54,7 +56,7 @@ std::string FirstLine(int fd) {
 
 }  // namespace
 
-PrivateSystemBus::PrivateSystemBus() {
+PrivateSystemBus::PrivateSystemBus(const std::vector<ActivatableService>& activatable) {
   if (access(kDbusDaemon, X_OK) != 0) {
     failure_ = std::string(kDbusDaemon) + " is not installed (package dbus-daemon)";
     return;
@@ -66,8 +68,17 @@ PrivateSystemBus::PrivateSystemBus() {
     return;
   }
   folder_ = scratch_->Path();
+  std::filesystem::path services;
+  if (!activatable.empty()) {
+    services = folder_ / "services";
+    std::filesystem::create_directory(services);
+    for (const ActivatableService& service : activatable) {
+      std::ofstream(services / (service.name + ".service"))
+          << "[D-BUS Service]\nName=" << service.name << "\nExec=" << service.exec << "\n";
+    }
+  }
   const std::filesystem::path config = folder_ / "bus.conf";
-  std::ofstream(config) << Configuration(folder_ / "socket");
+  std::ofstream(config) << Configuration(folder_ / "socket", services);
   int address_pipe[2];
   if (pipe2(address_pipe, O_CLOEXEC) != 0) {
     failure_ = "pipe failed";

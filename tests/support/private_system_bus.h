@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -20,10 +21,19 @@ inline constexpr const char* kDbusDaemon = "/usr/bin/dbus-daemon";
 // would otherwise look for the machine's system bus.
 inline constexpr const char* kNoSystemBus = "unix:path=/nonexistent";
 
+// A service the bus starts itself when a call for its name comes, as the
+// system's bus does from /usr/share/dbus-1/system-services.
+struct ActivatableService {
+  std::string name;  // "org.freedesktop.timedate1"
+  std::string exec;  // its Exec line: Debian's timedated's is "/bin/false"
+};
+
 class PrivateSystemBus {
  public:
-  // Starts the bus and waits until it listens.
-  PrivateSystemBus();
+  // Starts the bus and waits until it listens. Without `activatable`
+  // nothing is ever started on demand: a name nobody owns is ServiceUnknown,
+  // as on a machine without that service.
+  explicit PrivateSystemBus(const std::vector<ActivatableService>& activatable = {});
   // Ends the bus and removes its folder.
   ~PrivateSystemBus();
   PrivateSystemBus(const PrivateSystemBus&) = delete;

@@ -21,22 +21,36 @@ class ScriptedTerminal : public Terminal {
   void Present(const ScreenImage& image) override { last_ = image; }
   Key ReadKey() override;
   void Bell() override { ++bells_; }
+  // Drops the keys at the head of the script that were typed ahead.
+  void DiscardTypedAhead() override;
 
   // Appends keys to the script: a key script in the notation of
-  // key_script.h ("<home><c-end>1,5%<ret><f1>"), or one key. A script that
-  // is not in the notation throws KeyScriptError and appends nothing.
+  // key_script.h ("<home><c-end>1,5%<ret><f1>"), or one key. Each is
+  // pressed when the program has shown what came before it, so no discard
+  // drops it. A script that is not in the notation throws KeyScriptError
+  // and appends nothing.
   void Press(std::string_view script);
-  void Press(Key key) { keys_.push_back(key); }
+  void Press(Key key) { keys_.push_back({key, false}); }
+  // Appends keys typed ahead, while the program was busy: they wait to be
+  // read, and a DiscardTypedAhead() that comes before they are read drops
+  // them.
+  void TypeAhead(std::string_view script);
 
   int Bells() const { return bells_; }
   void ResetBells() { bells_ = 0; }
   size_t KeysLeft() const { return keys_.size(); }
+  int KeysDiscarded() const { return discarded_; }
   const ScreenImage& LastPresented() const { return last_; }
 
  private:
-  std::deque<Key> keys_;
+  struct ScriptKey {
+    Key key;
+    bool typed_ahead = false;
+  };
+  std::deque<ScriptKey> keys_;
   ScreenImage last_;
   int bells_ = 0;
+  int discarded_ = 0;
 };
 
 }  // namespace km::testing

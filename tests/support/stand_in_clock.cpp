@@ -7,13 +7,17 @@
 
 namespace km::testing {
 
-TimeServiceAnswer FakeTimeService::SetTime(std::int64_t microseconds) {
-  calls.push_back(microseconds);
-  if (answers.empty()) return TimeServiceAnswer::kDone;
-  return answers[std::min(calls.size(), answers.size()) - 1];
+TimeServiceReply FakeTimeService::SetTime(const MomentNow& moment,
+                                          std::chrono::steady_clock::time_point deadline) {
+  calls.push_back(moment());
+  deadlines.push_back(deadline);
+  if (answers.empty()) return {TimeServiceAnswer::kDone, {}};
+  const TimeServiceAnswer answer = answers[std::min(calls.size(), answers.size()) - 1];
+  return {answer, answer == TimeServiceAnswer::kCouldNotSet ? why : std::string()};
 }
 
-StandInClock::StandInClock(const std::filesystem::path& folder, TimeService* other_service)
+StandInClock::StandInClock(const std::filesystem::path& folder, TimeService* other_service,
+                           std::chrono::milliseconds limit)
     : device(folder / "rtc0"),
       adjtime(folder / "adjtime"),
       hardware(device.string(), adjtime.string(),
@@ -27,11 +31,13 @@ StandInClock::StandInClock(const std::filesystem::path& folder, TimeService* oth
                  rtc_calls.push_back(time);
                  return rtc_error;
                }),
-      clock(other_service != nullptr ? *other_service : service, hardware,
-            [this](std::time_t moment) {
-              kernel_calls.push_back(moment);
-              return kernel_error;
-            }) {
+      clock(
+          other_service != nullptr ? *other_service : service, hardware,
+          [this](std::time_t moment) {
+            kernel_calls.push_back(moment);
+            return kernel_error;
+          },
+          limit, [this] { return booted_with_systemd; }) {
   std::ofstream(device) << "";
 }
 

@@ -7,9 +7,11 @@
 
 #include <linux/rtc.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/hardware_clock.h"
@@ -18,21 +20,27 @@
 
 namespace km::testing {
 
-// A time service that answers from a list and keeps what it was asked.
+// A time service that answers from a list and keeps what it was asked: the
+// moment, read when the call is made, and the deadline it was given.
 class FakeTimeService : public TimeService {
  public:
-  TimeServiceAnswer SetTime(std::int64_t microseconds) override;
+  TimeServiceReply SetTime(const MomentNow& moment,
+                           std::chrono::steady_clock::time_point deadline) override;
   // The n-th call gets the n-th answer, every later call the last one.
   std::vector<TimeServiceAnswer> answers{TimeServiceAnswer::kDone};
+  std::string why;  // given with kCouldNotSet
   std::vector<std::int64_t> calls;
+  std::vector<std::chrono::steady_clock::time_point> deadlines;
 };
 
 class StandInClock {
  public:
   // The device and adjtime files go into `folder`; the device file exists
   // from the start, adjtime does not. `service`, when given, replaces the
-  // fake time service.
-  explicit StandInClock(const std::filesystem::path& folder, TimeService* service = nullptr);
+  // fake time service; `limit` is the clock's for one setting. The machine
+  // counts as not started by systemd unless `booted_with_systemd` is set.
+  explicit StandInClock(const std::filesystem::path& folder, TimeService* service = nullptr,
+                        std::chrono::milliseconds limit = PosixClock::kSetLimit);
 
   FakeTimeService service;
   std::vector<std::time_t> kernel_calls;
@@ -42,6 +50,7 @@ class StandInClock {
   bool rtc_on_the_device = true;  // every request came on the device file
   std::filesystem::path device;   // the stand-in for /dev/rtc0
   std::filesystem::path adjtime;  // the stand-in for /etc/adjtime
+  bool booted_with_systemd = false;
   HardwareClock hardware;
   PosixClock clock;
 };

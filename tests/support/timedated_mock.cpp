@@ -1,5 +1,6 @@
 #include "support/timedated_mock.h"
 
+#include <signal.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
@@ -102,7 +103,10 @@ TimedatedMock::TimedatedMock(const PrivateSystemBus& bus) : address_(bus.Address
   }
 }
 
-TimedatedMock::~TimedatedMock() { EndChild(pid_); }
+TimedatedMock::~TimedatedMock() {
+  Continue();  // a stopped mock would not end on SIGTERM
+  EndChild(pid_);
+}
 
 ::testing::AssertionResult TimedatedMock::ReplaceSetTime(const std::string& python_code) {
   std::string failure;
@@ -120,13 +124,22 @@ TimedatedMock::~TimedatedMock() { EndChild(pid_); }
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult TimedatedMock::RefuseSetTime(const std::string& error_name) {
-  return ReplaceSetTime("raise dbus.exceptions.DBusException(" + Quoted("refused by the test") +
+::testing::AssertionResult TimedatedMock::RefuseSetTime(const std::string& error_name,
+                                                        const std::string& message) {
+  return ReplaceSetTime("raise dbus.exceptions.DBusException(" + Quoted(message) +
                         ", name=" + Quoted(error_name) + ")");
 }
 
 ::testing::AssertionResult TimedatedMock::DelaySetTime(double seconds) {
   return ReplaceSetTime("time.sleep(" + std::to_string(seconds) + ")");
+}
+
+void TimedatedMock::Stop() const {
+  if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void TimedatedMock::Continue() const {
+  if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 std::vector<SetTimeCall> TimedatedMock::SetTimeCalls() const {

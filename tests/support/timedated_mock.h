@@ -38,12 +38,19 @@ class TimedatedMock {
   // Empty while the mock runs; otherwise why it does not.
   const std::string& Failure() const { return failure_; }
 
-  // From now on SetTime answers with the D-Bus error `error_name`, as
-  // timedated does with org.freedesktop.timedate1.AutomaticTimeSyncEnabled
-  // while network time is on.
-  ::testing::AssertionResult RefuseSetTime(const std::string& error_name);
+  // From now on SetTime answers with the D-Bus error `error_name` and its
+  // `message`, as timedated does with
+  // org.freedesktop.timedate1.AutomaticTimeSyncEnabled while network time is
+  // on. The message holds no quote or backslash.
+  ::testing::AssertionResult RefuseSetTime(const std::string& error_name,
+                                           const std::string& message = "refused by the test");
   // From now on SetTime waits `seconds` before it answers.
   ::testing::AssertionResult DelaySetTime(double seconds);
+  // Stops the mock (SIGSTOP) and lets it go on (SIGCONT): calls that come
+  // while it is stopped wait on its socket, and are answered and recorded
+  // once it goes on.
+  void Stop() const;
+  void Continue() const;
   // Every SetTime call so far, in order; a failure adds a test failure.
   std::vector<SetTimeCall> SetTimeCalls() const;
   // The mock's own log of the calls, for failure messages.

@@ -20,9 +20,16 @@ description:
 options:
   path:
     description:
-      - The folder that holds C(KM.CNF), or a settings file of another name.
+      - The shop's folder, which holds its settings file C(KM.CNF). It must be there and be a
+        folder; the task makes none, also with I(create).
+      - Required, unless I(file) is an absolute path.
     type: path
-    required: true
+  file:
+    description:
+      - The settings file's name in the folder I(path), for a file of another name than
+        C(KM.CNF); or an absolute path, without I(path), whose folder must be there.
+    type: path
+    default: KM.CNF
   settings:
     description:
       - The settings to set, by name (C(tax-rate)) or by slot number (C(44)), with their
@@ -37,8 +44,16 @@ options:
   create:
     description:
       - Start a missing settings file from the factory defaults and set I(settings) in it.
-        The new file belongs to the folder's owner.
+        The new file belongs to the folder's owner. The folder must be there.
       - Without it, a missing file fails.
+    type: bool
+    default: false
+  force:
+    description:
+      - Start a settings file that is not one (its first line is not the signature, or it is
+        far too large) afresh, as the factory defaults with I(settings) set in them. The
+        result says C(replaced).
+      - Without it, such a file fails and is left as it is.
     type: bool
     default: false
   wait:
@@ -75,7 +90,7 @@ requirements:
 seealso:
   - module: kova.maxi.settings_info
 author:
-  - the kmconfig developers
+  - the kmconfig developers (!UNKNOWN)
 '''
 
 EXAMPLES = r'''
@@ -95,11 +110,27 @@ EXAMPLES = r'''
       tax-category-3: true
       copies: 2
 
-- name: By slot number, in a settings file of another name
+- name: By slot number, in a settings file of another name in the shop's folder
   kova.maxi.settings:
-    path: /srv/kova/TEST.CNF
+    path: /srv/kova
+    file: TEST.CNF
     settings:
       44: ".07"
+
+- name: A new shop, whose folder ansible.builtin.file made; its KM.CNF from the factory defaults
+  kova.maxi.settings:
+    path: /srv/kova
+    settings:
+      heading-1: "EAST BUILDING SUPPLIES"
+    create: true
+  become: true
+
+- name: A shop whose KM.CNF is not a settings file, started afresh
+  kova.maxi.settings:
+    path: /srv/kova
+    settings: "{{ lookup('file', 'shops/' + inventory_hostname + '.json') | from_json }}"
+    force: true
+  become: true
 '''
 
 RETURN = r'''
@@ -119,9 +150,15 @@ created:
   returned: success
   type: bool
   sample: false
+replaced:
+  description: Whether the file was not a settings file and started afresh from the factory
+    defaults (I(force)).
+  returned: success
+  type: bool
+  sample: false
 file:
   description: The settings file kmcnf worked on.
-  returned: always
+  returned: always, but when I(path) or I(file) failed
   type: str
   sample: /srv/kova/KM.CNF
 refused:
@@ -131,29 +168,71 @@ refused:
   type: dict
   sample: {"copies": "copies is one digit from 1 to 9"}
 error:
-  description: Why kmcnf could not apply the settings, when no value was at fault.
-  returned: when kmcnf failed for another reason than a refused value
+  description: Why the settings were not applied, when no value was at fault.
+  returned: when the task failed for another reason than a refused value
   type: dict
   contains:
     kind:
-      description: C(held) (kmconfig has the settings open), C(missing), C(not-settings) or
-        C(failed).
+      description:
+        - C(held) kmconfig, or another change that did not end, holds the settings (I(wait));
+          C(missing) there is no settings file (I(create)); C(not-settings) the file is not a
+          settings file (I(force)); C(failed) it could not be read, locked or written.
+        - C(no-folder) the folder I(path), or the folder of an absolute I(file), is not there
+          or is no folder; C(usage) the options do not name a settings file; C(no-kmcnf) the
+          program I(kmcnf) is not there.
       type: str
+      sample: held
     message:
-      description: kmcnf's own message.
+      description: What went wrong, naming the option that would help.
       type: str
+      sample: "/srv/kova/KM.CNF: kmconfig is editing these settings; nothing written
+        (wait: SECONDS waits for it)"
 '''
 
 import json
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.kova.maxi.plugins.module_utils.kmcnf import (
-    kmcnf_command, parse_report, run_kmcnf, settings_file, transport_value)
+    FILE_OPTIONS, fail, fail_as_reported, kmcnf_command, no_report, parse_report, run_kmcnf,
+    settings_file, transport_value)
 
-# kmcnf's statuses with --exit-code (2, a usage error, is none of these).
+# kmcnf's statuses with --exit-code.
 UNCHANGED = 0
 FAILED = 1
+USAGE = 2
 CHANGED = 3
+
+
+class KmcnfOption:
+    """An option of the module that kmcnf import takes as a flag.
+
+    A boolean option adds its flag when true; an integer one its flag and
+    the number. When the option is off (false, 0) and kmcnf fails with the
+    error kind that it remedies, the failure says so in the option's words.
+    """
+
+    def __init__(self, name, declared, flag, remedies=None, hint=None):
+        self.name = name
+        self.declared = declared  # its entry in the argument_spec
+        self.flag = flag
+        self.remedies = remedies
+        self.hint = hint
+
+    def arguments(self, value):
+        if self.declared['type'] == 'bool':
+            return [self.flag] if value else []
+        return [self.flag, str(value)]
+
+
+# The module's options that kmcnf import takes, in the order of its command line.
+KMCNF_OPTIONS = (
+    KmcnfOption('wait', dict(type='int', default=0), '--wait',
+                'held', 'wait: SECONDS waits for it'),
+    KmcnfOption('create', dict(type='bool', default=False), '--create',
+                'missing', 'create: true starts one from the factory defaults'),
+    KmcnfOption('force', dict(type='bool', default=False), '--force',
+                'not-settings', 'force: true starts it afresh from the factory defaults'),
+)
 
 
 def diff_of(report, file):
@@ -162,6 +241,8 @@ def diff_of(report, file):
     before_header = file
     if report.get('created'):
         before_header = '%s (not there yet: the factory defaults)' % file
+    elif report.get('replaced'):
+        before_header = '%s (not a settings file: the factory defaults)' % file
     return {
         'before_header': before_header,
         'after_header': file,
@@ -170,33 +251,19 @@ def diff_of(report, file):
     }
 
 
-def failure_message(report, err):
-    """kmcnf's own words for a run that wrote nothing."""
-    refused = report.get('refused')
-    if refused:
-        return 'kmcnf refused %s' % '; '.join('%s: %s' % item for item in refused.items())
-    error = report.get('error')
-    if isinstance(error, dict) and error.get('message'):
-        return 'kmcnf: %s' % error['message']
-    return 'kmcnf: %s' % (err.strip() or 'failed without a message')
-
-
 def main():
-    module = AnsibleModule(
-        argument_spec=dict(
-            path=dict(type='path', required=True),
-            settings=dict(type='dict', required=True),
-            create=dict(type='bool', default=False),
-            wait=dict(type='int', default=0),
-            kmcnf=dict(type='str', default='kmcnf'),
-        ),
-        supports_check_mode=True,
-    )
-    file = settings_file(module.params['path'])
+    argument_spec = dict(FILE_OPTIONS, settings=dict(type='dict', required=True))
+    for option in KMCNF_OPTIONS:
+        argument_spec[option.name] = option.declared
+    module = AnsibleModule(argument_spec=argument_spec, supports_check_mode=True)
+    params = module.params
+    if params['wait'] < 0:
+        fail(module, 'usage', 'wait: a number of seconds, 0 or more, not %d' % params['wait'])
+    file = settings_file(module)
 
     values = {}
     problems = []
-    for key, value in module.params['settings'].items():
+    for key, value in params['settings'].items():
         name = str(key)
         text, problem = transport_value(name, value)
         if problem:
@@ -206,33 +273,34 @@ def main():
     if problems:
         module.fail_json(msg='; '.join(problems), file=file)
 
-    command = [kmcnf_command(module, module.params['kmcnf']), '-f', file, 'import', '--json',
-               '--exit-code', '--wait', str(module.params['wait'])]
-    if module.params['create']:
-        command.append('--create')
+    command = [kmcnf_command(module), '-f', file, 'import', '--json', '--exit-code']
+    for option in KMCNF_OPTIONS:
+        command += option.arguments(params[option.name])
     if module.check_mode:
         command.append('--dry-run')
     command.append('-')
     rc, out, err = run_kmcnf(module, command, json.dumps(values, ensure_ascii=False))
 
-    if rc not in (UNCHANGED, FAILED, CHANGED):
-        module.fail_json(msg='kmcnf (exit status %d): %s' % (rc, err.strip() or out.strip()),
-                         rc=rc, stdout=out, stderr=err, cmd=command, file=file)
-    report = parse_report(module, command, rc, out, err)
-    if rc == FAILED:
-        failure = {'msg': failure_message(report, err), 'rc': rc, 'stderr': err, 'file': file}
-        for key in ('refused', 'error'):
-            if key in report:
-                failure[key] = report[key]
-        module.fail_json(**failure)
+    report = parse_report(out)
+    if rc not in (UNCHANGED, FAILED, USAGE, CHANGED) or report is None:
+        no_report(module, command, rc, out, err, file)
+    if rc in (FAILED, USAGE):
+        refused = report.get('refused')
+        if refused:
+            reasons = '; '.join('%s: %s' % item for item in refused.items())
+            module.fail_json(msg='kmcnf refused %s' % reasons, refused=refused, rc=rc, file=file)
+        hints = dict((option.remedies, option.hint) for option in KMCNF_OPTIONS
+                     if not params[option.name])
+        fail_as_reported(module, report, hints, rc, file)
 
     changed = report.get('changed')
     if not isinstance(changed, bool) or not isinstance(report.get('changes'), dict) or \
             changed != (rc == CHANGED):
-        module.fail_json(msg='kmcnf exited %d with a report that does not say so: %s' % (rc, out),
-                         rc=rc, stdout=out, stderr=err, cmd=command, file=file)
+        fail(module, 'failed', 'kmcnf exited %d with a report that does not say so: %s'
+             % (rc, out), rc=rc, stdout=out, stderr=err, cmd=command, file=file)
     result = {'changed': changed, 'changes': report['changes'],
-              'created': bool(report.get('created')), 'file': file}
+              'created': bool(report.get('created')), 'replaced': bool(report.get('replaced')),
+              'file': file}
     if module._diff and changed:
         result['diff'] = diff_of(report, file)
     module.exit_json(**result)

@@ -15,9 +15,15 @@ description:
 options:
   path:
     description:
-      - The folder that holds C(KM.CNF), or a settings file of another name.
+      - The shop's folder, which holds its settings file C(KM.CNF).
+      - Required, unless I(file) is an absolute path.
     type: path
-    required: true
+  file:
+    description:
+      - The settings file's name in the folder I(path), for a file of another name than
+        C(KM.CNF); or an absolute path, without I(path).
+    type: path
+    default: KM.CNF
   kmcnf:
     description:
       - The kmcnf program to run, a name looked up on the PATH or a path.
@@ -41,7 +47,7 @@ requirements:
 seealso:
   - module: kova.maxi.settings
 author:
-  - the kmconfig developers
+  - the kmconfig developers (!UNKNOWN)
 '''
 
 EXAMPLES = r'''
@@ -63,32 +69,53 @@ settings:
   sample: {"category-1": "HARDWARE", "tax-rate": ".05", "letterhead": "YES"}
 file:
   description: The settings file that was read.
-  returned: always
+  returned: always, but when I(path) or I(file) failed
   type: str
   sample: /srv/kova/KM.CNF
+error:
+  description: Why the settings could not be read.
+  returned: failure
+  type: dict
+  contains:
+    kind:
+      description:
+        - C(missing) there is no settings file (M(kova.maxi.settings) with I(create) starts
+          one); C(not-settings) the file is not a settings file (M(kova.maxi.settings) with
+          I(force) starts it afresh); C(failed) it could not be read.
+        - C(no-folder) the folder I(path), or the folder of an absolute I(file), is not there
+          or is no folder; C(usage) the options do not name a settings file; C(no-kmcnf) the
+          program I(kmcnf) is not there.
+      type: str
+      sample: missing
+    message:
+      description: What went wrong.
+      type: str
+      sample: "/srv/kova/KM.CNF: no such file (kova.maxi.settings with create: true starts one)"
 '''
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.kova.maxi.plugins.module_utils.kmcnf import (
-    kmcnf_command, parse_report, run_kmcnf, settings_file)
+    FILE_OPTIONS, fail_as_reported, kmcnf_command, no_report, parse_report, run_kmcnf,
+    settings_file)
+
+# What would mend a file that cannot be read, by kmcnf's error kind.
+HINTS = {
+    'missing': 'kova.maxi.settings with create: true starts one',
+    'not-settings': 'kova.maxi.settings with force: true starts it afresh',
+}
 
 
 def main():
-    module = AnsibleModule(
-        argument_spec=dict(
-            path=dict(type='path', required=True),
-            kmcnf=dict(type='str', default='kmcnf'),
-        ),
-        supports_check_mode=True,
-    )
-    file = settings_file(module.params['path'])
-    command = [kmcnf_command(module, module.params['kmcnf']), '-f', file, 'show', '--json']
+    module = AnsibleModule(argument_spec=FILE_OPTIONS, supports_check_mode=True)
+    file = settings_file(module)
+    command = [kmcnf_command(module), '-f', file, 'show', '--json']
     rc, out, err = run_kmcnf(module, command)
+    report = parse_report(out)
+    if report is None:
+        no_report(module, command, rc, out, err, file)
     if rc != 0:
-        module.fail_json(msg='kmcnf: %s' % (err.strip() or 'exit status %d' % rc),
-                         rc=rc, stderr=err, file=file)
-    module.exit_json(changed=False, settings=parse_report(module, command, rc, out, err),
-                     file=file)
+        fail_as_reported(module, report, HINTS, rc, file)
+    module.exit_json(changed=False, settings=report, file=file)
 
 
 if __name__ == '__main__':
