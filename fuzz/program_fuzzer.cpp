@@ -237,7 +237,8 @@ struct FuzzSession {
   km::testing::RecordingLauncher launcher;
   km::PosixFileSystem files;
   km::testing::FakeSettingsLock lock;
-  km::Session session{km::Devices{terminal, printer, clock, launcher, files, lock}};
+  km::testing::RecordingJournal journal;
+  km::Session session{km::Devices{terminal, printer, clock, launcher, files, lock, journal}};
 };
 
 // "KM.CNF" as a finished run must leave it: the CR LF lines of the table

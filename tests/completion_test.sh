@@ -43,7 +43,7 @@ expect() {
 }
 
 names=$(kmcnf names | cut -f 2)
-commands=$'names\nshow\nget\nset\nimport\ncheck\ndiff\ndefaults'
+commands=$'names\nshow\nget\nset\nimport\ncheck\ndiff\ndefaults\nhistory'
 
 expect "$commands" kmcnf ""
 expect "set" kmcnf se
@@ -71,6 +71,12 @@ expect $'shops' kmcnf -f sh
 expect "shops/south.json" kmcnf diff shops/
 expect "" kmcnf diff KM.CNF ""
 expect "" kmcnf names ""
+expect "" kmcnf set --reason ""
+expect "copies=" kmcnf set --reason "new price list" cop
+expect "$(grep '^ta' <<<"$names")" kmcnf history copies ta
+expect $'--since' kmcnf history --s
+expect $'shops' kmcnf history -D sh
+expect "$(grep '^ta' <<<"$names")" kmcnf history -D shops --since today ta
 
 # Every name kmcnf knows is offered, and nothing else: one a setting of the
 # factory defaults.

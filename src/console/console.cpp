@@ -74,10 +74,15 @@ void Console::StoreCells(int row, int column, std::uint8_t attribute, std::strin
 }
 
 Key Console::ReadKey() {
-  Flush();
+  if (!terminal_.KeysWaiting()) Flush();
   const Key key = terminal_.ReadKey();
   if (key == ExtendedKey(scan::kIns)) insert_mode_ = !insert_mode_;
   return key;
+}
+
+Key Console::ReadKeyAfterShowing() {
+  Flush();
+  return ReadKey();
 }
 
 }  // namespace km

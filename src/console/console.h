@@ -1,8 +1,8 @@
 #pragma once
 // The text console: the 80 x 25 cell buffer with its cursor, current colour
 // and border colour. Every drawing operation writes here; the terminal is
-// brought up to date only when the program waits for a key or is about to do
-// something that takes time.
+// brought up to date only when the program waits for a key (and no key typed
+// ahead waits) or is about to do something that takes time.
 
 #include <cstdint>
 #include <string_view>
@@ -51,8 +51,13 @@ class Console {
   void Bell() { terminal_.Bell(); }
 
   // Shows the buffer, then waits for a key. The Ins key flips the insert
-  // flag before it is returned, as the BIOS does.
+  // flag before it is returned, as the BIOS does. While keys typed ahead
+  // wait, the buffer is not shown: the screen they lead to is, once the
+  // last of them has been handled.
   Key ReadKey();
+  // The same, but the buffer is shown whatever waits: a message that waits
+  // for a key is seen before a key typed ahead takes it away.
+  Key ReadKeyAfterShowing();
 
   // Drops the keys typed and not yet read: the next ReadKey() takes a key
   // pressed after this.

@@ -42,6 +42,6 @@ void GetChoice(Session& session, std::string_view valid_keys, EnterKey enter) {
   session.console.Print(session.KeyText);
 }
 
-void WaitForAnyKey(Session& session) { session.console.ReadKey(); }
+void WaitForAnyKey(Session& session) { session.console.ReadKeyAfterShowing(); }
 
 }  // namespace km

@@ -54,7 +54,8 @@ constexpr bool FirstLettersDiffer(const Line (&lines)[N], const char* Line::*tex
   return true;
 }
 
-// Waits for any key and discards it, echoing nothing.
+// Shows the screen, whatever keys are typed ahead, then waits for any key
+// and discards it, echoing nothing: the wait behind every message.
 void WaitForAnyKey(Session& session);
 
 }  // namespace km

@@ -71,6 +71,24 @@ struct MenuLine {
   const char* text;
 };
 
+// A question with its answer typed ahead is not drawn first (the next
+// screen is, once the keys are read); a message's wait for any key always
+// is, so that the message is seen.
+TEST(WaitForAnyKey, ShowsTheScreenThoughKeysAreTypedAhead) {
+  TestSession t;
+  t.session.console.Print("QUESTION");
+  t.terminal.TypeAhead("y");
+  GetChoice(t.session, "YN");
+  EXPECT_EQ(t.session.KeyText, "Y");
+  EXPECT_EQ(t.terminal.LastPresented().At(1, 1).character, ' ') << "drawn before its key";
+
+  t.session.console.Print(" MESSAGE");
+  t.terminal.TypeAhead("x");
+  WaitForAnyKey(t.session);
+  EXPECT_EQ(t.terminal.KeysLeft(), 0u);
+  EXPECT_EQ(ScreenText(t.terminal.LastPresented()).substr(0, 17), "QUESTIONY MESSAGE");
+}
+
 TEST(FirstLetters, AreTheValidSetOfAMenuChosenByThemWhenEachHasItsOwn) {
   constexpr MenuLine kLines[] = {{"LIST"}, {"RESET"}, {"ERASE"}};
   EXPECT_EQ(FirstLetters(kLines, &MenuLine::text), "LRE");

@@ -10,11 +10,14 @@
 #include "console/console.h"
 #include "console/editor_options.h"
 #include "platform/file_system.h"
+#include "platform/journal.h"
 #include "platform/printer.h"
 #include "platform/program_launcher.h"
 #include "platform/settings_lock.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "settings/change_record.h"
+#include "settings/settings_file.h"
 #include "settings/settings_table.h"
 
 namespace km {
@@ -26,6 +29,7 @@ struct Devices {
   ProgramLauncher& launcher;
   FileSystem& files;
   SettingsLock& lock;
+  Journal& journal;
 };
 
 class Session {
@@ -36,9 +40,14 @@ class Session {
         clock(devices.clock),
         launcher(devices.launcher),
         files(devices.files),
-        lock(devices.lock) {}
+        lock(devices.lock),
+        record(devices.journal, {}) {}
 
   SettingsTable settings;
+  // The settings file as this run last read or wrote it: a save over a
+  // change made since by another writer is told first, not done; a save
+  // records what it changed against it.
+  SettingsOnDisk settings_on_disk;
   std::array<std::string, 12> captions{};  // sales tax screen's category captions
 
   // Result word of the toolkit: GetChoice 0/27/-59/-68, the field editor's
@@ -56,6 +65,10 @@ class Session {
   ProgramLauncher& launcher;
   FileSystem& files;   // the settings file and the main program's data files
   SettingsLock& lock;  // the settings lock, held by start-up for the whole run
+  // The journal's record of what the run changes: the settings saved, reset
+  // or created, the data files erased, the clock set. Its origin names the
+  // settings file; the entry point sets it.
+  ChangeRecorder record;
 
   // Set once the run is over (the hand-over failed, or, in tests, the
   // stand-in launcher took over); every loop returns when it is set.

@@ -12,6 +12,8 @@
 #include "kmcnf/import_document.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/value_text.h"
+#include "platform/resolved_path.h"
+#include "settings/change_record.h"
 #include "settings/slot_map.h"
 #include "settings/slot_rules.h"
 
@@ -52,10 +54,12 @@ class Change {
   // own.
   void Refuse(ChangeError error, const std::string& message, const std::string& hint = "");
 
-  // The file that was there, no settings file (`why`), is replaced whole.
-  void Replace(const std::string& why);
+  // The file that was there, no settings file (`why`, with its
+  // `first_line`), is replaced whole.
+  void Replace(const std::string& why, std::string_view first_line);
 
-  // Writes the file's new bytes, or tells why not.
+  // Writes the file's new bytes, or tells why not; once they stand, records
+  // the change in the journal.
   void Write(const std::string& bytes);
 
   // Ends the command: the report as JSON, or the change lines, on standard
@@ -63,10 +67,14 @@ class Change {
   int Finish() const;
 
  private:
+  // The change as the journal keeps it, after it was written.
+  void Record() const;
+
   const Invocation& invocation_;
   const Options& options_;
   ChangeReport report_;
-  std::string replaced_why_;  // when replaced: what the file there was
+  std::string replaced_why_;         // when replaced: what the file there was
+  std::string replaced_first_line_;  // and its first line, for the record
 };
 
 bool Change::Begin() {
@@ -108,16 +116,17 @@ void Change::Refuse(ChangeError error, const std::string& message, const std::st
   report_.error = {error, message};
 }
 
-void Change::Replace(const std::string& why) {
+void Change::Replace(const std::string& why, std::string_view first_line) {
   report_.replaced = true;
   replaced_why_ = why;
+  replaced_first_line_ = first_line;
 }
 
 void Change::Write(const std::string& bytes) {
   const std::string& path = invocation_.path;
   std::string reason;
   switch (invocation_.files.Replace(path, bytes, reason)) {
-    case SettingsFiles::Writing::kWritten: return;
+    case SettingsFiles::Writing::kWritten: Record(); return;
     case SettingsFiles::Writing::kNotWritten:
       report_.changed = false;
       report_.created = false;
@@ -126,12 +135,24 @@ void Change::Write(const std::string& bytes) {
       Refuse(ChangeError::kFailed, path + ": not written: " + reason + "; the file is as it was");
       return;
     case SettingsFiles::Writing::kNotConfirmed:
-      // The change stands, and is reported as made.
+      // The change stands, and is reported and recorded as made.
+      Record();
       Refuse(ChangeError::kFailed,
              path + ": changed, but not yet safe from a power cut: its folder could not be " +
                  "put on disk: " + reason);
       return;
   }
+}
+
+void Change::Record() const {
+  ChangeRecorder recorder(invocation_.journal, {ResolvedPath(invocation_.path), options_.reason});
+  if (report_.created) recorder.FileCreated();
+  if (report_.replaced) recorder.FileReplaced(replaced_first_line_, replaced_why_);
+  std::vector<SettingChange> changes;
+  for (const ValueChange& change : report_.changes) {
+    changes.push_back({change.slot, change.old_value, change.new_value});
+  }
+  recorder.SettingsChanged(changes);
 }
 
 int Change::Finish() const {
@@ -208,7 +229,7 @@ int ApplyAll(const Invocation& invocation, const Options& options,
     // No settings file: nothing in it is kept, the values go into the
     // factory defaults.
     document = FactoryDocument();
-    change.Replace("not a settings file");
+    change.Replace("not a settings file", FirstLine(loaded.bytes));
   } else {
     // The option that would have helped, for the line on standard error.
     const ChangeError error = ErrorOf(loaded.outcome);
@@ -375,7 +396,8 @@ int Defaults(const Invocation& invocation, const Options& options) {
     // Already the factory defaults, byte for byte: the file stays as it is.
     if (loaded.bytes == factory_bytes) return change.Finish();
   } else {
-    change.Replace(loaded.outcome == ReadOutcome::kFailed ? "not readable" : "not a settings file");
+    change.Replace(loaded.outcome == ReadOutcome::kFailed ? "not readable" : "not a settings file",
+                   FirstLine(loaded.bytes));
   }
   // Whatever else bears the name is replaced as the file system allows: a
   // file that could not be read is, a folder or a FIFO is not.

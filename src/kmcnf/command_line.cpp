@@ -7,6 +7,7 @@
 
 #include "kmcnf/change_commands.h"
 #include "kmcnf/change_report.h"
+#include "kmcnf/history_command.h"
 #include "kmcnf/reading_commands.h"
 #include "platform/control_characters.h"
 #include "settings/settings_file.h"
@@ -31,6 +32,8 @@ file in code page 437; --raw passes the file's bytes through as they are.
 set, import and defaults write the file crash-safely, keeping its owner, group
 and mode. They wait up to 10 s for another change of the same settings, and
 refuse while kmconfig edits them (--wait SECONDS waits for kmconfig too).
+Each change they save is recorded in the system journal (--reason TEXT with
+it), where history reads it back.
 
 Exit status: 0 done; 1 a value refused, the file missing, unreadable or not a
 settings file, held, problems found (check) or files that differ (diff);
@@ -58,6 +61,8 @@ void AddChangeOptions(CLI::App& command, Options& options) {
   command.add_flag("--exit-code", options.exit_code,
                    "Exit with 3 when something changed (with --dry-run: would change)");
   AddWait(command, options);
+  command.add_option("--reason", options.reason, "Recorded in the journal with the change")
+      ->type_name("TEXT");
 }
 
 // Where set and import start from when the file is not a settings file.
@@ -109,6 +114,21 @@ void DefaultsOptions(CLI::App& defaults, Options& options) {
   AddChangeOptions(defaults, options);
 }
 
+void HistoryOptions(CLI::App& history, Options& options) {
+  history.add_option("settings", options.names, "Only the changes of these settings")
+      ->type_name("NAME|SLOT");
+  history.add_flag("--json", options.json, "One JSON object with the list instead");
+  history
+      .add_option("--since", options.since,
+                  "Only what was recorded from then on: 2024-05-01, 2024-05-01 14:30, today, "
+                  "yesterday")
+      ->type_name("WHEN");
+  history
+      .add_option("-D,--directory", options.journal_directory,
+                  "Read the journal files in this folder instead of this machine's journal")
+      ->type_name("DIR");
+}
+
 struct Command {
   const char* name;
   const char* help;
@@ -130,6 +150,8 @@ constexpr Command kCommandTable[] = {
     {"diff", "List the settings whose values differ from OTHER's", DiffOptions, Diff,
      &Options::other},
     {"defaults", "Write a file of the factory defaults", DefaultsOptions, Defaults, nullptr},
+    {"history", "List the recorded changes of the file, oldest first", HistoryOptions, History,
+     &Options::names},
 };
 
 // Gives the command the arguments that followed "--", whatever they look
@@ -154,6 +176,24 @@ bool TakeOperands(const Invocation& invocation, const Command& command, CLI::App
   }
   arguments.insert(arguments.end(), operands.begin(), operands.end());
   return true;
+}
+
+// The one command the arguments name, where they name exactly one and ask
+// for no help: building a command's options is most of what kmcnf does
+// before a command runs, so only that command is built. Nothing where every
+// command must be there to be listed, told apart or refused.
+const Command* OnlyCommandNamed(std::vector<std::string>::const_iterator begin,
+                                std::vector<std::string>::const_iterator end) {
+  const Command* named = nullptr;
+  for (auto arg = begin; arg != end; ++arg) {
+    if (*arg == "-h" || *arg == "--help" || *arg == "--version") return nullptr;
+    for (const Command& command : kCommandTable) {
+      if (*arg != command.name) continue;
+      if (named != nullptr && named != &command) return nullptr;
+      named = &command;
+    }
+  }
+  return named;
 }
 
 // "names, show, ...": the commands for a message.
@@ -211,8 +251,8 @@ int UsageError(const Invocation& invocation, const std::string& message) {
 }
 
 int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-             std::ostream& err, SettingsFiles& files) {
-  Invocation invocation{in, out, err, files};
+             std::ostream& err, SettingsFiles& files, Journal& journal) {
+  Invocation invocation{in, out, err, files, journal};
   // "--" ends the options: what follows is the command's arguments, however
   // it looks (CLI11 would hand a "-f" there back to kmcnf's own options).
   const auto options_end = std::find(args.begin(), args.end(), "--");
@@ -237,7 +277,12 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
   app.fallthrough();
 
   std::vector<CLI::App*> commands;
+  const Command* only = OnlyCommandNamed(args.begin(), options_end);
   for (const Command& command : kCommandTable) {
+    if (only != nullptr && &command != only) {
+      commands.push_back(nullptr);
+      continue;
+    }
     CLI::App* added = app.add_subcommand(command.name, command.help);
     added->group("Commands");
     command.add_options(*added, options);
@@ -270,7 +315,7 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
                                       Quoted(in_it) + " for the one in it)");
   }
   for (size_t i = 0; i < commands.size(); ++i) {
-    if (!commands[i]->parsed()) continue;
+    if (commands[i] == nullptr || !commands[i]->parsed()) continue;
     if (!TakeOperands(invocation, kCommandTable[i], *commands[i], options, operands)) {
       return kKmcnfUsage;
     }

@@ -22,6 +22,12 @@ struct Options {
   bool exit_code = false;
   bool non_default = false;
   double wait_seconds = 0;
+  std::string reason;  // --reason: recorded with each change in the journal
+  // history's: the settings to list, where to start, and a folder of
+  // journal files to read instead of this machine's journal.
+  std::vector<std::string> names;
+  std::string since;
+  std::string journal_directory;
   // The arguments of get, set, import and diff. Lists, so that a missing one
   // is told in kmcnf's words rather than CLI11's.
   std::vector<std::string> setting;
@@ -35,8 +41,8 @@ struct Options {
 int UsageError(const Invocation& invocation, const std::string& message);
 
 // Runs kmcnf on `args` (the arguments after the program's name) and returns
-// its exit status.
+// its exit status. The changes it saves are recorded in `journal`.
 int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-             std::ostream& err, SettingsFiles& files);
+             std::ostream& err, SettingsFiles& files, Journal& journal);
 
 }  // namespace km

@@ -9,6 +9,7 @@
 
 #include "kmcnf/settings_document.h"
 #include "kmcnf/settings_files.h"
+#include "platform/journal.h"
 #include "settings/settings_file.h"
 
 namespace km {
@@ -20,13 +21,14 @@ inline constexpr int kKmcnfUsage = 2;    // a malformed command line
 inline constexpr int kKmcnfChanged = 3;  // with --exit-code: something changed (or would)
 
 // One invocation of kmcnf, which every command works with: its streams, the
-// settings files it reaches, and the file and the form of values that its
-// command line chose (-f, --raw).
+// settings files it reaches, the journal where its changes are recorded, and
+// the file and the form of values that its command line chose (-f, --raw).
 struct Invocation {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
   SettingsFiles& files;
+  Journal& journal;
   std::string path = std::string(kSettingsFileName);
   bool raw = false;
   // --json stands among the options: every outcome, a usage error too, is

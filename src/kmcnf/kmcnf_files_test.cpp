@@ -107,7 +107,8 @@ TEST(KmcnfFiles, AChangeAsksTheLockForItsWaits) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunKmcnf(c.args, in, out, err, files), kKmcnfDone) << err.str();
+    testing::RecordingJournal journal;
+    EXPECT_EQ(RunKmcnf(c.args, in, out, err, files, journal), kKmcnfDone) << err.str();
     EXPECT_EQ(lock.calls, c.calls);
   }
 }
@@ -199,12 +200,16 @@ TEST(KmcnfFiles, RootRefusesALinkThatLeadsItsWritesToAnotherOwnersFile) {
   const std::string passwd = "root:x:0:0:root:/root:/bin/bash\n";
   folder.Write("etc/passwd", passwd);
   folder.Write("etc/root.cnf", DefaultsWith());  // root's own settings somewhere else
+  // A change that reads the file first is refused at the read, which follows
+  // the same rule.
   const struct {
     const char* target;
     std::vector<std::string> args;
+    const char* refused;
+    const char* after;
   } cases[] = {
-      {"etc/passwd", {"defaults", "--force", "--json"}},
-      {"etc/root.cnf", {"set", "--json", "copies=2"}},
+      {"etc/passwd", {"defaults", "--force", "--json"}, "not written", "; the file is as it was"},
+      {"etc/root.cnf", {"set", "--json", "copies=2"}, "cannot be read", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
@@ -214,9 +219,10 @@ TEST(KmcnfFiles, RootRefusesALinkThatLeadsItsWritesToAnotherOwnersFile) {
     ASSERT_EQ(lchown("KM.CNF", kShopUser, kShopGroup), 0);
     const KmcnfOutcome outcome = Kmcnf(c.args);
     EXPECT_EQ(outcome.status, 1);
-    const std::string message =
-        "KM.CNF: not written: a symbolic link of another user, not followed: it belongs neither "
-        "to you nor to the owner of the file it leads to; the file is as it was";
+    const std::string message = std::string("KM.CNF: ") + c.refused +
+                                ": a symbolic link of another user, not followed: it belongs "
+                                "neither to you nor to the owner of the file it leads to" +
+                                c.after;
     EXPECT_EQ(outcome.err, "kmcnf: " + message + "\n");
     const nlohmann::json report = nlohmann::json::parse(outcome.out);
     EXPECT_EQ(report["changed"], false);
@@ -329,7 +335,10 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
       {{"-f", "nothere.cnf", "show"},
        1,
        "kmcnf: nothere.cnf: no such file (kmcnf defaults writes one)"},
-      {{}, 2, "kmcnf: a command is needed: names, show, get, set, import, check, diff, defaults"},
+      {{},
+       2,
+       "kmcnf: a command is needed: names, show, get, set, import, check, diff, defaults, "
+       "history"},
       {{"set"}, 2, "kmcnf: set takes NAME=VALUE, one or more"},
       {{"get"}, 2, "kmcnf: get takes a setting's name or slot"},
       {{"diff"}, 2, "kmcnf: diff takes the other settings file"},

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,21 @@
 #include "kmcnf/settings_files.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_file_system.h"
+#include "platform/process_environment.h"
+#include "platform/system_journal.h"
+#include "settings/change_record.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  km::PosixFileSystem file_system;
-  km::FolderLock lock;
+  // The file system and the lock work in the same folders, found once, so
+  // that a folder swapped during a change changes nothing outside the one
+  // first found.
+  const auto folders = std::make_shared<km::OpenFolders>();
+  km::PosixFileSystem file_system(folders);
+  km::FolderLock lock(folders);
   km::SettingsFiles files(file_system, lock);
-  int status = km::RunKmcnf(args, std::cin, std::cout, std::cerr, files);
+  km::SystemJournal journal(km::StandingRecordFields("kmcnf", km::SudoUser()));
+  int status = km::RunKmcnf(args, std::cin, std::cout, std::cerr, files, journal);
   // Output that could not be written (a full disk, a closed pipe) is no success.
   std::cout.flush();
   if (!std::cout && status == km::kKmcnfDone) {

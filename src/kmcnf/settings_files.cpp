@@ -17,6 +17,9 @@ std::string KmcnfReason(const FileError& error) {
     case FileRefusal::kLinkNotTrusted:
       return "a symbolic link of another user, not followed: it belongs neither to you nor to "
              "the owner of the file it leads to";
+    case FileRefusal::kPathNotTrusted:
+      return "its path goes from one user's folder or link into another user's (only root's "
+             "may lead elsewhere): not followed";
     case FileRefusal::kNone: break;
   }
   if (error.kind == FileErrorKind::kNotAFile) {

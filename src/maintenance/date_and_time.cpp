@@ -168,10 +168,21 @@ std::vector<std::string> ClockNotices(const ClockPart& date, const ClockPart& ti
   return {"DATE NOT SET - " + date.reason, "TIME NOT SET - " + time.reason};
 }
 
+// The moment asked for, as the journal's record names it: the date and time
+// as the clock reads them, or as typed when it cannot read them.
+std::string AskedMoment(const std::string& date, const std::string& time) {
+  DateTime when;
+  if (!ReadNewDate(date, when) || !ReadNewTime(time, when)) return date + " " + time;
+  return std::to_string(when.year) + "-" + TwoDigits(when.month) + "-" + TwoDigits(when.day) + " " +
+         time;
+}
+
 // The date, then the time, as the two commands were handed on one after the
 // other: each that reads as a value is a step of one setting of the clock,
-// which makes them in that order.
+// which makes them in that order. The journal records what became of it,
+// with every notice the operator was given.
 void SetClock(Session& session, const std::string& date, const std::string& time) {
+  const DateTime before = session.clock.Now();
   ClockPart date_part{{false, "NO SUCH DATE: " + date, {}}, true};
   ClockPart time_part{{false, "NO SUCH TIME: " + time, {}}, true};
   std::vector<ClockStep> steps;
@@ -192,11 +203,13 @@ void SetClock(Session& session, const std::string& date, const std::string& time
       *parts[i] = {settings[i], false};
     }
   }
+  const std::vector<std::string> notices = ClockNotices(date_part, time_part);
+  std::string problem;
+  for (const std::string& notice : notices) problem += (problem.empty() ? "" : "; ") + notice;
+  session.record.ClockSet({before, AskedMoment(date, time), date_part.set, time_part.set, problem});
   // The operator may have typed while the clock was being set: those keys
   // do not answer a notice they never saw.
-  for (const std::string& notice : ClockNotices(date_part, time_part)) {
-    TellOperatorAfterWait(session, notice);
-  }
+  for (const std::string& notice : notices) TellOperatorAfterWait(session, notice);
 }
 
 }  // namespace

@@ -514,6 +514,78 @@ TEST(SetDateAndTime, TwoReasonsTooLongForOneNoticeAreToldInTurn) {
   }
 }
 
+// The journal's record of each setting of the clock: from what, to what,
+// and how far it went; leaving without setting records nothing.
+TEST(SetDateAndTime, TheJournalRecordsEachSettingOfTheClock) {
+  const struct {
+    const char* typed;
+    const char* refuse_with;
+    std::vector<std::string> refuse_in_turn;  // the date's reason, then the time's
+    const char* hardware_fails_with;
+    const char* asked;  // "" for no record
+    const char* set;
+    const char* problem;
+  } cases[] = {
+      {"070403<ret>080509<ret>", "", {}, "", "2003-07-04 08:05:09", "yes", ""},
+      {"<ret><ret>",
+       "NO PERMISSION",
+       {},
+       "",
+       "2026-12-22 14:30:15",
+       "no",
+       "CLOCK NOT SET - NO PERMISSION"},
+      {"0:/01/91<ret>093000<ret>",
+       "",
+       {},
+       "",
+       "0:/01/91 09:30:00",
+       "partly",
+       "DATE NOT SET - NO SUCH DATE: 0:/01/91"},
+      {"<ret><ret>",
+       "",
+       {"", "SERVICE NOT ANSWERING"},
+       "",
+       "2026-12-22 14:30:15",
+       "partly",
+       "TIME NOT SET - SERVICE NOT ANSWERING"},
+      // Two reasons told in turn are both in the record.
+      {"<ret><ret>",
+       "",
+       {"NO PERMISSION", "NOT A VALID DATE OR TIME"},
+       "",
+       "2026-12-22 14:30:15",
+       "no",
+       "DATE NOT SET - NO PERMISSION; TIME NOT SET - NOT A VALID DATE OR TIME"},
+      {"<ret><ret>",
+       "",
+       {},
+       "DEVICE BUSY",
+       "2026-12-22 14:30:15",
+       "yes",
+       "HARDWARE CLOCK NOT SET - DEVICE BUSY"},
+      {"070403<ret><f1>", "", {}, "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto t = MenuSession();
+    t->clock.refuse_with = c.refuse_with;
+    t->clock.refuse_in_turn = c.refuse_in_turn;
+    t->clock.hardware_fails_with = c.hardware_fails_with;
+    t->terminal.Press(std::string(c.typed) + "<down><down>");
+    (void)RunScreen(*t, SetDateAndTime);
+    if (std::string_view(c.asked).empty()) {
+      EXPECT_TRUE(t->journal.entries.empty());
+      continue;
+    }
+    ASSERT_EQ(t->journal.entries.size(), 1U);
+    const JournalEntry& entry = t->journal.entries[0];
+    EXPECT_EQ(FieldOf(entry, "KM_CLOCK_BEFORE"), "2026-12-22 14:30:15");
+    EXPECT_EQ(FieldOf(entry, "KM_CLOCK_ASKED"), c.asked);
+    EXPECT_EQ(FieldOf(entry, "KM_CLOCK_SET"), c.set);
+    EXPECT_EQ(FieldOf(entry, "KM_PROBLEM").value_or(""), c.problem);
+  }
+}
+
 TEST(SetDateAndTime, ExitKeysOfBothFields) {
   struct Case {
     const char* name;
@@ -637,7 +709,8 @@ TEST(SetDateAndTime, EachAnswerOfTheClockGivesItsNotice) {
     parts.rtc_error = c.rtc == kNoDevice ? 0 : c.rtc;
     if (c.rtc == kNoDevice) std::filesystem::remove(parts.device);
     TestSession t;
-    Session session{Devices{t.terminal, t.printer, parts.clock, t.launcher, t.files, t.lock}};
+    Session session{
+        Devices{t.terminal, t.printer, parts.clock, t.launcher, t.files, t.lock, t.journal}};
     session.console.SetColour(colour::kBrightWhite, colour::kBlack);
     t.terminal.Press(std::string("122530<ret>") + c.time + "<ret>");
     const std::vector<int> before = LocalFields(std::time(nullptr));

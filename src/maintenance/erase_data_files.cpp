@@ -1,5 +1,6 @@
 #include "maintenance/erase_data_files.h"
 
+#include <cstdint>
 #include <string>
 
 #include "console/colours.h"
@@ -96,6 +97,17 @@ const DataFile* ChooseFile(Session& session) {
   return nullptr;
 }
 
+// What the journal's record says of DeleteFile's DOS error code.
+std::string DosErrorWords(std::int16_t code) {
+  switch (code) {
+    case 0: return "";
+    case 2: return "FILE NOT FOUND";
+    case 3: return "PATH NOT FOUND";
+    case 5: return "ACCESS DENIED";
+    default: return "DOS ERROR " + std::to_string(code);
+  }
+}
+
 }  // namespace
 
 void EraseDataFiles(Session& session) {
@@ -119,6 +131,7 @@ void EraseDataFiles(Session& session) {
     return;
   }
   DeleteFile(session.files, name, session.KeyCode);
+  session.record.DataFileErased(name, session.KeyCode == 0, DosErrorWords(session.KeyCode));
   if (session.KeyCode != 0) return;  // not deleted (read-only, say): the file stays, unreported
   PrintCentered(console, 20, " " + name + " HAS BEEN DELETED ");
   console.Bell();  // the ordinary bell, not Beep, though a terminal sounds the two alike

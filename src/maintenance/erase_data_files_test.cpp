@@ -209,7 +209,25 @@ TEST(EraseDataFiles, EveryWayOutBeforeYesDeletesNothing) {
     EXPECT_EQ(f.t.terminal.KeysLeft(), 0u);
     EXPECT_EQ(f.t.terminal.Bells(), k.bells);
     EXPECT_EQ(f.Files(), kAllFiles);
+    EXPECT_TRUE(f.t.journal.entries.empty()) << "nothing erased, nothing recorded";
   }
+}
+
+TEST(EraseDataFiles, TheJournalRecordsWhatWasErasedAndWhatCouldNotBe) {
+  EraseFixture f;
+  f.t.session.record.SetOrigin({"/srv/kova/KM.CNF", ""});
+  f.t.files.PutFile("INVOICE.DTA", "invoices", 0444);
+  // Erased; then no such file, which erases nothing; then one that stays.
+  f.t.terminal.Press("ccy ccy ciy");
+  EXPECT_TRUE(f.Run());
+  EXPECT_TRUE(f.Run());
+  EXPECT_TRUE(f.Run());
+  ASSERT_EQ(f.t.journal.entries.size(), 2U);
+  EXPECT_EQ(FieldOf(f.t.journal.entries[0], "MESSAGE"), "/srv/kova/CUSTOMER.DTA erased");
+  EXPECT_EQ(FieldOf(f.t.journal.entries[0], "KM_ERASED"), "yes");
+  EXPECT_EQ(FieldOf(f.t.journal.entries[1], "MESSAGE"),
+            "/srv/kova/INVOICE.DTA not erased: ACCESS DENIED");
+  EXPECT_EQ(FieldOf(f.t.journal.entries[1], "KM_DATA_FILE"), "/srv/kova/INVOICE.DTA");
 }
 
 TEST(EraseDataFiles, YesDeletesTheChosenFileAndASecondTryFindsNoSuchFile) {

@@ -43,7 +43,8 @@ struct ListingSession {
   RecordingLauncher launcher;
   FakeFileSystem files;
   FakeSettingsLock lock;
-  Session session{Devices{terminal, printer, clock, launcher, files, lock}};
+  RecordingJournal journal;
+  Session session{Devices{terminal, printer, clock, launcher, files, lock, journal}};
   ListingSession() { ApplyFactoryDefaults(session.settings); }
 };
 

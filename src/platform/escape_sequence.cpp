@@ -213,6 +213,26 @@ bool IsDeviceAttributes(std::string_view sequence) {
   return numbers.find_first_not_of("0123456789;") == std::string_view::npos;
 }
 
+// "ESC [ ?", the mode, ';', its state, "$ y" is a private mode's report
+// (DECRPM), which the terminal sends only as an answer.
+std::optional<TerminalAnswer> ModeReport(std::string_view sequence) {
+  constexpr std::string_view kStart = "\x1b[?";
+  constexpr std::string_view kEnd = "$y";
+  if (!sequence.starts_with(kStart) || !sequence.ends_with(kEnd)) return std::nullopt;
+  std::vector<int> numbers;
+  const std::string_view parameters =
+      sequence.substr(kStart.size(), sequence.size() - kStart.size() - kEnd.size());
+  if (!ReadParameters(parameters, numbers) || numbers.size() != 2 || numbers[0] < 0 ||
+      numbers[1] < 0) {
+    return std::nullopt;
+  }
+  TerminalAnswer answer;
+  answer.kind = TerminalAnswer::Kind::kModeReport;
+  answer.mode = numbers[0];
+  answer.mode_state = numbers[1];
+  return answer;
+}
+
 // The style in the text of a status string: "1$r" (the question was known),
 // DECSCUSR's number and " q" (its own final bytes).
 std::optional<int> ReportedCursorStyle(std::string_view text) {
@@ -270,14 +290,44 @@ EscapeReading ReadCsi(std::string_view bytes, bool at_end) {
     return Complete(4, std::nullopt);
   }
   // The private forms are answers, which can be long: xterm lists its
-  // features in a DA1 answer of 35 bytes.
-  const std::size_t longest = bytes[2] == '?' ? kLongestString : kLongestSequence;
+  // features in a DA1 answer of 35 bytes. Their '$' is an intermediate
+  // byte, never the end of an rxvt key.
+  const bool private_form = bytes[2] == '?';
+  const std::size_t longest = private_form ? kLongestString : kLongestSequence;
   const EscapeReading reading =
-      ReadToFinal(bytes, 2, longest, at_end, /*dollar_ends=*/true, DecodeCsi);
-  if (reading.complete && IsDeviceAttributes(bytes.substr(0, reading.length))) {
+      ReadToFinal(bytes, 2, longest, at_end, /*dollar_ends=*/!private_form, DecodeCsi);
+  if (!reading.complete) return reading;
+  const std::string_view sequence = bytes.substr(0, reading.length);
+  if (IsDeviceAttributes(sequence)) {
     return Answered(reading.length, {TerminalAnswer::Kind::kDeviceAttributes, std::nullopt});
   }
+  if (const std::optional<TerminalAnswer> report = ModeReport(sequence)) {
+    return Answered(reading.length, *report);
+  }
   return reading;
+}
+
+// "ESC [", the row, ';', the column and 'R': the cursor's position (CPR).
+// Nothing when the bytes cannot be one; incomplete while they may become one.
+std::optional<EscapeReading> ReadPositionReport(std::string_view bytes, bool at_end) {
+  constexpr std::string_view kStart = "\x1b[";
+  if (bytes.size() < kStart.size()) return at_end ? std::nullopt : std::optional(Incomplete());
+  if (!bytes.starts_with(kStart)) return std::nullopt;
+  const std::size_t end = bytes.find_first_not_of("0123456789;", kStart.size());
+  if (end == std::string_view::npos) {
+    return at_end || bytes.size() > kLongestSequence ? std::nullopt : std::optional(Incomplete());
+  }
+  if (bytes[end] != 'R') return std::nullopt;
+  std::vector<int> numbers;
+  if (!ReadParameters(bytes.substr(kStart.size(), end - kStart.size()), numbers) ||
+      numbers.size() != 2 || numbers[0] < 1 || numbers[1] < 1) {
+    return std::nullopt;
+  }
+  TerminalAnswer answer;
+  answer.kind = TerminalAnswer::Kind::kCursorPosition;
+  answer.row = numbers[0];
+  answer.column = numbers[1];
+  return Answered(end + 1, answer);
 }
 
 EscapeReading ReadSs3(std::string_view bytes, bool at_end) {
@@ -288,8 +338,13 @@ EscapeReading ReadSs3(std::string_view bytes, bool at_end) {
 }  // namespace
 
 EscapeReading ReadEscapeSequence(std::string_view bytes, bool at_end,
-                                 std::span<const TerminalKey> terminal_keys) {
+                                 std::span<const TerminalKey> terminal_keys, bool position_due) {
   if (bytes.empty() || bytes[0] != kEsc) return Complete(bytes.empty() ? 0 : 1, std::nullopt);
+  if (position_due) {
+    if (const std::optional<EscapeReading> report = ReadPositionReport(bytes, at_end)) {
+      return *report;
+    }
+  }
 
   // The terminal's own description first: it knows what it sends.
   bool longer_one_possible = false;

@@ -24,12 +24,18 @@ struct TerminalKey {
 };
 
 // A terminal's answer to a question: the primary device attributes (DA1),
-// which every terminal answers, or a status string (DECRPSS), which may
-// report the cursor's style (DECSCUSR's number).
+// which every terminal answers, a status string (DECRPSS), which may report
+// the cursor's style (DECSCUSR's number), or the state of a private mode
+// (DECRPM: 0 not known, 1 set, 2 reset, 3 always set, 4 always reset), or
+// the cursor's position (CPR).
 struct TerminalAnswer {
-  enum class Kind { kDeviceAttributes, kStatusString };
+  enum class Kind { kDeviceAttributes, kStatusString, kModeReport, kCursorPosition };
   Kind kind = Kind::kDeviceAttributes;
   std::optional<int> cursor_style;
+  int mode = 0;
+  int mode_state = 0;
+  int row = 0;  // 1-based, as the terminal counts
+  int column = 0;
 };
 
 // What the bytes of a begun sequence come to.
@@ -42,8 +48,11 @@ struct EscapeReading {
 
 // Reads `bytes`, which begin with ESC. With `at_end` no further byte is
 // coming (the Esc delay ran out): what stands is taken as it is, a lone ESC
-// as the Esc key. The terminal's own sequences are matched first.
+// as the Esc key. The terminal's own sequences are matched first, except
+// that while a cursor position report is due (`position_due`) its form
+// "ESC [ row ; column R" is that answer, though a key (Shift-F3) shares it.
 EscapeReading ReadEscapeSequence(std::string_view bytes, bool at_end,
-                                 std::span<const TerminalKey> terminal_keys);
+                                 std::span<const TerminalKey> terminal_keys,
+                                 bool position_due = false);
 
 }  // namespace km

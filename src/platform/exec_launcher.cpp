@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/error_text.h"
+#include "platform/folder_walk.h"
 
 namespace km {
 
@@ -18,6 +19,19 @@ constexpr ErrorWording kExecWordings[] = {
 }  // namespace
 
 bool ExecLauncher::Replace(std::string* error) {
+  // Root runs only what root could have written: a KM that another user can
+  // change, or put there, would run with root's rights.
+  if (geteuid() == 0) {
+    const int failure = CheckOnlyRootCanChange("KM");
+    if (failure == kStepRefused) {
+      if (error) *error = kNotRootsAlone;
+      return false;
+    }
+    if (failure != 0) {
+      if (error) *error = ErrorText(failure, kExecWordings);
+      return false;
+    }
+  }
   char name[] = "KM";
   char* arguments[] = {name, nullptr};
   // The main program must not inherit signals held off by a critical

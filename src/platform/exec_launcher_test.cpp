@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -99,6 +100,73 @@ TEST_F(ExecLauncherTest, AKmWithoutExecutePermissionIsNotExecutable) {
   const Outcome outcome = LaunchIn(dir_);
   EXPECT_EQ(outcome.exit_status, 91);
   EXPECT_EQ(outcome.error, "NOT EXECUTABLE");
+}
+
+// Root starts only a KM that no one but root can change: KM itself, every
+// link on the way and every folder they are in, the working folder first.
+// Any other is never executed, whatever it is.
+TEST_F(ExecLauncherTest, RootStartsOnlyAKmThatNoOneButRootCanChange) {
+  if (geteuid() != 0) GTEST_SKIP() << "the rule is root's";
+  constexpr uid_t kShop = 65534;  // nobody:nogroup
+  const fs::path work = dir_ / "work";
+  const fs::path store = dir_ / "store";
+  const struct {
+    const char* name;
+    std::function<void()> make;  // makes KM in `work` some way
+    bool started;
+  } cases[] = {
+      {"root's KM in root's folder", [&] { WriteScript(work / "KM", "exit 7\n", 0755); }, true},
+      {"a shop's KM",
+       [&] {
+         WriteScript(work / "KM", "exit 7\n", 0755);
+         ASSERT_EQ(chown((work / "KM").c_str(), kShop, kShop), 0);
+       },
+       false},
+      {"root's KM that its group may write", [&] { WriteScript(work / "KM", "exit 7\n", 0775); },
+       false},
+      {"root's KM in a folder anyone may write",
+       [&] {
+         WriteScript(work / "KM", "exit 7\n", 0755);
+         fs::permissions(work, fs::perms(01777));
+       },
+       false},
+      {"root's KM in a shop's folder",
+       [&] {
+         WriteScript(work / "KM", "exit 7\n", 0755);
+         ASSERT_EQ(chown(work.c_str(), kShop, kShop), 0);
+       },
+       false},
+      {"root's link to root's KM in root's folder",
+       [&] {
+         WriteScript(store / "KM", "exit 7\n", 0755);
+         fs::create_symlink("../store/KM", work / "KM");
+       },
+       true},
+      {"root's link to root's KM in a shop's folder",
+       [&] {
+         WriteScript(store / "KM", "exit 7\n", 0755);
+         ASSERT_EQ(chown(store.c_str(), kShop, kShop), 0);
+         fs::create_symlink(store / "KM", work / "KM");
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work);
+    fs::remove_all(store);
+    fs::create_directory(work);
+    fs::create_directory(store);
+    fs::permissions(work, fs::perms(0755));
+    fs::permissions(store, fs::perms(0755));
+    c.make();
+    const Outcome outcome = LaunchIn(work);
+    if (c.started) {
+      EXPECT_EQ(outcome.exit_status, 7) << outcome.error;
+    } else {
+      EXPECT_EQ(outcome.exit_status, 91);  // the launcher came back
+      EXPECT_EQ(outcome.error, ExecLauncher::kNotRootsAlone);
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #pragma once
 // The files the program reads and writes, behind one small interface: the
 // real one works on the disk, tests swap in one held in memory. Paths are
-// taken as given, relative to the current folder unless absolute. Calls
-// return whether they succeeded and fill `error` when they did not.
+// taken as given, relative to the current folder unless absolute. A symbolic
+// link at a file's name is followed, for reads as for writes, only when it
+// belongs to the user or to the owner of the file it leads to; the real file
+// system finds the folders of a path only by the safe walk, and once
+// (platform/posix_file_system.h). Calls return whether they succeeded and
+// fill `error` when they did not.
 
 #include <cstddef>
 #include <limits>
@@ -24,17 +28,22 @@ struct FileInfo {
   unsigned permissions = 0;  // the mode's permission bits, 07777 at most
 };
 
-// What a Replace would not do although every call it made could have been
-// made: each would hand the writer's rights to someone else's ends.
+// What a call would not do although every system call it made could have
+// been made: each would hand the user's rights to someone else's ends.
 enum class FileRefusal {
   kNone,
   // Neither the old file's owner nor its group could be given to the new
   // one: the file would be taken away from those who read it (EPERM).
   kOwnerNotKept,
-  // A symbolic link on the way belongs neither to the writer nor to the
-  // owner of the file it leads to: someone else chose where the writer's
-  // bytes go (EACCES, as the kernel's protected symbolic links answer).
+  // A symbolic link at the file's name belongs neither to the user nor to
+  // the owner of the file it leads to: someone else chose where the user's
+  // bytes go, or which file they read (EACCES, as the kernel's protected
+  // symbolic links answer).
   kLinkNotTrusted,
+  // A folder or link on the way to the file's folder belongs to another
+  // owner than the folder it was met in, which is not root's: one user would
+  // lead another's path, or root's, into someone else's files (EACCES).
+  kPathNotTrusted,
 };
 
 // What a failed call met, for its callers to decide on. The error number
@@ -98,8 +107,7 @@ class FileSystem {
   // old file or the new one whole. The new file keeps the old one's
   // permission bits (with the owner's read and write added to a file its
   // owner could not read), owner and group; a new file gets its folder's owner
-  // and group where the writer may give them. A link is followed only when
-  // it belongs to the writer or to the owner of its target. On failure the
+  // and group where the writer may give them. On failure the
   // old file is untouched, or the new one is in place whole but not yet safe
   // from a power cut (`in_place`: its folder could not be synced).
   virtual bool Replace(const std::string& path, std::string_view contents, FileError* error) = 0;

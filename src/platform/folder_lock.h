@@ -1,26 +1,38 @@
 #pragma once
-// The settings lock held on the folder that holds the settings file: no lock
-// file is left behind, the lock goes when the process that holds it ends
-// however it ends, and it is not passed on to a program started in its place
-// (KM). kmconfig's mark is a shared record lock on the same open folder,
-// which nothing else takes.
+// The settings lock of a settings file: an OFD write lock (fcntl) on the
+// first byte of a lock file beside it, ".NAME.lock". A write lock needs a
+// descriptor open for writing, and only those who may write the settings
+// may open the lock file so: a user who may only read them holds no one up.
+// The lock file is made once, through the folder's descriptor, with the
+// folder's owner and group and the settings file's write bits, and is left
+// in place. The lock goes when the process that holds it ends, however it
+// ends, and is not passed on to a program started in its place (KM).
+// kmconfig's mark is a write lock on the second byte, taken in the same call
+// as the first, which nothing else takes.
 
+#include <memory>
 #include <string>
 
+#include "platform/open_folders.h"
 #include "platform/settings_lock.h"
 
 namespace km {
 
 class FolderLock final : public SettingsLock {
  public:
-  FolderLock() = default;
+  // With folders of its own.
+  FolderLock();
+  // With the folders it shares with the file system, so that the lock is
+  // taken in the folder every read and write of the settings works in.
+  explicit FolderLock(std::shared_ptr<OpenFolders> folders);
   ~FolderLock() override;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
   using SettingsLock::Take;
-  // The folder is that of the file `path` names, or of its target when it is
-  // a symbolic link, so that two names of one file lock alike.
+  // The lock file is beside the file `path` names, or beside its target when
+  // it is a symbolic link that reads and writes follow, so that two names of
+  // one file lock alike.
   Result Take(const std::string& path, Waits waits, std::string* error) override;
   Result TakeForEditing(const std::string& path, int wait_milliseconds,
                         std::string* error) override;
@@ -29,7 +41,16 @@ class FolderLock final : public SettingsLock {
 
   bool Held() const { return fd_ >= 0; }
 
+  // Who holds the lock of the file at `path`, seen without taking it:
+  // kEditing for kmconfig's run, kBusy for another change, kHeld when no one
+  // does (it could be taken now), kFailed when the lock file cannot be
+  // opened for writing (nothing is made).
+  Result Probe(const std::string& path, std::string* error);
+
  private:
+  Result TakeRange(const std::string& path, Waits waits, bool editing, std::string* error);
+
+  std::shared_ptr<OpenFolders> folders_;
   int fd_ = -1;
 };
 

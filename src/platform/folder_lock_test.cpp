@@ -1,12 +1,16 @@
 #include "platform/folder_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -44,24 +48,104 @@ bool EndedWell(pid_t holder) {
   return waitpid(holder, &status, 0) == holder && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The names in `folder`.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(FolderLock, OneHolderAtATimeAndTheNextOnceItLetsGo) {
   testing::TempFolder folder;
   const std::string file = (folder.Path() / "KM.CNF").string();
+  folder.Write("KM.CNF", "settings");
+  std::filesystem::create_symlink("KM.CNF", folder.Path() / "alias.cnf");
   FolderLock first;
   FolderLock second;
   std::string error;
   ASSERT_EQ(first.Take(file, 0, &error), Result::kHeld) << error;
   EXPECT_EQ(second.Take(file, 0, &error), Result::kBusy);
-  // Another name of the same folder, and a file that does not exist yet.
-  EXPECT_EQ(second.Take((folder.Path() / "." / "other.cnf").string(), 0, &error), Result::kBusy);
+  // Other names of the same file lock alike; another file is another lock.
+  EXPECT_EQ(second.Take((folder.Path() / "." / "KM.CNF").string(), 0, &error), Result::kBusy);
+  EXPECT_EQ(second.Take((folder.Path() / "alias.cnf").string(), 0, &error), Result::kBusy);
+  EXPECT_EQ(second.Take((folder.Path() / "other.cnf").string(), 0, &error), Result::kHeld);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(second.Take(file, 200, &error), Result::kBusy);
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
   first.Release();
   EXPECT_EQ(second.Take(file, 0, &error), Result::kHeld) << error;
   EXPECT_TRUE(second.Held());
-  // Nothing is left in the folder.
-  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+  // The lock files stay, and nothing else was left.
+  EXPECT_EQ(Names(folder.Path()),
+            (std::vector<std::string>{".KM.CNF.lock", ".other.cnf.lock", "KM.CNF", "alias.cnf"}));
+}
+
+// The lock file is made with the folder's owner and group and the settings
+// file's write bits (its owner's always), so that who may only read the
+// settings cannot open it for the write lock.
+TEST(FolderLock, TheLockFileIsTheFoldersOwnersAndWritableByWhoMayWriteTheSettings) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
+  constexpr uid_t kShop = 65534;  // nobody:nogroup
+  testing::TempFolder folder;
+  std::filesystem::create_directory("shop");
+  ASSERT_EQ(chown("shop", kShop, kShop), 0);
+  const struct {
+    const char* name;
+    int settings_mode;  // -1: no settings file yet
+    unsigned lock_mode;
+  } cases[] = {
+      {"a file of the shop's group", 0664, 0220},
+      {"a file of its owner's alone", 0644, 0200},
+      {"a file nobody may write", 0444, 0200},
+      {"no file yet", -1, 0200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("shop/.KM.CNF.lock");
+    std::filesystem::remove("shop/KM.CNF");
+    if (c.settings_mode >= 0) {
+      folder.Write("shop/KM.CNF", "settings");
+      ASSERT_EQ(chmod("shop/KM.CNF", static_cast<mode_t>(c.settings_mode)), 0);
+    }
+    const mode_t old_mask = umask(022);
+    FolderLock lock;
+    std::string error;
+    const Result taken = lock.Take("shop/KM.CNF", 0, &error);
+    umask(old_mask);
+    ASSERT_EQ(taken, Result::kHeld) << error;
+    struct stat info {};
+    ASSERT_EQ(lstat("shop/.KM.CNF.lock", &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_uid, kShop);
+    EXPECT_EQ(info.st_gid, kShop);
+    EXPECT_EQ(info.st_mode & 07777, c.lock_mode);
+  }
+  EXPECT_EQ(Names(folder.Path() / "shop"), (std::vector<std::string>{".KM.CNF.lock"}));
+}
+
+// A lock taken on a file whose name went to another file meanwhile (the
+// folder's owner removed the lock file) is taken again on the one named now:
+// otherwise two changes would each hold a lock of their own.
+TEST(FolderLock, ALockFileThatLostItsNameIsLockedNoLonger) {
+  testing::TempFolder folder;
+  const std::string file = (folder.Path() / "KM.CNF").string();
+  const pid_t holder = HoldInAnotherProcess(file, /*editing=*/false);
+  ASSERT_GT(holder, 0);
+  // While the waiter waits on the old file, its name goes.
+  std::thread remover([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::filesystem::rename(folder.Path() / ".KM.CNF.lock", folder.Path() / "old.lock");
+  });
+  FolderLock waiter;
+  std::string error;
+  EXPECT_EQ(waiter.Take(file, 5000, &error), Result::kHeld) << error;
+  remover.join();
+  EXPECT_TRUE(EndedWell(holder));
+  FolderLock third;
+  EXPECT_EQ(third.Take(file, 0, &error), Result::kBusy);
 }
 
 TEST(FolderLock, AWaiterGetsTheLockWhenTheHolderEnds) {
@@ -108,25 +192,33 @@ TEST(FolderLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
     EXPECT_LT(waited, std::chrono::milliseconds(c.least_milliseconds + 3000));
     EXPECT_FALSE(waiter.Held());
   }
-  // The mark goes with the lock, and leaves nothing in the folder.
+  // The mark goes with the lock.
   FolderLock after;
   std::string error;
   EXPECT_EQ(after.Take(file, 0, &error), Result::kHeld) << error;
-  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 // kmconfig's mark seen from another process, while it holds the lock and
-// after it ends.
+// after it ends; a probe tells the same without taking the lock.
 TEST(FolderLock, KmconfigsMarkIsSeenFromAnotherProcessAndGoesWithIt) {
   testing::TempFolder folder;
   const std::string file = (folder.Path() / "KM.CNF").string();
-  const pid_t holder = HoldInAnotherProcess(file, /*editing=*/true);
-  ASSERT_GT(holder, 0);
   FolderLock waiter;
   std::string error;
-  EXPECT_EQ(waiter.Take(file, {5000, 0}, &error), Result::kEditing);
-  EXPECT_EQ(waiter.Take(file, {0, 5000}, &error), Result::kHeld) << error;
-  EXPECT_TRUE(EndedWell(holder));
+  EXPECT_EQ(waiter.Probe(file, &error), Result::kHeld) << "no lock file yet";
+  EXPECT_FALSE(folder.Exists(".KM.CNF.lock"));
+  for (const bool editing : {true, false}) {
+    SCOPED_TRACE(editing ? "kmconfig" : "another change");
+    const Result held_by = editing ? Result::kEditing : Result::kBusy;
+    const pid_t holder = HoldInAnotherProcess(file, editing);
+    ASSERT_GT(holder, 0);
+    EXPECT_EQ(waiter.Probe(file, &error), held_by);
+    EXPECT_EQ(waiter.Take(file, {editing ? 5000 : 0, editing ? 0 : 5000}, &error), held_by);
+    EXPECT_EQ(waiter.Take(file, 5000, &error), Result::kHeld) << error;
+    EXPECT_TRUE(EndedWell(holder));
+    waiter.Release();
+    EXPECT_EQ(waiter.Probe(file, &error), Result::kHeld) << error;
+  }
 }
 
 TEST(FolderLock, AFolderThatIsNotThereCannotBeLocked) {

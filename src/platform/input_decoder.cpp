@@ -8,7 +8,12 @@ namespace km {
 
 namespace {
 constexpr unsigned char kEsc = 0x1B;
-}
+// DECRPM's answers for a mode the terminal has: set or reset just now. 0 is
+// a mode it does not know; 3 and 4 are modes it can never change.
+constexpr int kSynchronizedOutputMode = 2026;
+constexpr int kModeSet = 1;
+constexpr int kModeReset = 2;
+}  // namespace
 
 InputDecoder::InputDecoder(std::vector<TerminalKey> terminal_keys) {
   for (TerminalKey& terminal_key : terminal_keys) {
@@ -72,12 +77,22 @@ void InputDecoder::AddTyped(unsigned char byte, std::vector<Event>& events) {
 
 void InputDecoder::ReadEscape(bool at_end, std::vector<Event>& events) {
   while (!escape_.empty()) {
-    const EscapeReading reading = ReadEscapeSequence(escape_, at_end, terminal_keys_);
+    const EscapeReading reading =
+        ReadEscapeSequence(escape_, at_end, terminal_keys_, positions_due_ > 0);
     if (!reading.complete) return;
     if (!reading.answer) {
       events.push_back(reading.key);
     } else if (reading.answer->kind == TerminalAnswer::Kind::kDeviceAttributes) {
       device_attributes_answered_ = true;
+      positions_due_ = 0;  // answered after them: none is coming any more
+    } else if (reading.answer->kind == TerminalAnswer::Kind::kCursorPosition) {
+      --positions_due_;
+      reported_columns_.push_back(reading.answer->column);
+    } else if (reading.answer->kind == TerminalAnswer::Kind::kModeReport) {
+      if (reading.answer->mode == kSynchronizedOutputMode &&
+          (reading.answer->mode_state == kModeSet || reading.answer->mode_state == kModeReset)) {
+        synchronized_output_reported_ = true;
+      }
     } else if (reading.answer->cursor_style) {
       reported_cursor_style_ = reading.answer->cursor_style;
     }
@@ -91,6 +106,10 @@ void InputDecoder::ReadEscape(bool at_end, std::vector<Event>& events) {
 
 std::optional<int> InputDecoder::TakeReportedCursorStyle() {
   return std::exchange(reported_cursor_style_, std::nullopt);
+}
+
+bool InputDecoder::TakeSynchronizedOutputReport() {
+  return std::exchange(synchronized_output_reported_, false);
 }
 
 void InputDecoder::Flush(std::vector<Event>& events) {

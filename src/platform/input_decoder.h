@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/escape_sequence.h"
@@ -39,6 +40,15 @@ class InputDecoder {
   bool DeviceAttributesAnswered() const { return device_attributes_answered_; }
   // The cursor style the terminal last reported and nobody has taken yet.
   std::optional<int> TakeReportedCursorStyle();
+  // Whether the terminal has reported synchronized output (mode 2026) as a
+  // mode it has, set or reset, since the last call.
+  bool TakeSynchronizedOutputReport();
+  // The program has asked for the cursor's position `count` times: reports
+  // of that form are answers, not keys, until they have come or DA1 has.
+  void ExpectCursorPositions(int count) { positions_due_ = count; }
+  // The columns of the cursor positions reported since the last call, in
+  // the order they came.
+  std::vector<int> TakeReportedColumns() { return std::exchange(reported_columns_, {}); }
 
  private:
   void AddTyped(unsigned char byte, std::vector<Event>& events);
@@ -53,6 +63,9 @@ class InputDecoder {
   bool alt_character_ = false;  // the character being put together came behind ESC
   bool device_attributes_answered_ = false;
   std::optional<int> reported_cursor_style_;
+  bool synchronized_output_reported_ = false;
+  int positions_due_ = 0;
+  std::vector<int> reported_columns_;
 };
 
 }  // namespace km

@@ -217,6 +217,47 @@ TEST_F(InputDecoderTest, AnAnswerArrivingInPiecesWaitsForItsEndAndALateOneCounts
   EXPECT_EQ(Show(events), "78,00 79,00");
 }
 
+// The start's other questions: whether the terminal has synchronized output
+// (DECRQM, answered by DECRPM) and where its cursor stands after a repeat
+// was tried (CPR, which shares its form with Shift-F3 and the like, so that
+// it is an answer only while one is due).
+TEST_F(InputDecoderTest, ModeAndPositionReportsAreAnswersWhileTheyAreDue) {
+  struct ReportCase {
+    const char* name;
+    std::string_view bytes;
+    int positions_due;
+    const char* keys;
+    bool synchronized_output;
+    std::vector<int> columns;
+  };
+  const ReportCase cases[] = {
+      {"2026 set", "\x1b[?2026;1$y", 0, "", true, {}},
+      {"2026 reset", "\x1b[?2026;2$y", 0, "", true, {}},
+      {"2026 not known (libvterm)", "\x1b[?2026;0$y", 0, "", false, {}},
+      {"2026 set for good", "\x1b[?2026;3$y", 0, "", false, {}},
+      {"2026 reset for good", "\x1b[?2026;4$y", 0, "", false, {}},
+      {"another mode", "\x1b[?1036;1$y", 0, "", false, {}},
+      {"among typed keys", "a\x1b[?2026;2$yb", 0, "61,00 62,00", true, {}},
+      {"two positions due, then DA1", "\x1b[12;4R\x1b[12;2R\x1b[?1;2c", 2, "", false, {4, 2}},
+      {"no position due: Shift-F3", "\x1b[1;2R", 0, "00,56", false, {}},
+      {"DA1 ends what is due", "\x1b[?1;2c\x1b[1;2R", 2, "00,56", false, {}},
+      {"one due, the next is a key", "\x1b[1;4R\x1b[1;2R", 1, "00,56", false, {4}},
+      {"a position among typed keys", "x\x1b[3;4Ry", 1, "78,00 79,00", false, {4}},
+  };
+  for (const ReportCase& c : cases) {
+    // xterm's description names Shift-F3 by the form of a position report.
+    InputDecoder decoder({{"\x1b[1;2R", Key{0, 0x56}}});
+    decoder.ExpectCursorPositions(c.positions_due);
+    std::vector<InputDecoder::Event> events;
+    for (const char b : c.bytes) decoder.Add(static_cast<unsigned char>(b), events);
+    decoder.Flush(events);
+    EXPECT_EQ(Show(events), c.keys) << c.name;
+    EXPECT_EQ(decoder.TakeSynchronizedOutputReport(), c.synchronized_output) << c.name;
+    EXPECT_FALSE(decoder.TakeSynchronizedOutputReport()) << c.name << ": taken once";
+    EXPECT_EQ(decoder.TakeReportedColumns(), c.columns) << c.name;
+  }
+}
+
 TEST_F(InputDecoderTest, ControlCharactersAndTypedCharacters) {
   EXPECT_EQ(Decode("\r"), "0D,1C");
   EXPECT_EQ(Decode("\n"), "0A,24");  // Ctrl-J, not Enter

@@ -1,12 +1,25 @@
 #pragma once
-// The file system on the disk, through POSIX calls.
+// The file system on the disk, through POSIX calls. Each folder a path names
+// is found once, by the safe walk, and every call on a file there works from
+// its descriptor (platform/open_folders.h); a symbolic link at a file's name
+// is followed by the rule of platform/file_location.h, for reads as for
+// writes.
+
+#include <memory>
 
 #include "platform/file_system.h"
+#include "platform/open_folders.h"
 
 namespace km {
 
 class PosixFileSystem : public FileSystem {
  public:
+  // With folders of its own.
+  PosixFileSystem();
+  // With the folders it shares with the settings lock, so that both work in
+  // the same folder whatever happens to its path meanwhile.
+  explicit PosixFileSystem(std::shared_ptr<OpenFolders> folders);
+
   bool ReadHead(const std::string& path, int line_ends, std::size_t max_bytes,
                 std::string* contents, FileError* error) override;
   bool ReadStream(const std::string& path, std::size_t max_bytes, std::string* contents,
@@ -23,6 +36,9 @@ class PosixFileSystem : public FileSystem {
   // Removes the regular files ".NAME.save-*" beside `path` and beside the
   // target of a symbolic link there.
   void RemoveLeftovers(const std::string& path) override;
+
+ private:
+  std::shared_ptr<OpenFolders> folders_;
 };
 
 }  // namespace km

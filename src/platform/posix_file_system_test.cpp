@@ -591,5 +591,186 @@ TEST_F(PosixFileSystemTest, ReplaceWorksOnAFileInAnotherFolder) {
   EXPECT_TRUE(LeftoverSaves(".", "other.cnf").empty());
 }
 
+// Root working on a path through a shop's folder takes no step, into a
+// folder or through a link, from a user's to someone else's: neither to
+// another tenant's folder nor to one of root's. Reads and writes alike, and
+// nothing is made or changed where the path was led.
+TEST_F(PosixFileSystemTest, NoStepFromAUsersFolderOrLinkLeadsIntoAnothersOrRoots) {
+  if (geteuid() != 0) GTEST_SKIP() << "folders of other users need root to make";
+  const std::optional<Others> others = FindOthers();
+  if (!others) GTEST_SKIP() << "no users nobody and daemon, or groups nogroup and users";
+  const Owner shop = others->nobody;
+  const Owner tenant{others->daemon, others->users};
+  const fs::path top = folder_.Path();
+  const auto make_folder = [](const fs::path& path, const Owner& owner) {
+    fs::create_directories(path);
+    ASSERT_EQ(chown(path.c_str(), owner.user, owner.group), 0);
+  };
+  const auto make_link = [](const std::string& target, const fs::path& link, const Owner& owner) {
+    fs::create_symlink(target, link);
+    ASSERT_EQ(lchown(link.c_str(), owner.user, owner.group), 0);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> make;  // builds what "home/shop/kova" or "shops/kova" is
+    const char* path;
+    bool followed;
+  } cases[] = {
+      {"a shop's link to another tenant's folder",
+       [&] { make_link("../other", "home/shop/kova", shop); }, "home/shop/kova/KM.CNF", false},
+      {"a shop's absolute link to another tenant's folder",
+       [&] { make_link((top / "home/other").string(), "home/shop/kova", shop); },
+       "home/shop/kova/KM.CNF", false},
+      {"a shop's link to a folder of root's",
+       [&] { make_link((top / "etc").string(), "home/shop/kova", shop); }, "home/shop/kova/KM.CNF",
+       false},
+      {"another tenant's folder inside the shop's", [&] { make_folder("home/shop/kova", tenant); },
+       "home/shop/kova/KM.CNF", false},
+      {"up from the shop's folder into root's", [&] { make_folder("home/shop/kova", shop); },
+       "home/shop/kova/../../../etc/KM.CNF", false},
+      {"a shop's link to its own folder",
+       [&] {
+         make_folder("home/shop/kova.real", shop);
+         make_link("kova.real", "home/shop/kova", shop);
+       },
+       "home/shop/kova/KM.CNF", true},
+      {"root's link to a shop's folder",
+       [&] {
+         make_folder("home/shop/kova.real", shop);
+         fs::create_directory("shops");
+         make_link((top / "home/shop/kova.real").string(), "shops/kova", {0, 0});
+       },
+       "shops/kova/KM.CNF", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("home");
+    fs::remove_all("etc");
+    fs::remove_all("shops");
+    make_folder("home/shop", shop);
+    make_folder("home/other", tenant);
+    WriteBytes("home/other/KM.CNF", "another tenant's");
+    fs::create_directory("etc");
+    c.make();
+
+    PosixFileSystem files;  // each case finds its folders anew
+    FileError write_error;
+    EXPECT_EQ(files.Replace(c.path, "written", &write_error), c.followed) << write_error.number;
+    std::string head;
+    FileError read_error;
+    EXPECT_EQ(files.ReadHead(c.path, 60, kNoByteLimit, &head, &read_error), c.followed)
+        << read_error.number;
+    if (c.followed) {
+      EXPECT_EQ(head, "written");
+      EXPECT_EQ(ReadBytes("home/shop/kova.real/KM.CNF"), "written");
+    } else {
+      for (const FileError& error : {read_error, write_error}) {
+        EXPECT_EQ(error.refusal, FileRefusal::kPathNotTrusted);
+        EXPECT_EQ(error.number, EACCES);
+      }
+      EXPECT_EQ(head, "");
+    }
+    EXPECT_EQ(ReadBytes("home/other/KM.CNF"), "another tenant's");
+    EXPECT_TRUE(fs::is_empty("etc"));
+    EXPECT_EQ(LeftoverSaves("home/other").size(), 0u);
+  }
+}
+
+// Reading follows a link at the name by the same rule as writing: root
+// reads nothing of a root-only file through a link a shop's user made.
+TEST_F(PosixFileSystemTest, RootReadsNothingThroughAnotherUsersLinkToAFileOfRoots) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
+  const std::optional<Others> others = FindOthers();
+  if (!others) GTEST_SKIP() << "no users nobody and daemon, or groups nogroup and users";
+  WriteBytes("shadow", "root:$6$secret:19000::::::\n");
+  ASSERT_EQ(chmod("shadow", 0600), 0);
+  fs::create_symlink(folder_.Path() / "shadow", "KM.CNF");
+  ASSERT_EQ(lchown("KM.CNF", others->nobody.user, others->nobody.group), 0);
+  const struct {
+    const char* name;
+    std::function<bool(std::string*, FileError*)> read;
+  } reads[] = {
+      {"ReadHead",
+       [&](std::string* bytes, FileError* error) {
+         return files_.ReadHead("KM.CNF", 60, kNoByteLimit, bytes, error);
+       }},
+      {"ReadStream",
+       [&](std::string* bytes, FileError* error) {
+         return files_.ReadStream("KM.CNF", 1000, bytes, error);
+       }},
+      {"Lookup",
+       [&](std::string* bytes, FileError* error) {
+         FileInfo info;
+         bytes->clear();
+         return files_.Lookup("KM.CNF", true, &info, error);
+       }},
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.name);
+    std::string bytes = "stale";
+    FileError error;
+    EXPECT_FALSE(r.read(&bytes, &error));
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(error.refusal, FileRefusal::kLinkNotTrusted);
+  }
+  // Root's own link is root's choice.
+  ASSERT_EQ(lchown("KM.CNF", 0, 0), 0);
+  std::string bytes;
+  EXPECT_TRUE(files_.ReadHead("KM.CNF", 60, kNoByteLimit, &bytes, &error_)) << error_.number;
+  EXPECT_EQ(bytes, "root:$6$secret:19000::::::\n");
+}
+
+// The folder is found at the first call that names it: swapped for another
+// afterwards, every later call still works in the one first found.
+TEST_F(PosixFileSystemTest, LaterCallsWorkInTheFolderFirstFoundWhateverTheNameLeadsToSince) {
+  fs::create_directory("shop");
+  WriteBytes("shop/KM.CNF", "the shop's");
+  fs::create_directory("other");
+  WriteBytes("other/KM.CNF", "another's");
+  std::string head;
+  ASSERT_TRUE(files_.ReadHead("shop/KM.CNF", 60, kNoByteLimit, &head, &error_));
+  EXPECT_EQ(head, "the shop's");
+
+  fs::rename("shop", "shop.first");
+  fs::create_directory_symlink("other", "shop");
+  WriteBytes("shop.first/.KM.CNF.save-a1B2c3", "half a file");
+  WriteBytes("other/.KM.CNF.save-a1B2c3", "another's half");
+  files_.RemoveLeftovers("shop/KM.CNF");
+  ASSERT_TRUE(files_.Replace("shop/KM.CNF", "changed", &error_)) << error_.number;
+  ASSERT_TRUE(files_.ReadHead("shop/KM.CNF", 60, kNoByteLimit, &head, &error_));
+  EXPECT_EQ(head, "changed");
+  EXPECT_EQ(ReadBytes("shop.first/KM.CNF"), "changed");
+  EXPECT_TRUE(LeftoverSaves("shop.first").empty());
+  EXPECT_EQ(ReadBytes("other/KM.CNF"), "another's");
+  EXPECT_EQ(ReadBytes("other/.KM.CNF.save-a1B2c3"), "another's half");
+  ASSERT_TRUE(files_.Remove("shop/KM.CNF", &error_));
+  EXPECT_FALSE(fs::exists("shop.first/KM.CNF"));
+  EXPECT_EQ(ReadBytes("other/KM.CNF"), "another's");
+}
+
+// A folder its owner may write in but not list (mode 0311) cannot be opened
+// to be synced after the rename; the save is put on disk all the same, and
+// says so.
+TEST_F(PosixFileSystemTest, AFolderItsOwnerCannotListIsSavedInto) {
+  if (geteuid() != 0) GTEST_SKIP() << "root is needed to make files of another user";
+  const std::optional<Others> others = FindOthers();
+  if (!others) GTEST_SKIP() << "no users nobody and daemon, or groups nogroup and users";
+  ASSERT_EQ(chmod(folder_.Path().c_str(), 0755), 0);
+  fs::create_directory("shop");
+  WriteBytes("shop/KM.CNF", "old");
+  ASSERT_EQ(chown("shop/KM.CNF", others->nobody.user, others->nobody.group), 0);
+  ASSERT_EQ(chown("shop", others->nobody.user, others->nobody.group), 0);
+  ASSERT_EQ(chmod("shop", 0311), 0);
+  const int outcome = RunAs(others->nobody.user, others->nobody.group, {}, [] {
+    PosixFileSystem files;
+    FileError error;
+    if (files.Replace("shop/KM.CNF", "new", &error)) return 0;
+    return error.in_place ? 1 : 2;
+  });
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(ReadBytes("shop/KM.CNF"), "new");
+  EXPECT_TRUE(LeftoverSaves("shop").empty());
+}
+
 }  // namespace
 }  // namespace km

@@ -1,7 +1,6 @@
 #include "platform/sd_daemon_functions.h"
 
 #include <optional>
-#include <type_traits>
 
 #include "platform/shared_library.h"
 
@@ -11,9 +10,9 @@ std::optional<SdDaemonFunctions> LoadSdDaemonFunctions(const char* file) {
   void* const library = OpenSharedLibrary(file);
   if (library == nullptr) return std::nullopt;
   SdDaemonFunctions functions;
-  functions.booted =
-      FindFunction<std::remove_reference_t<decltype(functions.booted)>>(library, "sd_booted");
-  if (functions.booted == nullptr) return std::nullopt;
+  FunctionTableFiller table(library);
+  table.Find(&functions.booted, "sd_booted");
+  if (!table.Complete()) return std::nullopt;
   return functions;
 }
 

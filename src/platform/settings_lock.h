@@ -1,8 +1,9 @@
 #pragma once
-// The settings lock of a folder, so that kmconfig and kmcnf never change the
-// settings at the same time and overwrite each other's changes. It is one of
-// the devices: the real one is held on the folder itself (FolderLock), tests
-// use one in memory.
+// The settings lock of a settings file, so that kmconfig and kmcnf never
+// change the settings at the same time and overwrite each other's changes.
+// Only writers take it. It is one of the devices: the real one is a write
+// lock on a lock file beside the settings file (FolderLock), tests use one in
+// memory.
 //
 // kmconfig holds it for a whole run, kmcnf only for one change. kmconfig's
 // hold bears a mark the others can see, so that a change waiting for the

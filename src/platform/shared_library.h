@@ -3,9 +3,10 @@
 // libsystemd is the one today: linked, it and the six libraries it needs
 // (libcap, libgcrypt, libgpg-error, liblzma, libzstd, liblz4) would be
 // loaded and relocated at every start of kmconfig and kmcnf, although only
-// setting the clock uses it. Each user resolves the functions it calls into
-// a table of its own (sd_bus_functions.h) and takes a missing library, or one
-// too old to have a function, for a missing service.
+// setting the clock and reading the journal back use it. Each user resolves
+// the functions it calls into a table of its own (sd_bus_functions.h,
+// sd_daemon_functions.h, sd_journal_functions.h) and takes a missing
+// library, or one too old to have a function, for a missing service.
 
 namespace km {
 
@@ -27,5 +28,25 @@ Function FindFunction(void* library, const char* name) {
   // POSIX guarantees that a function's address survives this conversion.
   return reinterpret_cast<Function>(FindFunction(library, name));  // NOLINT(*-reinterpret-cast)
 }
+
+// Fills a table of function pointers from one library, one entry at a time,
+// and tells whether every one was found.
+class FunctionTableFiller {
+ public:
+  explicit FunctionTableFiller(void* library) : library_(library) {}
+
+  // Sets `*function` to the library's function `name`, or null.
+  template <typename Function>
+  void Find(Function* function, const char* name) {
+    *function = FindFunction<Function>(library_, name);
+    complete_ = complete_ && *function != nullptr;
+  }
+
+  bool Complete() const { return complete_; }
+
+ private:
+  void* library_;
+  bool complete_ = true;
+};
 
 }  // namespace km

@@ -1,6 +1,7 @@
 #pragma once
 // The screen and keyboard as the program sees them. The real implementation
-// is a curses terminal; tests use a scripted one.
+// draws on the terminal through its terminfo description and reads its keys
+// itself; tests use a scripted one.
 
 #include "platform/key.h"
 #include "platform/screen_image.h"
@@ -16,6 +17,10 @@ class Terminal {
 
   // Blocks until a key arrives.
   virtual Key ReadKey() = 0;
+
+  // Whether keys typed ahead are waiting to be read, so that drawing the
+  // screen now would be overtaken by the next key.
+  virtual bool KeysWaiting() { return false; }
 
   // Rings the terminal bell.
   virtual void Bell() = 0;

@@ -64,6 +64,12 @@ TerminalInput::Event TerminalInput::Next() {
   }
 }
 
+bool TerminalInput::KeysWaiting() {
+  if (!ready_.empty() || decoder_.Pending()) return true;
+  // A redraw request stays for Next().
+  return Take(0, /*with_wake=*/false) == Arrival::kBytes && (!ready_.empty() || decoder_.Pending());
+}
+
 void TerminalInput::DiscardTypedAhead() {
   // Bounded, so that input that never stops cannot hold the program here.
   constexpr int kMostReads = 64;

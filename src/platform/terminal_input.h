@@ -42,6 +42,15 @@ class TerminalInput {
   void AwaitAnswers(int milliseconds);
   // The cursor style the terminal reported (at any time), once.
   std::optional<int> TakeReportedCursorStyle() { return decoder_.TakeReportedCursorStyle(); }
+  // Whether the terminal reported synchronized output as a mode it has, once.
+  bool TakeSynchronizedOutputReport() { return decoder_.TakeSynchronizedOutputReport(); }
+  // Cursor position reports asked for, and the columns they gave.
+  void ExpectCursorPositions(int count) { decoder_.ExpectCursorPositions(count); }
+  std::vector<int> TakeReportedColumns() { return decoder_.TakeReportedColumns(); }
+
+  // Whether keys typed ahead wait: bytes already read and not yet taken by
+  // Next(), or bytes on the terminal not yet read.
+  bool KeysWaiting();
 
  private:
   enum class Arrival { kBytes, kNothing, kWake, kHangUp };

@@ -167,7 +167,8 @@ TEST(PrintedOutputMenu, AnsweringAYesNoQuestionRewritesOnlyThePromptRow) {
   RecordingLauncher launcher;
   FakeFileSystem files;
   FakeSettingsLock lock;
-  Session session{Devices{terminal, printer, clock, launcher, files, lock}};
+  RecordingJournal journal;
+  Session session{Devices{terminal, printer, clock, launcher, files, lock, journal}};
   terminal.Press("dy");
   terminal.mark_at_read = 2;  // while the question waits
   terminal.mark = [&] {

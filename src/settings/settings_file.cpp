@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/error_text.h"
 
@@ -32,7 +33,30 @@ std::string NotAFileReason(FileKind kind, const std::string& path) {
 }
 
 SettingsRead Unusable(std::string error) {
-  return {SettingsFileState::kUnusable, 0, std::move(error)};
+  return {SettingsFileState::kUnusable, 0, std::move(error), false, {}};
+}
+
+// The bytes of the file's lines up to the last slot's, with their ends:
+// what follows is never used, so a change there is no change.
+std::string LinesThatCount(const std::string& bytes) {
+  const std::vector<SettingsLine> lines = SplitSettingsLines(bytes);
+  if (static_cast<int>(lines.size()) <= kSettingsLineCount) return bytes;
+  const SettingsLine& last = lines[kSettingsLineCount - 1];
+  return bytes.substr(0, static_cast<size_t>(last.end.data() + last.end.size() - bytes.data()));
+}
+
+// Drops what a head cut at kLargestSettingsFile holds of a line that goes
+// on past it; false when not even one line ends within it.
+bool KeepWholeLines(SettingsHead& head) {
+  if (!head.cut) return true;
+  const size_t last_end = head.bytes.find_last_of("\r\n");
+  if (last_end == std::string::npos) return false;
+  head.bytes.resize(last_end + 1);
+  return true;
+}
+
+SettingsOnDisk Present(std::string lines) {
+  return {SettingsOnDisk::Kind::kPresent, std::move(lines)};
 }
 
 // Puts the factory defaults into the table and writes them as a new file.
@@ -63,7 +87,10 @@ bool ReadSettingsHead(FileSystem& files, const std::string& path, int line_ends,
 std::string ReasonFor(const FileError& error, const std::string& path) {
   switch (error.refusal) {
     case FileRefusal::kOwnerNotKept: return "OWNER CANNOT BE KEPT";
-    case FileRefusal::kLinkNotTrusted: return "LINK NOT FOLLOWED";
+    // The settings file's path is a name in the current folder: a step
+    // refused on the way can only be on a link's way.
+    case FileRefusal::kLinkNotTrusted:
+    case FileRefusal::kPathNotTrusted: return "LINK NOT FOLLOWED";
     case FileRefusal::kNone: break;
   }
   switch (error.kind) {
@@ -86,7 +113,8 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   if (!files.ReadHead(path, 0, kNoByteLimit, &bytes, &error)) {
     FileInfo info;
     if (!files.Lookup(path, true, &info, &error)) {
-      if (error.kind == FileErrorKind::kMissing) return {SettingsFileState::kMissing, 0, {}};
+      if (error.kind == FileErrorKind::kMissing)
+        return {SettingsFileState::kMissing, 0, {}, false, {}};
     } else if (info.kind != FileKind::kRegular) {
       return Unusable(NotAFileReason(info.kind, path) + " - CANNOT BE USED");
     }
@@ -99,13 +127,10 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
     return Unusable("CANNOT READ " + path + " - " + ReasonFor(error, path));
   }
   SettingsRead read;
-  if (head.cut) {
-    // As a file with too few lines: only the lines read whole count.
-    const size_t last_end = head.bytes.find_last_of("\r\n");
-    if (last_end == std::string::npos) return Unusable(path + " TOO LARGE - CANNOT BE USED");
-    head.bytes.resize(last_end + 1);
-    read.too_large = true;
-  }
+  // As a file with too few lines: only the lines read whole count.
+  read.too_large = head.cut;
+  if (!KeepWholeLines(head)) return Unusable(path + " TOO LARGE - CANNOT BE USED");
+  read.lines = LinesThatCount(head.bytes);
   if (!ParseSettings(head.bytes, table, read.missing_values)) {
     read.state = SettingsFileState::kWrongSignature;
     return read;
@@ -115,27 +140,65 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
 }
 
 void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& report,
-                          const std::string& path) {
+                          const std::string& path, Leftovers leftovers) {
   report = LoadReport{};
-  files.RemoveLeftovers(path);
+  if (leftovers == Leftovers::kRemove) files.RemoveLeftovers(path);
   const SettingsRead read = ReadSettingsFile(files, table, path);
   switch (read.state) {
     case SettingsFileState::kLoaded:
       report.missing_values = read.missing_values;
       report.too_large = read.too_large;
+      report.on_disk = Present(read.lines);
       return;
     // A file of another version or product, or an empty one, is replaced by
     // the factory defaults without a word to the operator. The replacement
     // is whole or not at all, so a failed write leaves the old file as it was.
     case SettingsFileState::kMissing:
-    case SettingsFileState::kWrongSignature: CreateWithDefaults(files, path, table, report); return;
+    case SettingsFileState::kWrongSignature:
+      CreateWithDefaults(files, path, table, report);
+      if (report.created) {
+        report.on_disk = SettingsSavedFrom(table);
+        if (read.state == SettingsFileState::kWrongSignature) {
+          report.replaced = true;
+          report.first_line = FirstLine(read.lines);
+        }
+      } else if (read.state == SettingsFileState::kWrongSignature) {
+        report.on_disk = Present(read.lines);
+      }
+      return;
     // Something else bears the name, or the file cannot be read: it is left
     // alone and the run goes on with the defaults in memory.
     case SettingsFileState::kUnusable:
       ApplyFactoryDefaults(table);
       report.error = read.error;
+      report.on_disk = {SettingsOnDisk::Kind::kUnreadable, {}};
       return;
   }
+}
+
+SettingsOnDisk LookAtSettingsFile(FileSystem& files, const std::string& path) {
+  SettingsHead head;
+  FileError error;
+  if (ReadSettingsHead(files, path, kSettingsLineCount, head, error)) {
+    if (KeepWholeLines(head)) return Present(LinesThatCount(head.bytes));
+  } else if (error.kind == FileErrorKind::kMissing) {
+    return {};
+  }
+  return {SettingsOnDisk::Kind::kUnreadable, {}};
+}
+
+SettingsOnDisk SettingsSavedFrom(const SettingsTable& table) {
+  return Present(FormatSettings(table));
+}
+
+SettingsTable SettingsHeldBy(const SettingsOnDisk& on_disk) {
+  SettingsTable table;
+  ApplyFactoryDefaults(table);
+  int missing_values = 0;
+  if (on_disk.kind == SettingsOnDisk::Kind::kPresent) {
+    (void)ParseSettings(on_disk.lines, table, missing_values);
+  }
+  return table;
 }
 
 bool SaveSettings(FileSystem& files, const SettingsTable& table, std::string* error,

@@ -56,6 +56,7 @@ struct SettingsRead {
   // kLoaded: the file was cut at kLargestSettingsFile; the slots whose lines
   // were read whole are loaded, the rest counted in `missing_values`.
   bool too_large = false;
+  std::string lines;  // kLoaded, kWrongSignature: the lines that count, as read
 };
 
 // Reads the settings file at `path` into the table, creating, replacing and
@@ -65,21 +66,58 @@ struct SettingsRead {
 SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table,
                               const std::string& path = std::string(kSettingsFileName));
 
+// The settings file as a run last saw it: there or not, and the bytes of its
+// lines that count, so that a change another writer made since is told
+// before a save would undo it.
+struct SettingsOnDisk {
+  enum class Kind {
+    kAbsent,      // nothing bears the name
+    kUnreadable,  // something does, but no settings file could be read there
+    kPresent,
+  };
+  Kind kind = Kind::kAbsent;
+  std::string lines;  // kPresent: its lines up to the last slot's, as they stand
+
+  bool operator==(const SettingsOnDisk&) const = default;
+};
+
+// The settings file at `path` as a save would find it now.
+SettingsOnDisk LookAtSettingsFile(FileSystem& files,
+                                  const std::string& path = std::string(kSettingsFileName));
+
+// The settings file as a save of the table leaves it.
+SettingsOnDisk SettingsSavedFrom(const SettingsTable& table);
+
+// The settings that the file as seen holds: its values, those it lacks and
+// every one of a file that is no settings file (or none) the factory
+// defaults, as a load would make them.
+SettingsTable SettingsHeldBy(const SettingsOnDisk& on_disk);
+
 // What loading found, for the screens to tell the operator.
 struct LoadReport {
   bool created = false;    // no usable file: factory defaults written
+  bool replaced = false;   // ... over a file of the wrong signature
+  std::string first_line;  // replaced: the old file's first line
   int missing_values = 0;  // right signature, but this many slots absent
   bool too_large = false;  // ... because the file was cut at kLargestSettingsFile
   std::string error;       // the file could not be read or written
+  SettingsOnDisk on_disk;  // the file as the load read or wrote it
 };
+
+// Whether a load clears away the temporary files of an interrupted save,
+// which only a holder of the settings lock may do: another writer's may be
+// in progress.
+enum class Leftovers { kRemove, kKeep };
 
 // Fills the table from the settings file at `path`, or with the factory
 // defaults (writing a new file) when it is missing or its signature differs.
 // Anything else bearing the name is left alone, and so is a file that cannot
 // be read: the run goes on with the defaults in memory. Draws nothing.
-// Leftover temporary files of an interrupted save are removed first.
+// Leftover temporary files of an interrupted save are removed first, unless
+// told to keep them.
 void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& report,
-                          const std::string& path = std::string(kSettingsFileName));
+                          const std::string& path = std::string(kSettingsFileName),
+                          Leftovers leftovers = Leftovers::kRemove);
 
 // Rewrites the settings file at `path` whole and crash-safely. Returns false
 // and fills `error` when the save failed; the file is then the old one

@@ -1,5 +1,7 @@
 #include "settings/settings_text.h"
 
+#include <algorithm>
+
 namespace km {
 
 namespace {
@@ -37,6 +39,10 @@ std::string_view TrimLeadingBlanks(std::string_view text) {
 std::string_view TrimTrailingBlanks(std::string_view text) {
   const size_t last = text.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string_view FirstLine(std::string_view bytes) {
+  return bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size()));
 }
 
 std::string_view TrimBlanks(std::string_view text) {

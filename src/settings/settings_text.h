@@ -37,6 +37,9 @@ struct SettingsLine {
 // Every line of the file, split as ParseSettings splits them.
 std::vector<SettingsLine> SplitSettingsLines(std::string_view bytes);
 
+// The first line of `bytes`, without the bytes that end it.
+std::string_view FirstLine(std::string_view bytes);
+
 // Whether the signature line and every slot's line end within `bytes`.
 bool SettingsLinesComplete(std::string_view bytes);
 

@@ -3,18 +3,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "console/session.h"
 #include "platform/control_characters.h"
-#include "platform/curses_terminal.h"
 #include "platform/exec_launcher.h"
 #include "platform/folder_lock.h"
 #include "platform/hardware_clock.h"
 #include "platform/posix_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_environment.h"
+#include "platform/resolved_path.h"
 #include "platform/spooler_printer.h"
+#include "platform/system_journal.h"
 #include "platform/timedated_client.h"
+#include "platform/tty_terminal.h"
+#include "settings/change_record.h"
+#include "settings/settings_file.h"
 #include "shell/start_up.h"
 #include "version.h"
 
@@ -68,7 +73,7 @@ int main(int argc, char** argv) {
   }
   km::UseTheEnvironmentsLocale();
 
-  km::CursesTerminal terminal;
+  km::TtyTerminal terminal;
   std::string error;
   if (!terminal.Start(&error)) {
     (void)std::fprintf(stderr, "kmconfig: %s\n", km::EscapeControlCharacters(error).c_str());
@@ -79,9 +84,14 @@ int main(int argc, char** argv) {
   km::HardwareClock hardware_clock;
   km::PosixClock clock(time_service, hardware_clock);
   km::ExecLauncher launcher;
-  km::PosixFileSystem files;
-  km::FolderLock lock;
-  km::Session session(km::Devices{terminal, printer, clock, launcher, files, lock});
+  // The file system and the lock work in the same folders, found once.
+  const auto folders = std::make_shared<km::OpenFolders>();
+  km::PosixFileSystem files(folders);
+  km::FolderLock lock(folders);
+  km::SystemJournal journal(km::StandingRecordFields("kmconfig", km::SudoUser()));
+  km::Session session(km::Devices{terminal, printer, clock, launcher, files, lock, journal});
+  // The records name the settings file the one way kmcnf names it too.
+  session.record.SetOrigin({km::ResolvedPath(std::string(km::kSettingsFileName)), ""});
   const int status = km::RunConfigure(session);
   terminal.Release();
   return status;

@@ -18,6 +18,7 @@ void ResetToDefaults(Session& session) {
     TellOperator(session, "NOTHING RESET - " + reason);
     return;
   }
+  session.record.SettingsReset();
   console.SetColour(colour::kBrightWhite, colour::kRed);
   DrawFrame(console, 6, 8, 8, 74);
   console.SetColour(colour::kBrightWhite, colour::kBlack);

@@ -25,6 +25,10 @@ TEST(ResetToDefaults, ResetDeletesTheFileAtOnceAndAfterAnyKeyHandsOverWithoutSav
   EXPECT_TRUE(TextIs(s, reset_text));
   EXPECT_TRUE(ColoursAre(s, reset_colours));
   EXPECT_TRUE(CursorIs(s, 7, 72, CursorShape::kNormal));
+  // The file the start created, then its reset, on record.
+  ASSERT_EQ(t.journal.entries.size(), 2U);
+  EXPECT_EQ(FieldOf(t.journal.entries[1], "MESSAGE_ID"),
+            KindInfo(RecordKind::kSettingsReset).message_id);
 
   TestSession after_key;
   after_key.terminal.Press("r<down>");  // any key, extended too

@@ -38,7 +38,21 @@ int RunConfigure(Session& session) {
     return 1;
   }
   LoadReport report;
-  LoadOrCreateSettings(session.files, session.settings, report);
+  const bool held = locked == SettingsLock::Result::kHeld;
+  LoadOrCreateSettings(session.files, session.settings, report, std::string(kSettingsFileName),
+                       held ? Leftovers::kRemove : Leftovers::kKeep);
+  session.settings_on_disk = report.on_disk;
+  if (report.replaced) {
+    session.record.FileReplaced(report.first_line);
+  } else if (report.created) {
+    session.record.FileCreated();
+  }
+  if (!held) {
+    // The run goes on without the lock (a lock file this user may not open,
+    // a file system without record locks): another writer may change the
+    // file meanwhile, which F10 tells rather than undoes.
+    TellLoadProblem(session, "KM.CNF NOT LOCKED - " + reason);
+  }
   if (!report.error.empty()) {
     TellLoadProblem(session, report.error);
   } else if (report.too_large) {

@@ -1,7 +1,8 @@
 #pragma once
-// The run after the terminal is set up: take the settings lock of the folder,
-// load or create the settings, tell the operator about a damaged file, then
-// the main menu until the run ends, when the lock is let go.
+// The run after the terminal is set up: take the settings lock, load or
+// create the settings, tell the operator about a lock that could not be
+// taken and a damaged file, then the main menu until the run ends, when the
+// lock is let go.
 
 #include "console/session.h"
 

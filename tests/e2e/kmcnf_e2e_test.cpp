@@ -78,8 +78,9 @@ TEST(KmcnfBesideKmconfig, AWaitingChangeGoesAheadOnceKmconfigLeaves) {
 }
 
 // kmconfig runs in a folder whose KM.CNF has been deleted meanwhile; kmcnf
-// defaults starts and waits for it. The F10 save stands: whether a file is
-// there is decided once kmcnf holds the lock, and one is.
+// defaults starts and waits for it. kmconfig's F10 tells of the deletion,
+// the next F10 saves, and that save stands: whether a file is there is
+// decided once kmcnf holds the lock, and one is.
 TEST(KmcnfBesideKmconfig, DefaultsWaitingForKmconfigLeaveItsSaveAlone) {
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", SettingsFileWith({{1, "Shop One"}}));
@@ -94,6 +95,10 @@ TEST(KmcnfBesideKmconfig, DefaultsWaitingForKmconfigLeaveItsSaveAlone) {
       0);
   terminal.Pause(std::chrono::milliseconds(300));
   EXPECT_FALSE(terminal.FileExists("later.status")) << "kmcnf did not wait for kmconfig";
+  terminal.Type("<f10>");
+  ASSERT_TRUE(terminal.WaitForScreenText("KM.CNF CHANGED ELSEWHERE - F10 AGAIN SAVES"));
+  terminal.Type(" ");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
   terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForExit().has_value()) << terminal.ScreenDump();
   EXPECT_EQ(WaitForFile(terminal, "later.status"), "1\n");

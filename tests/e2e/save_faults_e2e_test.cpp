@@ -5,7 +5,8 @@
 // among the calls. Whatever happens,
 // "KM.CNF" is the old file or the complete new one, no temporary file
 // outlives the next start, and a failed save says so, keeps the settings and
-// does not start KM.
+// does not start KM; the one fault a save gets past, a folder that may not be
+// opened to be synced, is synced another way.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/harness/kmconfig_run.h"
@@ -211,6 +213,29 @@ bool CheckKilledSave(PtyTerminal& terminal, const Point& point, const fs::path& 
   return read && (file == OldFile() || file == NewFile()) && leftovers.empty();
 }
 
+// The one fault a save gets past: EACCES when it opens the folder to sync it,
+// as a folder its user may write in but not list gives; the file system is
+// synced through the file instead.
+bool SyncedAnotherWay(const Point& point) {
+  return point.after_rename && point.call.name == "openat" &&
+         std::string_view(point.fault.name) == "EACCES";
+}
+
+// A fault the save got past: KM.CNF is the new file, nothing is left, KM ran.
+bool CheckSaveGotPast(PtyTerminal& terminal, const Point& point, const fs::path& log) {
+  const auto status = terminal.WaitForExit();
+  EXPECT_TRUE(status.has_value()) << terminal.ScreenDump();
+  EXPECT_EQ(terminal.StandInValue("started"), "yes") << terminal.ScreenDump();
+  std::string file;
+  const bool read = terminal.ReadFile("KM.CNF", &file);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(file, NewFile());
+  const std::vector<std::string> leftovers = LeftoverSaves(terminal.Folder());
+  EXPECT_TRUE(leftovers.empty()) << leftovers.front();
+  ExpectSameCall(ReadTrace(log), point, terminal.Folder());
+  return read && file == NewFile() && leftovers.empty();
+}
+
 bool RunPoint(const Point& point) {
   SCOPED_TRACE(DescribePoint(point));
   PtyTerminal terminal;
@@ -222,6 +247,7 @@ bool RunPoint(const Point& point) {
     ADD_FAILURE() << started.message();
     return false;
   }
+  if (SyncedAnotherWay(point)) return CheckSaveGotPast(terminal, point, log);
   return point.fault.reason != nullptr ? CheckFailedSave(terminal, point, log)
                                        : CheckKilledSave(terminal, point, log);
 }

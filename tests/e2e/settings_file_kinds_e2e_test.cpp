@@ -91,12 +91,18 @@ TEST(SettingsFileKinds, RootKeepsTheShopsOwnerAtASaveAndAtTheFirstStart) {
     const auto [user, group, mode] = owner_of(terminal.Folder() / "KM.CNF");
     EXPECT_EQ(user, kShopUser);
     EXPECT_EQ(group, kShopGroup);
-    ASSERT_TRUE(SaveWithF10(terminal));
+    // Saved; KM is not started by root from the shop's folder.
+    terminal.Type("<f10>");
+    ASSERT_TRUE(terminal.WaitForScreenText("CANNOT START KM - OTHERS CAN CHANGE IT"));
+    std::string file;
+    ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+    EXPECT_EQ(file, FactoryDefaultFile());
     EXPECT_EQ(std::get<0>(owner_of(terminal.Folder() / "KM.CNF")), kShopUser);
   }
 }
 
-// A link a shop's user made to a file of root's is not saved through.
+// A link a shop's user made to a file of root's is neither read nor saved
+// through.
 TEST(SettingsFileKinds, RootSavesNotThroughALinkAnotherUserMadeToRootsFile) {
   if (geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
   PtyTerminal terminal;
@@ -105,7 +111,11 @@ TEST(SettingsFileKinds, RootSavesNotThroughALinkAnotherUserMadeToRootsFile) {
   terminal.WriteFile("../secret", root_file, 0600);
   fs::create_symlink(secret, terminal.Folder() / "KM.CNF");
   ASSERT_EQ(lchown((terminal.Folder() / "KM.CNF").c_str(), kShopUser, kShopGroup), 0);
-  ASSERT_TRUE(StartKmconfig(terminal));
+  terminal.WriteStandInKm();
+  ASSERT_TRUE(terminal.Run(KMCONFIG_BINARY));
+  ASSERT_TRUE(terminal.WaitForScreenText("CANNOT READ KM.CNF - LINK NOT FOLLOWED"));
+  terminal.Type(" ");
+  ASSERT_TRUE(WaitForMainMenu(terminal));
   terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForScreenText("SETTINGS NOT SAVED - LINK NOT FOLLOWED"));
   EXPECT_EQ(terminal.StandInRecord(), "") << "KM started without a saved file";
@@ -128,8 +138,9 @@ TEST(SettingsFileKinds, ASymbolicLinkIsSavedThroughToItsTarget) {
 
   terminal.WriteStandInKm();
   const fs::path log = terminal.StandInFolder() / "strace.log";
-  // The save is the program's only fchmod: killed there, its file is written.
-  ASSERT_TRUE(terminal.Run(kStrace, StraceArguments(log.string(), "fchmod:signal=SIGKILL:when=1")));
+  // The save's fchmod is the program's second, after the one that makes the
+  // lock file: killed there, its file is written.
+  ASSERT_TRUE(terminal.Run(kStrace, StraceArguments(log.string(), "fchmod:signal=SIGKILL:when=2")));
   ASSERT_TRUE(WaitForMainMenu(terminal));
   terminal.Type("<f10>");
   ASSERT_TRUE(terminal.WaitForExit().has_value()) << terminal.ScreenDump();

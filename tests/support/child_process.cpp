@@ -63,4 +63,16 @@ void EndChild(pid_t pid) {
 
 bool ChildEnded(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }
 
+int WaitForChild(pid_t pid, std::chrono::milliseconds limit) {
+  if (pid <= 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EndChild(pid);
+  return -1;
+}
+
 }  // namespace km::testing

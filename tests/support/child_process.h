@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,5 +25,9 @@ void EndChild(pid_t pid);
 
 // Whether the child has ended (it is reaped then).
 bool ChildEnded(pid_t pid);
+
+// Waits for the child to end by itself, up to `limit`, and gives its exit
+// status; -1 when it was killed or had to be ended (EndChild) after `limit`.
+int WaitForChild(pid_t pid, std::chrono::milliseconds limit);
 
 }  // namespace km::testing

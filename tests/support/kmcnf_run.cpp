@@ -1,5 +1,6 @@
 #include "support/kmcnf_run.h"
 
+#include <memory>
 #include <sstream>
 
 #include "kmcnf/command_line.h"
@@ -11,17 +12,24 @@
 
 namespace km::testing {
 
-KmcnfOutcome Kmcnf(const std::vector<std::string>& args, const std::string& in) {
-  PosixFileSystem file_system;
-  FolderLock lock;
+KmcnfOutcome Kmcnf(const std::vector<std::string>& args, const std::string& in,
+                   RecordingJournal* journal) {
+  const auto folders = std::make_shared<OpenFolders>();
+  PosixFileSystem file_system(folders);
+  FolderLock lock(folders);
   SettingsFiles files(file_system, lock);
+  RecordingJournal own;
+  RecordingJournal& used = journal != nullptr ? *journal : own;
+  const size_t before = used.entries.size();
   std::istringstream input(in);
   std::ostringstream out;
   std::ostringstream err;
   KmcnfOutcome outcome;
-  outcome.status = RunKmcnf(args, input, out, err, files);
+  outcome.status = RunKmcnf(args, input, out, err, files, used);
   outcome.out = out.str();
   outcome.err = err.str();
+  outcome.recorded.assign(used.entries.begin() + static_cast<std::ptrdiff_t>(before),
+                          used.entries.end());
   return outcome;
 }
 

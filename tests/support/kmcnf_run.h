@@ -6,16 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/journal.h"
+#include "support/recording_journal.h"
+
 namespace km::testing {
 
 struct KmcnfOutcome {
   int status = -1;
   std::string out;
   std::string err;
+  std::vector<JournalEntry> recorded;  // what it sent to the journal
 };
 
-// Runs kmcnf with `args` in the current folder, `in` as its standard input.
-KmcnfOutcome Kmcnf(const std::vector<std::string>& args, const std::string& in = "");
+// Runs kmcnf with `args` in the current folder, `in` as its standard input,
+// its journal `journal` (or one of its own).
+KmcnfOutcome Kmcnf(const std::vector<std::string>& args, const std::string& in = "",
+                   RecordingJournal* journal = nullptr);
 
 // The factory-default settings file with some slots replaced.
 std::string DefaultsWith(const std::map<int, std::string>& slots = {});

@@ -20,6 +20,9 @@ class ScriptedTerminal : public Terminal {
  public:
   void Present(const ScreenImage& image) override { last_ = image; }
   Key ReadKey() override;
+  // Keys typed ahead wait from the start; a pressed key only once the
+  // program has shown what came before it.
+  bool KeysWaiting() override { return !keys_.empty() && keys_.front().typed_ahead; }
   void Bell() override { ++bells_; }
   // Drops the keys at the head of the script that were typed ahead.
   void DiscardTypedAhead() override;

@@ -6,6 +6,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_file_system.h"
 #include "support/fake_settings_lock.h"
+#include "support/recording_journal.h"
 #include "support/recording_launcher.h"
 #include "support/recording_printer.h"
 #include "support/scripted_terminal.h"
@@ -19,7 +20,8 @@ struct TestSession {
   RecordingLauncher launcher;
   FakeFileSystem files;
   FakeSettingsLock lock;
-  Session session{Devices{terminal, printer, clock, launcher, files, lock}};
+  RecordingJournal journal;
+  Session session{Devices{terminal, printer, clock, launcher, files, lock, journal}};
 };
 
 }  // namespace km::testing

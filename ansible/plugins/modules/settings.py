@@ -63,6 +63,14 @@ options:
       - Another kmcnf's change is always waited for a short while.
     type: int
     default: 0
+  reason:
+    description:
+      - Why the settings change, such as a ticket or the new rate's date. The shop's system
+        journal keeps it as C(KM_REASON) beside each setting the task changed, with the old and
+        new value; C(kmcnf history) and M(kova.maxi.settings_info) with I(history) show it.
+      - Recorded only with a change that was written, so never in check mode, nor when nothing
+        changed or the task failed.
+    type: str
   kmcnf:
     description:
       - The kmcnf program to run, a name looked up on the PATH or a path.
@@ -83,6 +91,10 @@ attributes:
 notes:
   - The managed host needs the kmconfig package (it brings kmcnf) and Python 3 for Ansible;
     nothing else.
+  - Every change written is recorded in the shop's system journal (systemd-journald), if it has
+    one, by kmcnf itself, with the file, each setting's old and new value, the user the journal
+    vouches for, C(SUDO_USER) as C(KM_REQUESTED_BY) under sudo, and I(reason). The module does
+    not see the play's or the task's name; give it in I(reason) where it matters.
   - Setting values as the user who owns the shop or as root (with C(become)) both keep the file's
     owner, group and mode.
 requirements:
@@ -123,6 +135,14 @@ EXAMPLES = r'''
     settings:
       heading-1: "EAST BUILDING SUPPLIES"
     create: true
+  become: true
+
+- name: A change the shop's journal records with its reason
+  kova.maxi.settings:
+    path: /srv/kova
+    settings:
+      tax-rate: ".07"
+    reason: "new rate from 1 June (ticket 4711)"
   become: true
 
 - name: A shop whose KM.CNF is not a settings file, started afresh
@@ -206,9 +226,10 @@ CHANGED = 3
 class KmcnfOption:
     """An option of the module that kmcnf import takes as a flag.
 
-    A boolean option adds its flag when true; an integer one its flag and
-    the number. When the option is off (false, 0) and kmcnf fails with the
-    error kind that it remedies, the failure says so in the option's words.
+    A boolean option adds its flag when true; any other its flag and the
+    value, unless it is not given. When the option is off (false, 0) and
+    kmcnf fails with the error kind that it remedies, the failure says so in
+    the option's words.
     """
 
     def __init__(self, name, declared, flag, remedies=None, hint=None):
@@ -221,6 +242,8 @@ class KmcnfOption:
     def arguments(self, value):
         if self.declared['type'] == 'bool':
             return [self.flag] if value else []
+        if value is None:
+            return []
         return [self.flag, str(value)]
 
 
@@ -232,6 +255,7 @@ KMCNF_OPTIONS = (
                 'missing', 'create: true starts one from the factory defaults'),
     KmcnfOption('force', dict(type='bool', default=False), '--force',
                 'not-settings', 'force: true starts it afresh from the factory defaults'),
+    KmcnfOption('reason', dict(type='str'), '--reason'),
 )
 
 
@@ -290,7 +314,7 @@ def main():
             reasons = '; '.join('%s: %s' % item for item in refused.items())
             module.fail_json(msg='kmcnf refused %s' % reasons, refused=refused, rc=rc, file=file)
         hints = dict((option.remedies, option.hint) for option in KMCNF_OPTIONS
-                     if not params[option.name])
+                     if option.remedies and not params[option.name])
         fail_as_reported(module, report, hints, rc, file)
 
     changed = report.get('changed')

@@ -431,6 +431,9 @@ void PtyTerminal::Answer(std::string_view reply) {
   } else if (device_attributes) {
     if (!answers_.device_attributes) return;
     if (!answers_.device_attributes_reply.empty()) answer = answers_.device_attributes_reply;
+  } else if (reply.starts_with("\033[?2026;") && answers_.synchronized_output) {
+    if (*answers_.synchronized_output == kNoAnswer) return;
+    answer = "\033[?2026;" + std::to_string(*answers_.synchronized_output) + "$y";
   }
   if (answers_.delay > milliseconds(0)) {
     held_answers_.emplace_back(Clock::now() + answers_.delay, answer);
@@ -738,14 +741,18 @@ void PtyTerminal::SetModes(const termios& modes) {
 }
 
 PipedResult RunWithoutTerminal(const std::string& program, const std::vector<std::string>& args,
-                               const fs::path& folder, milliseconds timeout) {
+                               const fs::path& folder, milliseconds timeout,
+                               const std::map<std::string, std::string>& extra_env) {
   PipedResult result;
   ExecArgs argv = SetprivArgv(program, args);
-  ExecArgs env = Environment({{"TERM", "xterm-256color"},
-                              {"PATH", "/usr/bin:/bin"},
-                              {"LC_ALL", "C.UTF-8"},
-                              {"HOME", folder.string()},
-                              {"DBUS_SYSTEM_BUS_ADDRESS", km::testing::kNoSystemBus}});
+  std::map<std::string, std::string> variables = {
+      {"TERM", "xterm-256color"},
+      {"PATH", "/usr/bin:/bin"},
+      {"LC_ALL", "C.UTF-8"},
+      {"HOME", folder.string()},
+      {"DBUS_SYSTEM_BUS_ADDRESS", km::testing::kNoSystemBus}};
+  for (const auto& [name, value] : extra_env) variables[name] = value;
+  ExecArgs env = Environment(variables);
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);

@@ -80,8 +80,13 @@ struct TerminalAnswers {
   // DA1 answered with these bytes instead of libvterm's "CSI ? 1 ; 2 c" (a
   // real terminal lists more features).
   std::string device_attributes_reply;
+  // DECRQM for synchronized output (mode 2026) answered with this state (1
+  // set, 2 reset) instead of libvterm's 0 (a mode it does not know), or
+  // kNoAnswer: not answered at all, as tmux 3.3a does.
+  std::optional<int> synchronized_output;
   milliseconds delay{0};  // every answer held back this long
 };
+inline constexpr int kNoAnswer = -1;
 
 struct RunOptions {
   std::string term = "xterm-256color";
@@ -287,9 +292,11 @@ class PtyTerminal {
 
 // Runs the program without a terminal: standard input from /dev/null, output
 // into pipes, in a session of its own, under setpriv, in `folder`, with the
-// environment of a run's defaults (no system bus either).
+// environment of a run's defaults (no system bus either) and `env` beside
+// them.
 PipedResult RunWithoutTerminal(const std::string& program, const std::vector<std::string>& args,
                                const std::filesystem::path& folder,
-                               milliseconds timeout = kDefaultTimeout);
+                               milliseconds timeout = kDefaultTimeout,
+                               const std::map<std::string, std::string>& env = {});
 
 }  // namespace km::e2e

@@ -292,7 +292,15 @@ TEST(PtyTerminal, AnswersTheQuestionsAsTheCaseChooses) {
     const char* name;
     TerminalAnswers answers;
     std::string expected;
+    // The questions, as printf prints them: the cursor's style and DA1
+    // unless the case asks for synchronized output too.
+    const char* questions = "\\033P$q q\\033\\\\\\033[c";
   };
+  constexpr const char* kWithMode = "\\033[?2026$p\\033[c";
+  TerminalAnswers mode_set;
+  mode_set.synchronized_output = 2;
+  TerminalAnswers mode_silent;
+  mode_silent.synchronized_output = kNoAnswer;
   TerminalAnswers style_reported;
   style_reported.cursor_style = 4;
   TerminalAnswers silent;
@@ -309,6 +317,9 @@ TEST(PtyTerminal, AnswersTheQuestionsAsTheCaseChooses) {
       {"DA1 with the case's bytes", xterm_like,
        "\033P1$r2 q\033\\\033[?64;1;2;6;9;15;16;17;18;21;22;28c"},
       {"late", late, "\033P1$r4 q\033\\\033[?1;2c"},
+      {"a mode libvterm does not know", {}, "\033[?2026;0$y\033[?1;2c", kWithMode},
+      {"the mode's state the case chose", mode_set, "\033[?2026;2$y\033[?1;2c", kWithMode},
+      {"no answer for the mode", mode_silent, "\033[?1;2c", kWithMode},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,10 +327,10 @@ TEST(PtyTerminal, AnswersTheQuestionsAsTheCaseChooses) {
     RunOptions options;
     options.answers = c.answers;
     // cat ends once nothing has come for half a second.
-    const ExitStatus status = RunShell(terminal,
-                                       "stty raw -echo min 0 time 5"
-                                       "; printf '\\033P$q q\\033\\\\\\033[c'; cat > answers",
-                                       options);
+    const ExitStatus status = RunShell(
+        terminal,
+        std::string("stty raw -echo min 0 time 5; printf '") + c.questions + "'; cat > answers",
+        options);
     EXPECT_EQ(status.code, 0);
     std::string answers;
     ASSERT_TRUE(terminal.ReadFile("answers", &answers));

@@ -131,6 +131,7 @@ const std::map<int, ModeInfo>& DecModes() {
       {1047, {false, "alternate screen"}},
       {1049, {false, "alternate screen with saved cursor"}},
       {2004, {false, "bracketed paste"}},
+      {2026, {false, "synchronized output"}},
   };
   return kModes;
 }

@@ -84,6 +84,7 @@ bool TraceEndsKilled(const std::filesystem::path& log) {
 std::vector<TracedCall> SaveCalls(const std::vector<TracedCall>& trace,
                                   const std::filesystem::path& folder) {
   std::vector<TracedCall> save;
+  bool renamed = false;
   for (const TracedCall& call : trace) {
     const std::string normalised = Normalised(call.call, folder);
     if (save.empty() && normalised.find(kTemporaryPrefix) == std::string::npos) continue;
@@ -91,6 +92,9 @@ std::vector<TracedCall> SaveCalls(const std::vector<TracedCall>& trace,
         normalised.find(kTemporaryPrefix) != std::string::npos) {
       save.push_back(call);
     }
+    renamed = renamed || call.name.starts_with("rename");
+    // The folder's own descriptor closed after the rename ends the save.
+    if (renamed && normalised == "close(fd<<folder>>)") break;
   }
   return save;
 }

@@ -41,8 +41,9 @@ std::vector<TracedCall> ReadTrace(const std::filesystem::path& log);
 bool TraceEndsKilled(const std::filesystem::path& log);
 
 // The calls of the first save: from the creation of its temporary file on,
-// every call on `folder` (the working folder) or a file in it; the terminal's
-// output is left out.
+// every call on `folder` (the working folder) or a file in it, up to the
+// close of the folder synced after the rename; the terminal's output is left
+// out, and so is what the hand-over looks at after the save.
 std::vector<TracedCall> SaveCalls(const std::vector<TracedCall>& trace,
                                   const std::filesystem::path& folder);
 

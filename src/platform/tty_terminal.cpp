@@ -1,4 +1,4 @@
-#include "platform/curses_terminal.h"
+#include "platform/tty_terminal.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -19,7 +19,7 @@ constexpr int kAnswerWaitMilliseconds = 100;
 
 }  // namespace
 
-bool CursesTerminal::Start(std::string* error) {
+bool TtyTerminal::Start(std::string* error) {
   if (display_.Started()) return true;
   if (!StandardStreamsAreTerminals()) {
     if (error) *error = "standard input and output must be a terminal";
@@ -27,30 +27,35 @@ bool CursesTerminal::Start(std::string* error) {
   }
   if (!display_.Start(error)) return false;
   input_.emplace(STDIN_FILENO, RedrawRequestDescriptor(), display_.KeySequences());
-  // The cursor style to give back, as the terminal has it now. Keys typed
-  // meanwhile wait their turn; an answer that comes later still counts.
-  if (display_.AskCursorStyle()) {
+  // The cursor style to give back, as the terminal has it now, and whether
+  // frames can be drawn as one update. Keys typed meanwhile wait their
+  // turn; an answer that comes later still counts.
+  if (display_.AskQuestions()) {
+    input_->ExpectCursorPositions(display_.PositionsAsked());
     input_->AwaitAnswers(kAnswerWaitMilliseconds);
-    TakeReportedCursorStyle();
+    TakeReports();
   }
   return true;
 }
 
-void CursesTerminal::TakeReportedCursorStyle() {
+void TtyTerminal::TakeReports() {
   if (const std::optional<int> style = input_->TakeReportedCursorStyle()) {
     display_.SetReportedCursorStyle(*style);
   }
+  if (input_->TakeSynchronizedOutputReport()) display_.UseSynchronizedOutput();
+  const std::vector<int> columns = input_->TakeReportedColumns();
+  if (!columns.empty()) display_.TakeReportedColumns(columns);
 }
 
-void CursesTerminal::Present(const ScreenImage& image) { display_.Present(image); }
+void TtyTerminal::Present(const ScreenImage& image) { display_.Present(image); }
 
-Key CursesTerminal::ReadKey() {
+Key TtyTerminal::ReadKey() {
   if (!input_) return kEscKey;
   if (display_.Released()) display_.Resume();
   for (;;) {
     display_.RedrawIfAsked();
     const TerminalInput::Event event = input_->Next();
-    TakeReportedCursorStyle();
+    TakeReports();
     switch (event.kind) {
       case TerminalInput::Event::Kind::kWake: continue;
       case TerminalInput::Event::Kind::kHangUp:
@@ -69,15 +74,17 @@ Key CursesTerminal::ReadKey() {
   }
 }
 
-void CursesTerminal::Bell() { display_.Bell(); }
+bool TtyTerminal::KeysWaiting() { return input_ && input_->KeysWaiting(); }
 
-void CursesTerminal::DiscardTypedAhead() {
+void TtyTerminal::Bell() { display_.Bell(); }
+
+void TtyTerminal::DiscardTypedAhead() {
   if (!input_) return;
   input_->DiscardTypedAhead();
-  TakeReportedCursorStyle();
+  TakeReports();
 }
 
-void CursesTerminal::Release() { display_.Release(); }
-void CursesTerminal::Resume() { display_.Resume(); }
+void TtyTerminal::Release() { display_.Release(); }
+void TtyTerminal::Resume() { display_.Resume(); }
 
 }  // namespace km

@@ -1,4 +1,4 @@
-#include "platform/curses_terminal.h"
+#include "platform/tty_terminal.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -39,7 +39,7 @@ ScreenImage Marked(std::string_view text, std::uint8_t attribute) {
 // Starts the terminal, shows "MARKER" with the cursor hidden, reports 'R' and
 // then reads keys for ever, reporting each one's character code.
 void ShowMarkerAndReadKeys(int report) {
-  CursesTerminal terminal;
+  TtyTerminal terminal;
   std::string error;
   if (!terminal.Start(&error)) _exit(3);
   ScreenImage image = Marked("MARKER", 0x1F);
@@ -66,11 +66,11 @@ size_t Count(const std::string& text, std::string_view part) {
   return count;
 }
 
-TEST(CursesTerminal, DrawsOnTheNormalScreenReadsRawKeysAndLeavesTheScreenAsItIs) {
+TEST(TtyTerminal, DrawsOnTheNormalScreenReadsRawKeysAndLeavesTheScreenAsItIs) {
   PtyTerminal child;
   ASSERT_TRUE(child.RunFunction(
       [](int report) {
-        CursesTerminal terminal;
+        TtyTerminal terminal;
         std::string error;
         if (!terminal.Start(&error)) _exit(3);
         ScreenImage image = Marked("KMCONFIG \xC9\xCD\xBB", 0x1F);
@@ -108,7 +108,7 @@ TEST(CursesTerminal, DrawsOnTheNormalScreenReadsRawKeysAndLeavesTheScreenAsItIs)
   const std::string& bytes = child.Output();
   const size_t drawn = bytes.find("KMCONFIG \u2554\u2550\u2557");
   ASSERT_NE(drawn, std::string::npos) << "the page was not drawn in Unicode";
-  // Whatever curses does on start, the page is drawn on the normal screen,
+  // Whatever the start sends, the page is drawn on the normal screen,
   // and nothing switches screens or erases after it.
   EXPECT_EQ(Count(bytes, "\x1b[?1049h"), Count(bytes, "\x1b[?1049l"));
   EXPECT_EQ(bytes.find("\x1b[?1049", drawn), std::string::npos);
@@ -122,11 +122,11 @@ TEST(CursesTerminal, DrawsOnTheNormalScreenReadsRawKeysAndLeavesTheScreenAsItIs)
   EXPECT_NE(bytes.find("\x1b[0 q", block), std::string::npos);
 }
 
-TEST(CursesTerminal, ResumeAfterReleaseTakesTheTerminalAgainAndDrawsTheScreenAnew) {
+TEST(TtyTerminal, ResumeAfterReleaseTakesTheTerminalAgainAndDrawsTheScreenAnew) {
   PtyTerminal child;
   ASSERT_TRUE(child.RunFunction(
       [](int report) {
-        CursesTerminal terminal;
+        TtyTerminal terminal;
         std::string error;
         if (!terminal.Start(&error)) _exit(3);
         terminal.Present(Marked("MARKER", 0x1F));
@@ -152,7 +152,7 @@ TEST(CursesTerminal, ResumeAfterReleaseTakesTheTerminalAgainAndDrawsTheScreenAne
   EXPECT_NE(child.Output().find("[?1h", released), std::string::npos);
 }
 
-TEST(CursesTerminal, SigtermGivesTheTerminalBackAndEndsTheProgramWithIt) {
+TEST(TtyTerminal, SigtermGivesTheTerminalBackAndEndsTheProgramWithIt) {
   PtyTerminal child;
   ASSERT_TRUE(child.RunFunction(ShowMarkerAndReadKeys, SilentTerminal()));
   ASSERT_EQ(child.TakeReport(1), "R");
@@ -165,7 +165,7 @@ TEST(CursesTerminal, SigtermGivesTheTerminalBackAndEndsTheProgramWithIt) {
   EXPECT_TRUE(child.WaitForOutput("\x1b[?25h", before)) << "the cursor stayed hidden";
 }
 
-TEST(CursesTerminal, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
+TEST(TtyTerminal, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
   PtyTerminal child;
   ASSERT_TRUE(child.RunFunction(ShowMarkerAndReadKeys, SilentTerminal(), /*own_job=*/true));
   ASSERT_EQ(child.TakeReport(1), "R");
@@ -193,7 +193,7 @@ TEST(CursesTerminal, StopGivesTheTerminalBackAndContinueDrawsTheScreenAgain) {
   EXPECT_TRUE(Raw(child.CurrentModes()));
 }
 
-TEST(CursesTerminal, TooSmallAWindowShowsANoticeUntilItGrows) {
+TEST(TtyTerminal, TooSmallAWindowShowsANoticeUntilItGrows) {
   PtyTerminal child;
   ASSERT_TRUE(child.RunFunction(ShowMarkerAndReadKeys, SilentTerminal()));
   ASSERT_EQ(child.TakeReport(1), "R");
@@ -210,7 +210,7 @@ TEST(CursesTerminal, TooSmallAWindowShowsANoticeUntilItGrows) {
   EXPECT_EQ(child.TakeReport(1), "y");
 }
 
-TEST(CursesTerminal, AHungUpTerminalEndsTheWaitInsteadOfSpinning) {
+TEST(TtyTerminal, AHungUpTerminalEndsTheWaitInsteadOfSpinning) {
   PtyTerminal child;
   ASSERT_TRUE(child.RunFunction(
       [](int report) {
