@@ -224,7 +224,8 @@ bool TerminfoDisplay::Start(std::string* error) {
 
   s.entry = std::move(entry);
   s.glyphs = std::make_unique<GlyphTable>(s.utf8, *s.entry);
-  s.colours = std::make_unique<ColourMapping>(*s.entry);
+  s.colours = std::make_unique<ColourMapping>(
+      *s.entry, ColourSettingsFrom(type_name, std::getenv("KM_COLOURS"), std::getenv("COLORTERM")));
   s.encoder = std::make_unique<FrameEncoder>(*s.entry, *s.colours, *s.glyphs);
 
   if (s.entry->Has("Ss")) {

@@ -216,7 +216,8 @@ Kind Under(const char* name, const char* term, BrightInk ink = BrightInk::kOwnCo
 // Every screen of the walk shows the same picture, colours and cursor under
 // each kind of terminal as under xterm-256color in UTF-8: with and without
 // rep, in 8 colours and 256, without colours, in a locale that is not
-// UTF-8, and drawn as synchronized updates.
+// UTF-8, drawn as synchronized updates, and with the colours sent by value
+// or as the terminal's own.
 TEST(Frames, EveryScreenShowsTheSamePictureUnderEachKindOfTerminal) {
   std::vector<Kind> kinds = {
       Under("xterm (8 colours, rep)", "xterm", BrightInk::kBold),
@@ -226,10 +227,14 @@ TEST(Frames, EveryScreenShowsTheSamePictureUnderEachKindOfTerminal) {
       Under("vt100 (no colours, no rep)", "vt100", BrightInk::kOwnColours, false),
       Under("xterm-256color in the C locale", "xterm-256color"),
       Under("xterm-256color with synchronized output", "xterm-256color"),
+      Under("xterm-256color, COLORTERM=truecolor (the PC's colours by value)", "xterm-256color"),
+      Under("xterm-256color, KM_COLOURS=terminal (its own 16)", "xterm-256color"),
   };
   kinds[5].options.env["LC_ALL"] = "C";
   kinds[5].without_unicode = true;
   kinds[6].options.answers.synchronized_output = 2;
+  kinds[7].options.env["COLORTERM"] = "truecolor";
+  kinds[8].options.env["KM_COLOURS"] = "terminal";
 
   PtyTerminal reference;
   reference.WriteFile("KM.CNF", FactoryDefaultFile());
