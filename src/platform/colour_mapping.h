@@ -83,7 +83,6 @@ class ColourMapping {
 
   // How many colours the terminal is drawn in: 0 (none), 8, 16 or more.
   int Colours() const { return colours_; }
-  Palette DrawnIn() const { return palette_; }
 
  private:
   // The one SGR that sets the colours of `to` that differ from `now`, by value.
