@@ -65,14 +65,13 @@ ColourMapping::ColourMapping(const TerminfoEntry& entry, const ColourSettings& s
   // the terminal's own: from 8 on its numbers are values.
   const int own_colours = entry.Flag("RGB") ? 8 : colours_;
   if (colours_ > 0) {
-    if (settings.terminal_colours) {
-      palette_ = Palette::kTerminal;
-    } else if (entry.Flag("RGB") || entry.Flag("Tc") || settings.colours_by_value) {
-      palette_ = Palette::kValues;
-    } else if (colours_ >= 256 && ansi_numbers_) {
-      palette_ = Palette::kNearest;
-    } else {
-      palette_ = Palette::kTerminal;
+    palette_ = Palette::kTerminal;
+    if (!settings.terminal_colours) {
+      if (entry.Flag("RGB") || entry.Flag("Tc") || settings.colours_by_value) {
+        palette_ = Palette::kValues;
+      } else if (colours_ >= 256 && ansi_numbers_) {
+        palette_ = Palette::kNearest;
+      }
     }
   }
 

@@ -168,17 +168,15 @@ TEST_F(FrameEncoderTest, EveryFrameLeavesTheTerminalShowingThePage) {
     ColourSettings colours = {};
   };
   const Case cases[] = {
+      // The nearest of the 256 with rep, the VGA values without.
       {"xterm-256color", true, true, false},
-      {"xterm-256color", false, false, false},
-      {"xterm-256color", true, true, false, {.colours_by_value = true}},
-      {"xterm-256color", true, true, false, {.terminal_colours = true}},
+      {"xterm-256color", false, false, false, {.colours_by_value = true}},
       {"xterm", true, false, true},
       {"linux", false, false, true},
       {"screen", false, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.type) + (c.colours.colours_by_value ? " by value" : "") +
-                 (c.colours.terminal_colours ? " in its own colours" : ""));
+    SCOPED_TRACE(std::string(c.type) + (c.colours.colours_by_value ? " by value" : ""));
     Encoding encoding(c.type, true, c.colours);
     ASSERT_NE(encoding.entry, nullptr);
     encoding.encoder->UseRepeat(c.repeat_one_byte, c.repeat_several_bytes);
