@@ -60,6 +60,8 @@ expect "heading-1=" kmcnf set --dry-run copies=2 heading-1
 expect "" kmcnf set copies=
 expect $'--dry-run' kmcnf set --d
 expect $'--create' kmcnf import --cr
+expect $'--backup' kmcnf defaults --b
+expect $'--backup' kmcnf import --ba
 expect $'--force\n--file' kmcnf defaults --f
 expect $'--force\n--file' kmcnf set copies=2 --f
 expect $'--json\n--non-default\n--file\n--raw\n--help' kmcnf show --

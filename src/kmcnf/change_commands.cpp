@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <istream>
-#include <map>
-#include <optional>
 #include <ostream>
-#include <set>
 
 #include "kmcnf/change_report.h"
 #include "kmcnf/import_document.h"
+#include "kmcnf/incoming_values.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/value_text.h"
 #include "platform/resolved_path.h"
@@ -43,9 +40,11 @@ class Change {
   ChangeReport& Report() { return report_; }
 
   // Every decision about the file is made under the lock, which this takes,
-  // and leftovers of a change cut short are removed then; a dry run changes
-  // nothing and takes none. A file whose folder is not there is refused
-  // first, dry run or not: no change makes a folder. False when refused.
+  // and leftovers of a change cut short are removed then. A dry run changes
+  // nothing and takes no lock, but looks at who holds it, and waits, as the
+  // change would: held by kmconfig, it is refused as the change would be. A
+  // file whose folder is not there is refused first, dry run or not: no
+  // change makes a folder. False when refused.
   bool Begin();
 
   // Tells why the change was not made, and puts it into the report. The
@@ -58,8 +57,8 @@ class Change {
   // `first_line`), is replaced whole.
   void Replace(const std::string& why, std::string_view first_line);
 
-  // Writes the file's new bytes, or tells why not; once they stand, records
-  // the change in the journal.
+  // Writes the file's new bytes, the old file kept first with --backup, or
+  // tells why not; once they stand, records the change in the journal.
   void Write(const std::string& bytes);
 
   // Ends the command: the report as JSON, or the change lines, on standard
@@ -67,6 +66,10 @@ class Change {
   int Finish() const;
 
  private:
+  // Keeps the file that is there beside it (--backup), or tells why not.
+  bool KeepOldFile();
+  // Reports that nothing was written, and why.
+  void NotWritten(const std::string& message);
   // The change as the journal keeps it, after it was written.
   void Record() const;
 
@@ -84,14 +87,18 @@ bool Change::Begin() {
            path + ": no such folder " + Quoted(FolderOf(path)) + "; nothing written");
     return false;
   }
-  if (options_.dry_run) return true;
   // Waits for another change as long as one takes, for kmconfig's run as
   // long as --wait says.
   const int wait = WaitMilliseconds(options_.wait_seconds);
   const int wait_for_change = std::max(kWaitForAnotherChangeMilliseconds, wait);
+  const SettingsLock::Waits waits = {wait_for_change, wait};
   std::string reason;
-  switch (invocation_.files.Lock(path, {wait_for_change, wait}, reason)) {
-    case SettingsLock::Result::kHeld: invocation_.files.RemoveLeftovers(path); return true;
+  const SettingsLock::Result lock = options_.dry_run ? invocation_.files.Probe(path, waits, reason)
+                                                     : invocation_.files.Lock(path, waits, reason);
+  switch (lock) {
+    case SettingsLock::Result::kHeld:
+      if (!options_.dry_run) invocation_.files.RemoveLeftovers(path);
+      return true;
     case SettingsLock::Result::kEditing:
       Refuse(ChangeError::kHeld,
              path + ": kmconfig is editing these settings; nothing written" +
@@ -124,15 +131,12 @@ void Change::Replace(const std::string& why, std::string_view first_line) {
 
 void Change::Write(const std::string& bytes) {
   const std::string& path = invocation_.path;
+  if (options_.backup && !report_.created && !KeepOldFile()) return;
   std::string reason;
   switch (invocation_.files.Replace(path, bytes, reason)) {
     case SettingsFiles::Writing::kWritten: Record(); return;
     case SettingsFiles::Writing::kNotWritten:
-      report_.changed = false;
-      report_.created = false;
-      report_.replaced = false;
-      report_.changes.clear();
-      Refuse(ChangeError::kFailed, path + ": not written: " + reason + "; the file is as it was");
+      NotWritten(path + ": not written: " + reason + "; the file is as it was");
       return;
     case SettingsFiles::Writing::kNotConfirmed:
       // The change stands, and is reported and recorded as made.
@@ -142,6 +146,23 @@ void Change::Write(const std::string& bytes) {
                  "put on disk: " + reason);
       return;
   }
+}
+
+bool Change::KeepOldFile() {
+  const std::string& path = invocation_.path;
+  std::string reason;
+  if (invocation_.files.Backup(path, report_.backup_file, reason)) return true;
+  report_.backup_file.clear();
+  NotWritten(path + ": no backup made: " + reason + "; nothing written");
+  return false;
+}
+
+void Change::NotWritten(const std::string& message) {
+  report_.changed = false;
+  report_.created = false;
+  report_.replaced = false;
+  report_.changes.clear();
+  Refuse(ChangeError::kFailed, message);
 }
 
 void Change::Record() const {
@@ -159,6 +180,9 @@ int Change::Finish() const {
   if (options_.json) {
     invocation_.out << ChangeReportJson(report_) << '\n';
   } else {
+    if (!report_.backup_file.empty()) {
+      invocation_.ToStdout(invocation_.path + ": the old file kept as " + report_.backup_file);
+    }
     if (report_.replaced) {
       invocation_.ToStdout(invocation_.path + ": " + replaced_why_ +
                            (options_.dry_run ? "; it would be replaced" : "; replaced") +
@@ -172,24 +196,6 @@ int Change::Finish() const {
   }
   if (!report_.refused.empty() || report_.error) return kKmcnfFailed;
   return options_.exit_code && report_.changed ? kKmcnfChanged : kKmcnfDone;
-}
-
-// A value as it came in, before the settings' rules.
-struct Incoming {
-  std::string name;                  // as given
-  std::optional<std::string> given;  // as given, for messages; none for an array and the like
-  std::optional<int> slot;
-  std::string value;    // code page 437
-  std::string problem;  // why it is refused before the rules are asked
-};
-
-// A value typed on the command line or read from JSON, in code page 437.
-void Convert(Incoming& incoming, const std::string& text, bool raw) {
-  if (raw) {
-    incoming.value = text;
-  } else if (!Cp437FromUtf8(text, incoming.value, incoming.problem)) {
-    incoming.value.clear();
-  }
 }
 
 // Applies the values all or nothing: every refusal told, otherwise the
@@ -248,88 +254,6 @@ int ApplyAll(const Invocation& invocation, const Options& options,
   return change.Finish();
 }
 
-// A member's value as its setting takes it: strings as they are, numbers as
-// written, true and false as YES and NO where the setting is a yes/no one.
-void TakeMember(Incoming& incoming, const DocumentMember& member) {
-  switch (member.kind) {
-    case JsonKind::kString:
-      if (member.text.find('\0') != std::string::npos) {
-        incoming.problem = "holds a NUL character (\\u0000)";
-        return;
-      }
-      // JSON is UTF-8 whatever --raw says.
-      Convert(incoming, member.text, /*raw=*/false);
-      return;
-    case JsonKind::kNumber: incoming.value = member.text; return;
-    case JsonKind::kBoolean:
-      if (SlotAt(*incoming.slot).form != SlotForm::kYesNo) {
-        incoming.problem = "a JSON boolean, which only the YES or NO settings take";
-        return;
-      }
-      incoming.value = member.text == "true" ? "YES" : "NO";
-      return;
-    case JsonKind::kNull: incoming.problem = "a JSON null, which no setting takes"; return;
-    case JsonKind::kArray: incoming.problem = "a JSON array, which no setting takes"; return;
-    case JsonKind::kObject: incoming.problem = "a JSON object, which no setting takes"; return;
-  }
-}
-
-// The document's members as values to apply, each refused that names no
-// setting, or one named before.
-std::vector<Incoming> IncomingMembers(const std::vector<DocumentMember>& members) {
-  std::vector<Incoming> incoming;
-  std::set<std::string> names;
-  std::map<int, std::string> named_slots;  // the name each slot was first given by
-  for (const DocumentMember& member : members) {
-    // A string, number or boolean has a text that a message quotes.
-    const bool has_text = member.kind == JsonKind::kString || member.kind == JsonKind::kNumber ||
-                          member.kind == JsonKind::kBoolean;
-    Incoming value;
-    value.name = member.name;
-    if (has_text) value.given = member.text;
-    value.slot = FindSlot(member.name);
-    const bool repeated = !names.insert(member.name).second;
-    if (member.name.find('\0') != std::string::npos) {
-      value.problem = "a name holding a NUL character (\\u0000)";
-    } else if (repeated) {
-      value.problem = "given twice";
-    } else if (!value.slot) {
-      value.problem = "no setting of that name (kmcnf names lists them)";
-    } else if (const auto first = named_slots.find(*value.slot); first != named_slots.end()) {
-      value.problem = "the same setting as " + first->second + ", given too";
-    } else {
-      named_slots.emplace(*value.slot, member.name);
-      TakeMember(value, member);
-    }
-    incoming.push_back(std::move(value));
-  }
-  return incoming;
-}
-
-// Reads the document to import, telling why it cannot be read.
-bool ReadDocument(const Invocation& invocation, const std::string& input, std::string& text,
-                  Change& change) {
-  std::string reason;
-  ReadOutcome outcome = ReadOutcome::kRead;
-  if (input == "-") {
-    // No more than the largest document, and one byte to tell it is larger.
-    text.assign(kLargestDocument + 1, '\0');
-    invocation.in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(invocation.in.gcount()));
-    if (text.size() > kLargestDocument) outcome = ReadOutcome::kTooLarge;
-  } else {
-    outcome = invocation.files.ReadDocument(input, text, reason);
-  }
-  if (outcome == ReadOutcome::kRead) return true;
-  // A document is no settings file: its own words for one too large.
-  change.Refuse(
-      ChangeError::kFailed,
-      outcome == ReadOutcome::kTooLarge
-          ? input + ": larger than 1 MiB, more than any settings document; not read " + "further"
-          : WhyNotRead(input, outcome, reason));
-  return false;
-}
-
 }  // namespace
 
 int Set(const Invocation& invocation, const Options& options) {
@@ -359,7 +283,11 @@ int Import(const Invocation& invocation, const Options& options) {
   const std::string& input = options.input.front();
   Change change(invocation, options);
   std::string text;
-  if (!ReadDocument(invocation, input, text, change)) return change.Finish();
+  std::string why_not;
+  if (!ReadDocument(invocation, input, text, why_not)) {
+    change.Refuse(ChangeError::kFailed, why_not);
+    return change.Finish();
+  }
   std::vector<DocumentMember> members;
   std::string problem;
   if (text.find('\0') != std::string::npos) {

@@ -34,6 +34,9 @@ struct ChangeReport {
   // defaults (and the values given) replace whole.
   bool replaced = false;
   bool dry_run = false;
+  // The old file's copy (--backup), kept before the file was written; empty
+  // when none was.
+  std::string backup_file;
   std::vector<ValueChange> changes;  // slot order; code page 437
   // Each refused setting as it was named, and why (UTF-8).
   std::vector<std::pair<std::string, std::string>> refused;
@@ -42,6 +45,7 @@ struct ChangeReport {
 
 // The report as one JSON object, always UTF-8:
 // {"file": ..., "changed": ..., "created": ..., "replaced": ..., "dry_run": ...,
+//  "backup_file": ... when a copy was kept,
 //  "changes": {name: {"old": ..., "new": ...}}, and "refused": {name: why}
 //  or "error": {"kind": "held" | "missing" | "not-settings" | "failed" |
 //  "usage", "message": ...} when there are any. The message says what is

@@ -60,6 +60,8 @@ void AddChangeOptions(CLI::App& command, Options& options) {
   command.add_flag("--json", options.json, "Report on standard output as one JSON object");
   command.add_flag("--exit-code", options.exit_code,
                    "Exit with 3 when something changed (with --dry-run: would change)");
+  command.add_flag("--backup", options.backup,
+                   "Keep the old file beside the new one, as NAME.PID.DATE@TIME~");
   AddWait(command, options);
   command.add_option("--reason", options.reason, "Recorded in the journal with the change")
       ->type_name("TEXT");

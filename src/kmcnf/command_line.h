@@ -19,6 +19,7 @@ struct Options {
   bool dry_run = false;
   bool force = false;
   bool create = false;
+  bool backup = false;  // --backup: the old file kept beside the new one
   bool exit_code = false;
   bool non_default = false;
   double wait_seconds = 0;

@@ -78,16 +78,32 @@ TEST(KmcnfFiles, AChangeWaitsForAnotherChangeButNotForKmconfig) {
   EXPECT_EQ(refused.err,
             "kmcnf: KM.CNF: kmconfig is editing these settings; nothing written (--wait SECONDS "
             "waits for it)\n");
-  // A dry run takes no lock: it previews while kmconfig runs.
+  // A dry run takes no lock, but meets kmconfig as the change would:
+  // refused, or with --wait waiting for it to go, and then telling what the
+  // change would do.
   const KmcnfOutcome preview = Kmcnf({"set", "--dry-run", "copies=3"});
-  EXPECT_EQ(preview.status, 0) << preview.err;
-  EXPECT_EQ(preview.out, "copies: 2 -> 3\n");
+  EXPECT_EQ(preview.status, 1);
+  EXPECT_EQ(preview.out, "");
+  EXPECT_EQ(preview.err, refused.err);
+  std::thread leaving([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kmconfig.Release();
+  });
+  const auto waited_from = std::chrono::steady_clock::now();
+  const KmcnfOutcome waited = Kmcnf({"set", "--dry-run", "--wait", "20", "copies=3"});
+  const auto waited_for = std::chrono::steady_clock::now() - waited_from;
+  leaving.join();
+  EXPECT_EQ(waited.status, 0) << waited.err;
+  EXPECT_EQ(waited.out, "copies: 2 -> 3\n");
+  EXPECT_GE(waited_for, std::chrono::milliseconds(250));
+  EXPECT_LT(waited_for, std::chrono::seconds(10));
   EXPECT_EQ(folder.Read("KM.CNF"), DefaultsWith({{slot::kCopies, "2"}}));
 }
 
 // What a change asks of the lock: to wait for another change 10 s, or as
 // long as --wait says when that is longer, and for kmconfig's run as long
-// as --wait says. A reading takes no lock.
+// as --wait says. A dry run asks the same of a look at the lock, and takes
+// none; a reading does neither.
 TEST(KmcnfFiles, AChangeAsksTheLockForItsWaits) {
   const struct {
     std::vector<std::string> args;
@@ -96,6 +112,8 @@ TEST(KmcnfFiles, AChangeAsksTheLockForItsWaits) {
       {{"set", "copies=2"}, {"Take KM.CNF 10000 0"}},
       {{"set", "--wait", "3", "copies=2"}, {"Take KM.CNF 10000 3000"}},
       {{"defaults", "--force", "--wait", "30"}, {"Take KM.CNF 30000 30000"}},
+      {{"set", "--dry-run", "copies=2"}, {"Probe KM.CNF 10000 0"}},
+      {{"defaults", "--force", "--dry-run", "--wait", "3"}, {"Probe KM.CNF 10000 3000"}},
       {{"get", "copies"}, {}},
   };
   for (const auto& c : cases) {

@@ -99,11 +99,25 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool SettingsFiles::Backup(const std::string& path, std::string& copy, std::string& reason) {
+  FileError error;
+  if (files_.Backup(path, &copy, &error)) return true;
+  reason = KmcnfReason(error);
+  return false;
+}
+
 void SettingsFiles::RemoveLeftovers(const std::string& path) { files_.RemoveLeftovers(path); }
 
 SettingsLock::Result SettingsFiles::Lock(const std::string& path, SettingsLock::Waits waits,
                                          std::string& reason) {
   const SettingsLock::Result result = lock_.Take(path, waits, &reason);
+  if (result == SettingsLock::Result::kFailed) reason = LowerCased(reason);
+  return result;
+}
+
+SettingsLock::Result SettingsFiles::Probe(const std::string& path, SettingsLock::Waits waits,
+                                          std::string& reason) {
+  const SettingsLock::Result result = lock_.Probe(path, waits, &reason);
   if (result == SettingsLock::Result::kFailed) reason = LowerCased(reason);
   return result;
 }

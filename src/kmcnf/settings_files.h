@@ -53,6 +53,10 @@ class SettingsFiles {
   // the new one whole, keeping the old file's owner, group and permissions.
   Writing Replace(const std::string& path, const std::string& bytes, std::string& reason);
 
+  // Keeps the file as it is now beside it (FileSystem::Backup) and puts the
+  // copy's path into `copy`; false, with `reason`, when it cannot.
+  bool Backup(const std::string& path, std::string& copy, std::string& reason);
+
   // Removes what a change of the file cut short left behind. Only while the
   // lock is held, so that no change under way loses its temporary file.
   void RemoveLeftovers(const std::string& path);
@@ -69,6 +73,11 @@ class SettingsFiles {
   // until the lock is let go, at the latest when the process ends.
   SettingsLock::Result Lock(const std::string& path, SettingsLock::Waits waits,
                             std::string& reason);
+
+  // Who holds the settings lock of the file, as Lock would find it, waiting
+  // up to `waits` for them to let go, without taking it.
+  SettingsLock::Result Probe(const std::string& path, SettingsLock::Waits waits,
+                             std::string& reason);
 
  private:
   FileSystem& files_;

@@ -112,6 +112,13 @@ class FileSystem {
   // from a power cut (`in_place`: its folder could not be synced).
   virtual bool Replace(const std::string& path, std::string_view contents, FileError* error) = 0;
 
+  // Keeps the file that a Replace of `path` would replace, beside it, as a
+  // backup: a copy with its owner, group and mode, named as Ansible names
+  // backups ("KM.CNF.12345.2027-01-01@10:15:00~"), whole or not at all:
+  // RemoveLeftovers takes what a copy cut short left, never a copy. Puts the
+  // copy's path into `copy`.
+  virtual bool Backup(const std::string& path, std::string* copy, FileError* error) = 0;
+
   // Removes the name `path`: a symbolic link itself, not its target.
   virtual bool Remove(const std::string& path, FileError* error) = 0;
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -53,6 +54,21 @@ struct flock Range(short type, off_t start, off_t length) {
 bool Locked(int fd, off_t start) {
   struct flock probe = Range(F_WRLCK, start, 1);
   return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// While another holds the lock of the lock file open at `fd`: kEditing or
+// kBusy once the wait for that holder, since `started`, has run out, else
+// nothing. Who holds it is looked at each time: kmconfig may just be
+// starting.
+std::optional<SettingsLock::Result> WaitRanOut(int fd, SettingsLock::Waits waits,
+                                               std::chrono::steady_clock::time_point started) {
+  const bool kmconfig = Locked(fd, kMarkByte);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  if (waited < std::chrono::milliseconds(kmconfig ? waits.for_editing_milliseconds
+                                                  : waits.for_change_milliseconds)) {
+    return std::nullopt;
+  }
+  return kmconfig ? SettingsLock::Result::kEditing : SettingsLock::Result::kBusy;
 }
 
 // Where the lock file is, and what it gets when it is made.
@@ -227,13 +243,7 @@ SettingsLock::Result FolderLock::TakeRange(const std::string& path, Waits waits,
         if (error) *error = ErrorText(failure);
         return Result::kFailed;
       }
-      // Who holds it is looked at each time: kmconfig may just be starting.
-      const bool kmconfig = Locked(fd.Get(), kMarkByte);
-      const auto waited = std::chrono::steady_clock::now() - started;
-      if (waited >= std::chrono::milliseconds(kmconfig ? waits.for_editing_milliseconds
-                                                       : waits.for_change_milliseconds)) {
-        return kmconfig ? Result::kEditing : Result::kBusy;
-      }
+      if (const auto ran_out = WaitRanOut(fd.Get(), waits, started)) return *ran_out;
       std::this_thread::sleep_for(kRetryInterval);
     }
     if (StillNamed(place, fd.Get())) {
@@ -248,7 +258,7 @@ SettingsLock::Result FolderLock::TakeRange(const std::string& path, Waits waits,
   return Result::kFailed;
 }
 
-SettingsLock::Result FolderLock::Probe(const std::string& path, std::string* error) {
+SettingsLock::Result FolderLock::Probe(const std::string& path, Waits waits, std::string* error) {
   LockPlace place;
   if (!FindPlace(*folders_, path, &place, error)) return Result::kFailed;
   Descriptor fd;
@@ -256,8 +266,12 @@ SettingsLock::Result FolderLock::Probe(const std::string& path, std::string* err
     // No lock file: no one has ever held the lock there.
     return errno == ENOENT ? Result::kHeld : Result::kFailed;
   }
-  if (!Locked(fd.Get(), kLockByte)) return Result::kHeld;
-  return Locked(fd.Get(), kMarkByte) ? Result::kEditing : Result::kBusy;
+  const auto started = std::chrono::steady_clock::now();
+  while (Locked(fd.Get(), kLockByte)) {
+    if (const auto ran_out = WaitRanOut(fd.Get(), waits, started)) return *ran_out;
+    std::this_thread::sleep_for(kRetryInterval);
+  }
+  return Result::kHeld;
 }
 
 void FolderLock::Release() {

@@ -41,11 +41,10 @@ class FolderLock final : public SettingsLock {
 
   bool Held() const { return fd_ >= 0; }
 
-  // Who holds the lock of the file at `path`, seen without taking it:
-  // kEditing for kmconfig's run, kBusy for another change, kHeld when no one
-  // does (it could be taken now), kFailed when the lock file cannot be
-  // opened for writing (nothing is made).
-  Result Probe(const std::string& path, std::string* error);
+  // Looks at the lock file's bytes without locking them: kFailed when the
+  // lock file is there but cannot be opened for writing; no lock file is no
+  // one holding it, and none is made.
+  Result Probe(const std::string& path, Waits waits, std::string* error) override;
 
  private:
   Result TakeRange(const std::string& path, Waits waits, bool editing, std::string* error);

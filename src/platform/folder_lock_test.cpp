@@ -199,25 +199,40 @@ TEST(FolderLock, AWaiterTellsKmconfigsRunFromAnotherChange) {
 }
 
 // kmconfig's mark seen from another process, while it holds the lock and
-// after it ends; a probe tells the same without taking the lock.
+// after it ends; a probe tells the same without taking the lock, and waits
+// as a Take would, by who holds it.
 TEST(FolderLock, KmconfigsMarkIsSeenFromAnotherProcessAndGoesWithIt) {
   testing::TempFolder folder;
   const std::string file = (folder.Path() / "KM.CNF").string();
   FolderLock waiter;
   std::string error;
-  EXPECT_EQ(waiter.Probe(file, &error), Result::kHeld) << "no lock file yet";
+  EXPECT_EQ(waiter.Probe(file, {}, &error), Result::kHeld) << "no lock file yet";
   EXPECT_FALSE(folder.Exists(".KM.CNF.lock"));
   for (const bool editing : {true, false}) {
     SCOPED_TRACE(editing ? "kmconfig" : "another change");
     const Result held_by = editing ? Result::kEditing : Result::kBusy;
-    const pid_t holder = HoldInAnotherProcess(file, editing);
+    const SettingsLock::Waits for_the_other = {editing ? 5000 : 0, editing ? 0 : 5000};
+    pid_t holder = HoldInAnotherProcess(file, editing);
     ASSERT_GT(holder, 0);
-    EXPECT_EQ(waiter.Probe(file, &error), held_by);
-    EXPECT_EQ(waiter.Take(file, {editing ? 5000 : 0, editing ? 0 : 5000}, &error), held_by);
+    EXPECT_EQ(waiter.Probe(file, {}, &error), held_by);
+    EXPECT_EQ(waiter.Probe(file, for_the_other, &error), held_by);
+    EXPECT_EQ(waiter.Take(file, for_the_other, &error), held_by);
     EXPECT_EQ(waiter.Take(file, 5000, &error), Result::kHeld) << error;
     EXPECT_TRUE(EndedWell(holder));
     waiter.Release();
-    EXPECT_EQ(waiter.Probe(file, &error), Result::kHeld) << error;
+    EXPECT_EQ(waiter.Probe(file, {}, &error), Result::kHeld) << error;
+
+    // A probe that may wait for this holder looks until it has gone, and
+    // holds nothing itself meanwhile or after.
+    holder = HoldInAnotherProcess(file, editing);
+    ASSERT_GT(holder, 0);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(waiter.Probe(file, {5000, 5000}, &error), Result::kHeld) << error;
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+    EXPECT_FALSE(waiter.Held());
+    FolderLock next;
+    EXPECT_EQ(next.Take(file, 0, &error), Result::kHeld) << error;
+    EXPECT_TRUE(EndedWell(holder));
   }
 }
 

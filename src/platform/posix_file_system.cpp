@@ -9,7 +9,10 @@
 #include <limits>
 #include <utility>
 
+#include "platform/backup_copy.h"
 #include "platform/file_location.h"
+#include "platform/folder_walk.h"
+#include "platform/local_time.h"
 #include "platform/new_file.h"
 #include "platform/signal_guard.h"
 #include "platform/write_all.h"
@@ -39,6 +42,23 @@ bool FailWithErrno(FileError* error) {
 std::string TemporaryPrefix(const std::string& path) {
   const size_t slash = path.rfind('/');
   return "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".save-";
+}
+
+// The path of the file `name` beside the file that `path` led to: in the
+// path's own folder, or, where a symbolic link led into another folder, in
+// that folder as the kernel names it (without /proc, the name alone).
+std::string PathBeside(const std::string& path, const FileLocation& found,
+                       const std::string& name) {
+  if (found.link_folder.Valid()) {
+    std::string folder;
+    if (!ReadLinkAt(AT_FDCWD, "/proc/self/fd/" + std::to_string(found.link_folder.Get()),
+                    &folder)) {
+      return name;
+    }
+    return (folder == "/" ? "" : folder) + "/" + name;
+  }
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
 // The mode `old` with the owner's read and write added when the owner could
@@ -205,6 +225,23 @@ bool PosixFileSystem::Replace(const std::string& path, std::string_view contents
     Fail(error, not_synced);
     return false;
   }
+  return true;
+}
+
+bool PosixFileSystem::Backup(const std::string& path, std::string* copy, FileError* error) {
+  FileLocation target;
+  if (!LocateFile(*folders_, path, /*follow_links=*/true, &target, error)) return false;
+  if (!target.found) {
+    Fail(error, FileError::System(ENOENT));
+    return false;
+  }
+  if (target.kernel_link) {
+    Fail(error, FileError::NotAFile(FileKind::kOther));
+    return false;
+  }
+  const std::string name = BackupName(target.name, getpid(), LocalNow());
+  if (!CopyBeside(target.folder, target.name, TemporaryPrefix(path), name, error)) return false;
+  *copy = PathBeside(path, target, name);
   return true;
 }
 

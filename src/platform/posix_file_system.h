@@ -30,6 +30,10 @@ class PosixFileSystem : public FileSystem {
   // folder, with the signals that would end or stop the program held off
   // meanwhile. A folder that cannot be synced fails the call.
   bool Replace(const std::string& path, std::string_view contents, FileError* error) override;
+  // The copy is made in the folder Replace writes in, beside the file it
+  // would replace (a link's target), through the folder's descriptor; its
+  // temporary file is named as a save's.
+  bool Backup(const std::string& path, std::string* copy, FileError* error) override;
   bool Remove(const std::string& path, FileError* error) override;
   bool Lookup(const std::string& path, bool follow_links, FileInfo* info,
               FileError* error) override;

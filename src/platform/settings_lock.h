@@ -46,6 +46,14 @@ class SettingsLock {
 
   // Lets go, when held.
   virtual void Release() = 0;
+
+  // Who holds the lock of the settings file at `path`, seen without taking
+  // it, as a dry run sees what its change would meet: while someone holds
+  // it, looks again up to `waits` (as Take would wait) for it to go. kHeld
+  // when no one holds it any more (Take would get it now), kBusy or kEditing
+  // when the wait for that holder ran out, kFailed when it could not be
+  // taken at all (`error` says why). Nothing is made, nothing held.
+  virtual Result Probe(const std::string& path, Waits waits, std::string* error) = 0;
 };
 
 }  // namespace km

@@ -83,20 +83,38 @@ TEST(KmcnfAutomation, TwentyParallelChangesAllLand) {
 }
 
 // As root on the shop's file: the owner, group and mode stay the shop's.
-TEST(KmcnfAutomation, RootLeavesTheShopsFileTheShops) {
+// Root's change, and the old file it keeps with --backup, both stay the
+// shop's, with the file's mode.
+TEST(KmcnfAutomation, RootLeavesTheShopsFileAndItsBackupTheShops) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
   PtyTerminal terminal;
   terminal.WriteFile("KM.CNF", FactoryDefaultFile(), 0640);
   const fs::path file = terminal.Folder() / "KM.CNF";
   ASSERT_EQ(chown(file.c_str(), kShopUser, kShopGroup), 0);
-  const PipedResult set =
-      RunWithoutTerminal(KMCNF_BINARY, {"set", "tax-rate=.0625"}, terminal.Folder());
+  const PipedResult set = RunWithoutTerminal(
+      KMCNF_BINARY, {"-f", file.string(), "set", "--backup", "--json", "tax-rate=.0625"},
+      terminal.Folder());
   ASSERT_EQ(set.status.code, 0) << set.err;
-  struct stat info {};
-  ASSERT_EQ(stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_uid, kShopUser);
-  EXPECT_EQ(info.st_gid, kShopGroup);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(set.out, found, std::regex(R"re("backup_file": "([^"]+)")re")))
+      << set.out;
+  const fs::path backup = found[1].str();
+  EXPECT_EQ(backup.parent_path(), terminal.Folder());
+  EXPECT_TRUE(std::regex_match(
+      backup.filename().string(),
+      std::regex(R"(KM\.CNF\.[0-9]+\.[0-9]{4}-[0-9]{2}-[0-9]{2}@[0-9]{2}:[0-9]{2}:[0-9]{2}~)")))
+      << backup;
+  std::string kept;
+  ASSERT_TRUE(terminal.ReadFile(backup.filename().string(), &kept));
+  EXPECT_EQ(kept, FactoryDefaultFile());
+  for (const fs::path& owned : {file, backup}) {
+    SCOPED_TRACE(owned.string());
+    struct stat info {};
+    ASSERT_EQ(stat(owned.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kShopUser);
+    EXPECT_EQ(info.st_gid, kShopGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+  }
 }
 
 // A user who may write in the folder but can keep neither the file's owner

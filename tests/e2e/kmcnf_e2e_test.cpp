@@ -77,6 +77,38 @@ TEST(KmcnfBesideKmconfig, AWaitingChangeGoesAheadOnceKmconfigLeaves) {
   EXPECT_EQ(WaitForFile(terminal, "later.out"), "tax-rate: .05 -> .07\n");
 }
 
+// A dry run predicts what its change would meet: while kmconfig runs it is
+// refused as the change is, and with --wait it waits for kmconfig to hand
+// over, and then tells what the change would do, writing nothing.
+TEST(KmcnfBesideKmconfig, ADryRunMeetsKmconfigAsItsChangeWould) {
+  PtyTerminal terminal;
+  terminal.WriteFile("KM.CNF", FactoryDefaultFile());
+  ASSERT_TRUE(StartKmconfig(terminal));
+  const PipedResult refused = Kmcnf(terminal, {"set", "--dry-run", "copies=2"});
+  EXPECT_EQ(refused.status.code, 1) << refused.err;
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "kmcnf: KM.CNF: kmconfig is editing these settings; nothing written (--wait "
+            "SECONDS waits for it)\n");
+
+  terminal.WriteScript("later", "(" + std::string(KMCNF_BINARY) +
+                                    " set --dry-run --wait 20 copies=2; echo $? >later.status) "
+                                    ">later.out 2>&1 &\n");
+  ASSERT_EQ(
+      RunWithoutTerminal((terminal.Folder() / "later").string(), {}, terminal.Folder()).status.code,
+      0);
+  terminal.Pause(std::chrono::milliseconds(300));
+  EXPECT_FALSE(terminal.FileExists("later.status")) << "the dry run did not wait for kmconfig";
+  terminal.Type("<f10>");
+  ASSERT_TRUE(terminal.WaitForExit().has_value()) << terminal.ScreenDump();
+  EXPECT_EQ(WaitForFile(terminal, "later.status"), "0\n");
+  std::string file;
+  ASSERT_TRUE(terminal.ReadFile("later.out", &file));
+  EXPECT_EQ(file, "copies: 1 -> 2\n");
+  ASSERT_TRUE(terminal.ReadFile("KM.CNF", &file));
+  EXPECT_EQ(file, FactoryDefaultFile());
+}
+
 // kmconfig runs in a folder whose KM.CNF has been deleted meanwhile; kmcnf
 // defaults starts and waits for it. kmconfig's F10 tells of the deletion,
 // the next F10 saves, and that save stands: whether a file is there is

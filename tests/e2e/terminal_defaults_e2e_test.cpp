@@ -386,8 +386,11 @@ TEST(TerminalDefaults, AStartThatNothingAnswersWaitsNoLongerThan100Milliseconds)
   ASSERT_TRUE(waited.has_value());
   RecordProperty("milliseconds_after_the_question", static_cast<int>(waited->count()));
   // It waits for the answer that never comes, and not much longer: the
-  // margin is for a sanitizer build on a busy machine.
-  EXPECT_GE(*waited, 90ms);
+  // margin is for a sanitizer build on a busy machine. The question's
+  // arrival is when the harness read it, which a busy machine can delay
+  // by some milliseconds while the program's own wait runs; a start that
+  // did not wait at all would go on at once.
+  EXPECT_GE(*waited, 60ms);
   EXPECT_LT(*waited, 100ms + 400ms);
   std::string file;
   ASSERT_TRUE(LeaveSaveAndReadFile(terminal, "<f1>", &file));

@@ -97,6 +97,17 @@ bool FakeFileSystem::Replace(const std::string& path, std::string_view contents,
   return true;
 }
 
+bool FakeFileSystem::Backup(const std::string& path, std::string* copy, FileError* error) {
+  calls.push_back("Backup " + path);
+  if (fail_backups_with != 0) return Fail(error, FileError::System(fail_backups_with));
+  const Entry* old = Find(path);
+  if (old == nullptr) return Fail(error, FileError::System(ENOENT));
+  if (old->kind != FileKind::kRegular) return Fail(error, FileError::NotAFile(old->kind));
+  *copy = path + kBackupSuffix;
+  PutFile(*copy, old->bytes, old->permissions);
+  return true;
+}
+
 bool FakeFileSystem::Remove(const std::string& path, FileError* error) {
   calls.push_back("Remove " + path);
   if (fail_removes_with != 0) return Fail(error, FileError::System(fail_removes_with));
@@ -125,7 +136,10 @@ void FakeFileSystem::RemoveLeftovers(const std::string& path) {
 int FakeFileSystem::ChangeAttempts() const {
   int changes = 0;
   for (const std::string& call : calls) {
-    if (call.starts_with("Replace ") || call.starts_with("Remove ")) ++changes;
+    if (call.starts_with("Replace ") || call.starts_with("Backup ") ||
+        call.starts_with("Remove ")) {
+      ++changes;
+    }
   }
   return changes;
 }

@@ -16,6 +16,10 @@ namespace km::testing {
 
 class FakeFileSystem : public FileSystem {
  public:
+  // What a backup's name adds to the file's, as a process 4242 would at
+  // that moment.
+  static constexpr const char* kBackupSuffix = ".4242.2027-01-01@10:15:00~";
+
   struct Entry {
     FileKind kind = FileKind::kRegular;
     std::string bytes;
@@ -43,6 +47,9 @@ class FakeFileSystem : public FileSystem {
                   FileError* error) override;
   // A new file gets 0644, a replaced one keeps its permissions.
   bool Replace(const std::string& path, std::string_view contents, FileError* error) override;
+  // The copy is the entry "PATH" + kBackupSuffix, with the old one's bytes
+  // and permissions.
+  bool Backup(const std::string& path, std::string* copy, FileError* error) override;
   bool Remove(const std::string& path, FileError* error) override;
   bool Lookup(const std::string& path, bool follow_links, FileInfo* info,
               FileError* error) override;
@@ -51,6 +58,7 @@ class FakeFileSystem : public FileSystem {
   // Error numbers that make every call of one kind fail; 0 lets it succeed.
   int fail_reads_with = 0;
   int fail_replaces_with = 0;
+  int fail_backups_with = 0;
   int fail_removes_with = 0;
   int fail_lookups_with = 0;
   // With fail_replaces_with: the new file is in place before the call fails,
@@ -59,9 +67,11 @@ class FakeFileSystem : public FileSystem {
   // Makes every Replace refuse, as the disk's refuses to give a file away.
   FileRefusal refuse_replaces = FileRefusal::kNone;
 
-  // Every call in order, as "Replace KM.CNF", "ReadHead CUSTOMER.DTA 0", ...
+  // Every call in order, as "Replace KM.CNF", "Backup KM.CNF", "ReadHead
+  // CUSTOMER.DTA 0", ...
   std::vector<std::string> calls;
-  // How many Replace and Remove calls were made, failed ones included.
+  // How many Replace, Backup and Remove calls were made, failed ones
+  // included.
   int ChangeAttempts() const;
 
  private:

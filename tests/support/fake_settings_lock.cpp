@@ -20,6 +20,14 @@ void FakeSettingsLock::Release() {
   held_ = false;
 }
 
+SettingsLock::Result FakeSettingsLock::Probe(const std::string& path, Waits waits,
+                                             std::string* error) {
+  calls.push_back("Probe " + path + " " + std::to_string(waits.for_change_milliseconds) + " " +
+                  std::to_string(waits.for_editing_milliseconds));
+  if (answer == Result::kFailed && error != nullptr) *error = failure;
+  return answer;
+}
+
 SettingsLock::Result FakeSettingsLock::Answer(std::string* error) {
   held_ = answer == Result::kHeld;
   if (answer == Result::kFailed && error != nullptr) *error = failure;

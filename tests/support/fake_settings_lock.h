@@ -16,6 +16,8 @@ class FakeSettingsLock : public SettingsLock {
   Result TakeForEditing(const std::string& path, int wait_milliseconds,
                         std::string* error) override;
   void Release() override;
+  // Gives `answer` as a Take would, and takes nothing.
+  Result Probe(const std::string& path, Waits waits, std::string* error) override;
 
   bool Held() const { return held_; }
 
@@ -25,7 +27,8 @@ class FakeSettingsLock : public SettingsLock {
   std::string failure = "NO SUCH FILE OR DIRECTORY";
 
   // Every call in order, as "TakeForEditing KM.CNF 2000", "Take KM.CNF
-  // 2000 0" (the waits for a change and for kmconfig) and "Release".
+  // 2000 0" (the waits for a change and for kmconfig), "Probe KM.CNF 2000 0"
+  // and "Release".
   std::vector<std::string> calls;
 
  private:

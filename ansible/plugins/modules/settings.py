@@ -56,6 +56,17 @@ options:
       - Without it, such a file fails and is left as it is.
     type: bool
     default: false
+  backup:
+    description:
+      - Keep the old file beside the new one before the task changes it, as
+        C(KM.CNF.PID.YYYY-MM-DD@HH:MM:SS~) (the name Ansible gives its own backups), with the
+        old file's bytes, owner, group and mode; the result's I(backup_file) names it. kmcnf
+        makes the copy in the shop's folder while it holds the settings lock, just before it
+        writes.
+      - Nothing is kept when nothing changes, in check mode, or for a file that I(create)
+        starts. With I(force), the file that was not a settings file is the one kept.
+    type: bool
+    default: false
   wait:
     description:
       - Seconds to wait while kmconfig holds the settings (an operator has it open in that
@@ -79,7 +90,9 @@ options:
 attributes:
   check_mode:
     description: Shows what would change and writes nothing, also for a file that I(create)
-      would start.
+      would start. kmcnf looks at the settings lock as the run would, without taking it, so
+      that a shop where kmconfig holds the settings fails as its run would (after waiting for
+      it as I(wait) says).
     support: full
   diff_mode:
     description: Shows each changed setting before and after, as C(name = value) lines.
@@ -137,19 +150,26 @@ EXAMPLES = r'''
     create: true
   become: true
 
-- name: A change the shop's journal records with its reason
+- name: A change the shop's journal records with its reason, the old file kept beside the new one
   kova.maxi.settings:
     path: /srv/kova
     settings:
       tax-rate: ".07"
     reason: "new rate from 1 June (ticket 4711)"
+    backup: true
   become: true
+  register: taxed
 
-- name: A shop whose KM.CNF is not a settings file, started afresh
+- name: Where the old file is
+  ansible.builtin.debug:
+    msg: "{{ taxed.backup_file | default('nothing changed, nothing kept') }}"
+
+- name: A shop whose KM.CNF is not a settings file, started afresh, the old file kept
   kova.maxi.settings:
     path: /srv/kova
     settings: "{{ lookup('file', 'shops/' + inventory_hostname + '.json') | from_json }}"
     force: true
+    backup: true
   become: true
 '''
 
@@ -176,6 +196,11 @@ replaced:
   returned: success
   type: bool
   sample: false
+backup_file:
+  description: The copy of the old file that I(backup) kept, beside the settings file.
+  returned: when I(backup) is true and the file was changed (not in check mode)
+  type: str
+  sample: /srv/kova/KM.CNF.12345.2027-01-01@10:15:00~
 file:
   description: The settings file kmcnf worked on.
   returned: always, but when I(path) or I(file) failed
@@ -196,7 +221,8 @@ error:
       description:
         - C(held) kmconfig, or another change that did not end, holds the settings (I(wait));
           C(missing) there is no settings file (I(create)); C(not-settings) the file is not a
-          settings file (I(force)); C(failed) it could not be read, locked or written.
+          settings file (I(force)); C(failed) it could not be read, locked, backed up
+          (I(backup)) or written.
         - C(no-folder) the folder I(path), or the folder of an absolute I(file), is not there
           or is no folder; C(usage) the options do not name a settings file; C(no-kmcnf) the
           program I(kmcnf) is not there.
@@ -255,6 +281,7 @@ KMCNF_OPTIONS = (
                 'missing', 'create: true starts one from the factory defaults'),
     KmcnfOption('force', dict(type='bool', default=False), '--force',
                 'not-settings', 'force: true starts it afresh from the factory defaults'),
+    KmcnfOption('backup', dict(type='bool', default=False), '--backup'),
     KmcnfOption('reason', dict(type='str'), '--reason'),
 )
 
@@ -325,6 +352,8 @@ def main():
     result = {'changed': changed, 'changes': report['changes'],
               'created': bool(report.get('created')), 'replaced': bool(report.get('replaced')),
               'file': file}
+    if report.get('backup_file'):
+        result['backup_file'] = report['backup_file']
     if module._diff and changed:
         result['diff'] = diff_of(report, file)
     module.exit_json(**result)
