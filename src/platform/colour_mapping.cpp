@@ -1,5 +1,7 @@
 #include "platform/colour_mapping.h"
 
+#include "platform/vga_colours.h"
+
 namespace km {
 
 namespace {
@@ -16,9 +18,34 @@ constexpr int kNoColourReverse = 4;
 constexpr int kNoColourBlink = 8;
 constexpr int kNoColourBold = 32;
 
+// The environment's words for a terminal that takes colours by value.
+constexpr std::string_view kByValue[] = {"truecolor", "24bit"};
+
+// The terminal types of the multiplexers, which COLORTERM does not describe.
+constexpr std::string_view kMultiplexerTypes[] = {"screen", "tmux"};
+
+int Value(Rgb colour) { return (colour.red << 16) | (colour.green << 8) | colour.blue; }
+
 }  // namespace
 
-ColourMapping::ColourMapping(const TerminfoEntry& entry) : entry_(entry) {
+ColourSettings ColourSettingsFrom(std::string_view type, const char* km_colours,
+                                  const char* colorterm) {
+  ColourSettings settings;
+  settings.terminal_colours = km_colours != nullptr && std::string_view(km_colours) == "terminal";
+  bool multiplexer = false;
+  for (const std::string_view prefix : kMultiplexerTypes) {
+    if (type.starts_with(prefix)) multiplexer = true;
+  }
+  if (colorterm != nullptr && !multiplexer) {
+    for (const std::string_view word : kByValue) {
+      if (word == colorterm) settings.colours_by_value = true;
+    }
+  }
+  return settings;
+}
+
+ColourMapping::ColourMapping(const TerminfoEntry& entry, const ColourSettings& settings)
+    : entry_(entry) {
   reset_attributes_ = entry.Bytes("sgr0");
   // Without a way to switch attributes off, none is switched on.
   if (!reset_attributes_.empty()) {
@@ -33,6 +60,20 @@ ColourMapping::ColourMapping(const TerminfoEntry& entry) : entry_(entry) {
     ansi_numbers_ = ansi;
   }
   const int no_colour_video = colours_ > 0 ? std::max(entry.Number("ncv"), 0) : 0;
+  // RGB (xterm-direct) and Tc (kitty, tmux's own word) say that the terminal
+  // takes colours by value. An RGB description numbers only 8 colours of
+  // the terminal's own: from 8 on its numbers are values.
+  const int own_colours = entry.Flag("RGB") ? 8 : colours_;
+  if (colours_ > 0) {
+    palette_ = Palette::kTerminal;
+    if (!settings.terminal_colours) {
+      if (entry.Flag("RGB") || entry.Flag("Tc") || settings.colours_by_value) {
+        palette_ = Palette::kValues;
+      } else if (colours_ >= 256 && ansi_numbers_) {
+        palette_ = Palette::kNearest;
+      }
+    }
+  }
 
   for (int attribute = 0; attribute < 256; ++attribute) {
     const int foreground = attribute & 0x0F;
@@ -40,17 +81,25 @@ ColourMapping::ColourMapping(const TerminfoEntry& entry) : entry_(entry) {
     const bool bright = (foreground & 0x08) != 0;
     Pen& pen = pens_[attribute];
     pen.blink = (attribute & 0x80) != 0 && !blink_.empty();
-    if (colours_ > 0) {
+    if (palette_ == Palette::kValues) {
+      pen.foreground = Value(VgaColour(foreground));
+      pen.background = Value(VgaColour(background));
+    } else if (palette_ == Palette::kNearest) {
+      pen.foreground = NearestPalette256(VgaColour(foreground));
+      pen.background = NearestPalette256(VgaColour(background));
+    } else if (colours_ > 0) {
       const auto number = [&](int dos_colour) {
         return ansi_numbers_ ? kAnsiColour[dos_colour & 0x07] : dos_colour & 0x07;
       };
       pen.foreground = number(foreground);
       pen.background = number(background);
-      if (bright && colours_ >= 16) {
+      if (bright && own_colours >= 16) {
         pen.foreground += 8;
       } else if (bright) {
         pen.bold = !bold_.empty();
       }
+    }
+    if (colours_ > 0) {
       if ((no_colour_video & kNoColourBold) != 0) pen.bold = false;
       if ((no_colour_video & kNoColourBlink) != 0) pen.blink = false;
     } else {
@@ -80,6 +129,7 @@ std::string ColourMapping::Change(const std::optional<Pen>& from, const Pen& to)
   if (to.bold && !now.bold) bytes += bold_;
   if (to.blink && !now.blink) bytes += blink_;
   if (to.reverse && !now.reverse) bytes += reverse_;
+  if (palette_ == Palette::kValues) return bytes + ColoursByValue(now, to);
   if (to.foreground != now.foreground && to.foreground != kOwnColour) {
     bytes += entry_.Bytes(ansi_numbers_ ? "setaf" : "setf", to.foreground);
   }
@@ -87,6 +137,23 @@ std::string ColourMapping::Change(const std::optional<Pen>& from, const Pen& to)
     bytes += entry_.Bytes(ansi_numbers_ ? "setab" : "setb", to.background);
   }
   return bytes;
+}
+
+// No description says how to ask for a colour by value where COLORTERM or
+// Tc alone tells that the terminal takes it, and xterm-direct's own setaf
+// gives the values below 8 (black among them) to the terminal's palette: the
+// SGR that every terminal taking colours by value reads, with both colours
+// in one where both change.
+std::string ColourMapping::ColoursByValue(const Pen& now, const Pen& to) {
+  std::string parameters;
+  const auto add = [&](const char* which, int value) {
+    if (!parameters.empty()) parameters += ';';
+    parameters += which;
+    for (const int shift : {16, 8, 0}) parameters += ';' + std::to_string((value >> shift) & 0xFF);
+  };
+  if (to.foreground != now.foreground && to.foreground != kOwnColour) add("38;2", to.foreground);
+  if (to.background != now.background && to.background != kOwnColour) add("48;2", to.background);
+  return parameters.empty() ? "" : "\x1b[" + parameters + "m";
 }
 
 std::string ColourMapping::Reset() const {

@@ -14,6 +14,7 @@
 #include "platform/glyph_table.h"
 #include "platform/terminfo_entry.h"
 #include "platform/utf8.h"
+#include "platform/vga_colours.h"
 
 namespace km {
 namespace {
@@ -45,8 +46,18 @@ class EmulatedTerminal {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
     const char32_t character = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+    // A colour as the terminal's own 0-15 (ANSI order) however it was sent:
+    // the PC's colours as the nearest of the 256 or by value come back to
+    // the DOS colour they stand for.
     const auto colour = [](const VTermColor& c) {
-      return VTERM_COLOR_IS_INDEXED(&c) ? static_cast<int>(c.indexed.idx) : -1;
+      int dos = -1;
+      if (VTERM_COLOR_IS_INDEXED(&c)) {
+        if (c.indexed.idx < 16) return static_cast<int>(c.indexed.idx);
+        dos = DosColourOfPalette256(c.indexed.idx);
+      } else if (VTERM_COLOR_IS_RGB(&c)) {
+        dos = DosColourOfVga({c.rgb.red, c.rgb.green, c.rgb.blue});
+      }
+      return dos < 0 ? -1 : SwappedRedAndBlue(dos);
     };
     int foreground = colour(cell.fg);
     if (bold_is_bright && cell.attrs.bold && foreground >= 0) foreground += 8;
@@ -69,12 +80,12 @@ class EmulatedTerminal {
 
 // The encoder for one terminal type, with what it rests on.
 struct Encoding {
-  explicit Encoding(const char* type, bool utf8 = true) {
+  explicit Encoding(const char* type, bool utf8 = true, ColourSettings settings = {}) {
     std::string error;
     entry = TerminfoEntry::Load(type, -1, &error);
     if (entry == nullptr) return;
     glyphs = std::make_unique<GlyphTable>(utf8, *entry);
-    colours = std::make_unique<ColourMapping>(*entry);
+    colours = std::make_unique<ColourMapping>(*entry, settings);
     encoder = std::make_unique<FrameEncoder>(*entry, *colours, *glyphs);
   }
   std::string Draw(const ScreenImage& image) {
@@ -154,15 +165,19 @@ TEST_F(FrameEncoderTest, EveryFrameLeavesTheTerminalShowingThePage) {
     bool repeat_one_byte;
     bool repeat_several_bytes;
     bool bold_is_bright;  // a terminal of 8 colours
+    ColourSettings colours = {};
   };
   const Case cases[] = {
-      {"xterm-256color", true, true, false}, {"xterm-256color", false, false, false},
-      {"xterm", true, false, true},          {"linux", false, false, true},
+      // The nearest of the 256 with rep, the VGA values without.
+      {"xterm-256color", true, true, false},
+      {"xterm-256color", false, false, false, {.colours_by_value = true}},
+      {"xterm", true, false, true},
+      {"linux", false, false, true},
       {"screen", false, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
-    Encoding encoding(c.type);
+    SCOPED_TRACE(std::string(c.type) + (c.colours.colours_by_value ? " by value" : ""));
+    Encoding encoding(c.type, true, c.colours);
     ASSERT_NE(encoding.entry, nullptr);
     encoding.encoder->UseRepeat(c.repeat_one_byte, c.repeat_several_bytes);
     EmulatedTerminal terminal;

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -62,12 +63,26 @@ constexpr std::uint8_t kDoubleLine = 0xCD;
 constexpr std::string_view kBeginUpdate = "\x1b[?2026h";
 constexpr std::string_view kEndUpdate = "\x1b[?2026l";
 
-// Terminal types that in their default settings send Alt with a letter as
-// the letter with the eighth bit set, a character like any other. Mode 1036
-// ("meta sends escape") makes them send ESC before the key instead; they
-// save the mode with s and restore it with r. Terminals that do not know the
-// mode ignore it.
-constexpr std::string_view kEightBitAltTerminals[] = {"xterm", "mlterm"};
+// The terminal types of xterm and mlterm, which in their default settings
+// send Alt with a letter as the letter with the eighth bit set, a character
+// like any other. Mode 1036 ("meta sends escape") makes them send ESC before
+// the key instead; they save the mode with s and restore it with r. The
+// types are named one by one: others that call themselves xterm-something
+// (xterm-kitty) send ESC first already, and some complain of the mode.
+// clang-format off
+constexpr std::string_view kEightBitAltTerminals[] = {
+    "xterm", "xterm-256color", "xterm-88color", "xterm-16color", "xterm-8bit", "xterm-basic",
+    "xterm-bold", "xterm-color", "xterm-debian", "xterm-direct", "xterm-direct2",
+    "xterm-direct16", "xterm-direct256", "xterm-hp", "xterm-mono", "xterm-new", "xterm-nic",
+    "xterm-noapp", "xterm-old", "xterm-pcolor", "xterm-r5", "xterm-r6", "xterm-sco", "xterm-sun",
+    "xterm-utf8", "xterm-vt220", "xterm-vt52", "xterm-xfree86", "xterm-xi", "xterm-24",
+    "xterm-1002", "xterm-1003", "xterm-1005", "xterm-1006", "xterm-x10mouse", "xterm-x11hilite",
+    "xterm-x11mouse", "xterm-xf86-v32", "xterm-xf86-v33", "xterm-xf86-v333", "xterm-xf86-v40",
+    "xterm-xf86-v43", "xterm-xf86-v44", "xterm-p370", "xterm-p371", "xterm1", "xterms", "xtermc",
+    "xtermm",
+    "mlterm", "mlterm-256color", "mlterm-direct", "mlterm2", "mlterm3",
+};
+// clang-format on
 constexpr std::string_view kAltSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view kAltSendsEscapeRestored = "\x1b[?1036r";
 
@@ -224,7 +239,8 @@ bool TerminfoDisplay::Start(std::string* error) {
 
   s.entry = std::move(entry);
   s.glyphs = std::make_unique<GlyphTable>(s.utf8, *s.entry);
-  s.colours = std::make_unique<ColourMapping>(*s.entry);
+  s.colours = std::make_unique<ColourMapping>(
+      *s.entry, ColourSettingsFrom(type_name, std::getenv("KM_COLOURS"), std::getenv("COLORTERM")));
   s.encoder = std::make_unique<FrameEncoder>(*s.entry, *s.colours, *s.glyphs);
 
   if (s.entry->Has("Ss")) {
@@ -236,7 +252,8 @@ bool TerminfoDisplay::Start(std::string* error) {
     s.given_back_style = CursorStyle(
         StartsWithAny(type_name, kSteadyBlockTerminals) ? kSteadyBlock : kTerminalDefaultStyle);
   }
-  s.alt_sends_escape = StartsWithAny(type_name, kEightBitAltTerminals);
+  s.alt_sends_escape = std::find(std::begin(kEightBitAltTerminals), std::end(kEightBitAltTerminals),
+                                 type_name) != std::end(kEightBitAltTerminals);
   (void)s.ReadSize();
 
   // The keypad's application mode, in which terminfo's key strings hold,

@@ -214,23 +214,8 @@ Kind Under(const char* name, const char* term, BrightInk ink = BrightInk::kOwnCo
 }
 
 // Every screen of the walk shows the same picture, colours and cursor under
-// each kind of terminal as under xterm-256color in UTF-8: with and without
-// rep, in 8 colours and 256, without colours, in a locale that is not
-// UTF-8, and drawn as synchronized updates.
-TEST(Frames, EveryScreenShowsTheSamePictureUnderEachKindOfTerminal) {
-  std::vector<Kind> kinds = {
-      Under("xterm (8 colours, rep)", "xterm", BrightInk::kBold),
-      Under("linux (8 colours, no rep)", "linux", BrightInk::kBold),
-      Under("screen (no rep)", "screen", BrightInk::kBold),
-      Under("tmux-256color (no rep)", "tmux-256color"),
-      Under("vt100 (no colours, no rep)", "vt100", BrightInk::kOwnColours, false),
-      Under("xterm-256color in the C locale", "xterm-256color"),
-      Under("xterm-256color with synchronized output", "xterm-256color"),
-  };
-  kinds[5].options.env["LC_ALL"] = "C";
-  kinds[5].without_unicode = true;
-  kinds[6].options.answers.synchronized_output = 2;
-
+// each of `kinds` as under xterm-256color in UTF-8.
+void ExpectTheWalkTheSameUnder(const std::vector<Kind>& kinds) {
   PtyTerminal reference;
   reference.WriteFile("KM.CNF", FactoryDefaultFile());
   ASSERT_TRUE(StartKmconfig(reference));
@@ -271,6 +256,36 @@ TEST(Frames, EveryScreenShowsTheSamePictureUnderEachKindOfTerminal) {
       EXPECT_EQ(terminal.Bells(), reference.Bells());
     }
   }
+}
+
+// With and without rep, in 8 colours and 256, without colours, in a locale
+// that is not UTF-8, drawn as synchronized updates.
+TEST(Frames, EveryScreenShowsTheSamePictureUnderEachKindOfTerminal) {
+  std::vector<Kind> kinds = {
+      Under("xterm (8 colours, rep)", "xterm", BrightInk::kBold),
+      Under("linux (8 colours, no rep)", "linux", BrightInk::kBold),
+      Under("screen (no rep)", "screen", BrightInk::kBold),
+      Under("tmux-256color (no rep)", "tmux-256color"),
+      Under("vt100 (no colours, no rep)", "vt100", BrightInk::kOwnColours, false),
+      Under("xterm-256color in the C locale", "xterm-256color"),
+      Under("xterm-256color with synchronized output", "xterm-256color"),
+  };
+  kinds[5].options.env["LC_ALL"] = "C";
+  kinds[5].without_unicode = true;
+  kinds[6].options.answers.synchronized_output = 2;
+  ExpectTheWalkTheSameUnder(kinds);
+}
+
+// The PC's colours by value, and the terminal's own 16, against the nearest
+// of the 256 that xterm-256color gets by default.
+TEST(Frames, EveryScreenShowsTheSamePictureWhicheverWayTheColoursAreSent) {
+  std::vector<Kind> kinds = {
+      Under("xterm-256color, COLORTERM=truecolor (the PC's colours by value)", "xterm-256color"),
+      Under("xterm-256color, KM_COLOURS=terminal (its own 16)", "xterm-256color"),
+  };
+  kinds[0].options.env["COLORTERM"] = "truecolor";
+  kinds[1].options.env["KM_COLOURS"] = "terminal";
+  ExpectTheWalkTheSameUnder(kinds);
 }
 
 // --- Synchronized output ------------------------------------------------

@@ -81,13 +81,16 @@ TEST(TerminalDefaults, EachTypeIsAskedForItsCursorStyleAndSentTheAltModeAsItNeed
   struct Case {
     const char* term;
     bool asked;     // the cursor's style is set, so asked for
-    bool alt_mode;  // xterm and mlterm, and those that call themselves xterm
+    bool alt_mode;  // xterm's own types and mlterm's, named one by one
   };
   const Case cases[] = {
       {"xterm-256color", true, true},
       {"xterm", true, true},
+      {"xterm-direct", true, true},
       {"mlterm", true, true},
-      {"xterm-kitty", true, true},
+      {"mlterm-256color", true, true},
+      // kitty sends ESC first already, and complains of the mode.
+      {"xterm-kitty", true, false},
       {"rxvt-unicode-256color", true, false},
       {"tmux-256color", true, false},
       {"st-256color", true, false},

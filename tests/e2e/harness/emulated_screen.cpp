@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/utf8.h"
+#include "platform/vga_colours.h"
 #include "support/screen_picture.h"
 
 namespace km::e2e {
@@ -25,37 +26,64 @@ std::optional<char32_t> OneCharacter(const std::string& text) {
   return c;
 }
 
+// The DOS colour (0-15) that a colour as the terminal holds it stands for,
+// however the program sent it: one of the palette's first 16 (ANSI order),
+// the 256-colour index nearest to the colour's VGA value, or the VGA value
+// itself; or why it stands for none.
+std::optional<int> DosColourOf(int colour, Rgb value, const char* which, std::string* why) {
+  int dos = -1;
+  if (colour == kDirectColour) {
+    dos = DosColourOfVga(value);
+  } else if (colour >= 0 && colour < kDosColours) {
+    dos = DosColour(colour);
+  } else if (colour >= kDosColours) {
+    dos = DosColourOfPalette256(colour);
+  }
+  if (dos >= 0) return dos;
+  *why = std::string(which) + " " + DescribeColour(colour, value);
+  *why += colour == kDirectColour ? ", which is none of the 16 VGA colours"
+                                  : ", which shows none of the 16 DOS colours";
+  return std::nullopt;
+}
+
 // The attribute byte the cell's colours stand for, or why there is none.
 std::optional<std::uint8_t> Attribute(const Cell& cell, BrightInk ink, std::string* why) {
   if (cell.reverse) {
     *why = "reverse video";
     return std::nullopt;
   }
-  if (cell.foreground < 0 || cell.background < 0) {
-    *why = "a colour that is not one of the palette's (" + std::to_string(cell.foreground) +
-           " on " + std::to_string(cell.background) + ")";
+  if (cell.foreground == kDefaultColour || cell.background == kDefaultColour) {
+    *why = "a colour that is not one of the palette's (" +
+           DescribeColour(cell.foreground, cell.foreground_rgb) + " on " +
+           DescribeColour(cell.background, cell.background_rgb) + ")";
     return std::nullopt;
   }
-  if (cell.background > 7) {
-    *why = "background " + std::to_string(cell.background) + ", which a DOS attribute lacks";
+  const std::optional<int> background =
+      DosColourOf(cell.background, cell.background_rgb, "background", why);
+  if (!background) return std::nullopt;
+  if (*background > 7) {
+    *why = "background " + DescribeColour(cell.background, cell.background_rgb) +
+           ", which a DOS attribute lacks";
     return std::nullopt;
   }
-  int foreground = cell.foreground;
+  int foreground = 0;
   if (ink == BrightInk::kBold) {
-    if (foreground > 7) {
-      *why = "foreground " + std::to_string(foreground) + " on a terminal of 8 colours";
+    if (cell.foreground < 0 || cell.foreground > 7) {
+      *why = "foreground " + DescribeColour(cell.foreground, cell.foreground_rgb) +
+             " on a terminal of 8 colours";
       return std::nullopt;
     }
-    foreground = cell.ShownForeground();
+    foreground = DosColour(cell.ShownForeground());
   } else if (cell.bold) {
     *why = "bold, which a terminal with bright colours of its own is never sent";
     return std::nullopt;
-  } else if (foreground > 15) {
-    *why = "foreground " + std::to_string(foreground) + ", beyond the 16 DOS colours";
-    return std::nullopt;
+  } else {
+    const std::optional<int> dos =
+        DosColourOf(cell.foreground, cell.foreground_rgb, "foreground", why);
+    if (!dos) return std::nullopt;
+    foreground = *dos;
   }
-  const int attribute =
-      (cell.blink ? 0x80 : 0) | (DosColour(cell.background) << 4) | DosColour(foreground);
+  const int attribute = (cell.blink ? 0x80 : 0) | (*background << 4) | foreground;
   return static_cast<std::uint8_t>(attribute);
 }
 

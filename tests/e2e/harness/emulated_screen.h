@@ -8,12 +8,15 @@
 //   EXPECT_TRUE(TextIs(terminal, kMenuText));
 //   EXPECT_TRUE(ColoursAre(terminal, kMenuColours));
 //
-// A cell that the notation cannot hold (a character code page 437 lacks, a
-// terminal's default colour, reverse video, a bold ink on a terminal whose
-// bright inks are colours of their own) fails the comparison by name rather
-// than passing for a byte. The cursor's place and visibility are read too;
-// its shape is in the program's output, not on the screen, and is left at
-// kNormal.
+// Colours are read back to DOS colours however the program sent them: as
+// the palette's first 16, as the 256-colour index nearest to a DOS colour's
+// VGA value, or as the VGA value itself (platform/vga_colours.h). A cell
+// that the notation cannot hold (a character code page 437 lacks, a
+// terminal's default colour, any other colour, reverse video, a bold ink on
+// a terminal whose bright inks are colours of their own) fails the
+// comparison by name rather than passing for a byte. The cursor's place and
+// visibility are read too; its shape is in the program's output, not on the
+// screen, and is left at kNormal.
 
 #include <gtest/gtest.h>
 

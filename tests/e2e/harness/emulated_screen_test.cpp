@@ -42,6 +42,34 @@ TEST(EmulatedScreen, ReadsCharactersAsCodePage437AndColoursAsAttributes) {
   EXPECT_EQ(screen.unreadable_colours.front().column, 6);
 }
 
+// The PC's own colours, sent as the nearest of the 256 or as their VGA
+// values, read back as the attributes they stand for; a colour near one of
+// them but not the one the program sends is no DOS colour.
+TEST(EmulatedScreen, ReadsThePcsColoursSentAsCubeIndexesOrAsVgaValues) {
+  PtyTerminal terminal;
+  ASSERT_TRUE(Printed(terminal,
+                      "\\033[0;38;5;231;48;5;19mA\\033[0;38;5;248;48;5;130mB"
+                      "\\033[0;38;2;255;255;85;48;2;170;0;0mC"
+                      "\\033[0;5;38;2;85;85;85;48;2;170;170;170mD"
+                      "\\033[0;38;5;145;48;5;16mE\\033[0;38;2;170;170;0;48;5;16mF"
+                      "\\033[0;38;5;16;48;5;63mG"));
+  const EmulatedScreen screen = ReadScreen(terminal);
+  EXPECT_EQ(screen.image.At(1, 1).attribute, 0x1F);  // bright white on blue
+  EXPECT_EQ(screen.image.At(1, 2).attribute, 0x67);  // light grey on brown
+  EXPECT_EQ(screen.image.At(1, 3).attribute, 0x4E);  // yellow on red
+  EXPECT_EQ(screen.image.At(1, 4).attribute, 0xF8);  // blinking dark grey on light grey
+  ASSERT_GE(screen.unreadable_colours.size(), 3u);
+  const UnreadableCell& cube_grey = screen.unreadable_colours[0];
+  EXPECT_EQ(cube_grey.column, 5);
+  EXPECT_EQ(cube_grey.why, "foreground 145, which shows none of the 16 DOS colours");
+  const UnreadableCell& dark_yellow = screen.unreadable_colours[1];
+  EXPECT_EQ(dark_yellow.column, 6);
+  EXPECT_EQ(dark_yellow.why, "foreground #AAAA00, which is none of the 16 VGA colours");
+  const UnreadableCell& light_blue_ground = screen.unreadable_colours[2];
+  EXPECT_EQ(light_blue_ground.column, 7);
+  EXPECT_EQ(light_blue_ground.why, "background 63, which a DOS attribute lacks");
+}
+
 TEST(EmulatedScreen, ReadsBoldAsTheBrightInkOfEightColourTerminals) {
   PtyTerminal terminal;
   ASSERT_TRUE(Printed(terminal, "\\033[0;1;37;41mA\\033[0;37;41mB"));

@@ -34,9 +34,6 @@ namespace {
 constexpr const char* kSetpriv = "/usr/bin/setpriv";
 constexpr const char* kNoClockSetting[] = {"--bounding-set=-sys_time", "--inh-caps=-sys_time"};
 
-// A palette colour that matches no palette entry (an RGB request).
-constexpr int kUnmatchedColour = -2;
-
 // argv and envp for execve, built before fork so the child only execs.
 struct ExecArgs {
   std::vector<std::string> strings;
@@ -130,31 +127,15 @@ int CellCount(const std::string& text) {
   }));
 }
 
-bool SameRgb(const VTermColor& a, const VTermColor& b) {
-  return a.rgb.red == b.rgb.red && a.rgb.green == b.rgb.green && a.rgb.blue == b.rgb.blue;
-}
-
-// libvterm keeps SGR colours as palette indexes, but a direct RGB request
-// comes back as RGB; such a colour is mapped back to the palette entry that
-// shows the same.
-int PaletteIndex(VTermState* state, const VTermColor& colour, bool foreground) {
+// libvterm keeps SGR colours as palette indexes, and a direct request (SGR
+// 38;2) as the value itself, which stays apart from the palette.
+int PaletteIndex(const VTermColor& colour, bool foreground, Rgb* value) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
     return kDefaultColour;
   }
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-  for (int index = 0; index < 256; ++index) {
-    VTermColor entry;
-    vterm_state_get_palette_color(state, index, &entry);
-    vterm_state_convert_color_to_rgb(state, &entry);
-    if (SameRgb(entry, colour)) return index;
-  }
-  return kUnmatchedColour;
-}
-
-std::string ColourName(int colour) {
-  if (colour == kDefaultColour) return "default";
-  if (colour == kUnmatchedColour) return "rgb";
-  return std::to_string(colour);
+  *value = Rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+  return kDirectColour;
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -650,6 +631,16 @@ void PtyTerminal::SignalForeground(int signal_number) {
   if (job > 0) killpg(job, signal_number);
 }
 
+std::string DescribeColour(int colour, Rgb value) {
+  if (colour == kDefaultColour) return "default";
+  if (colour == kDirectColour) {
+    char name[16];
+    (void)std::snprintf(name, sizeof name, "#%02X%02X%02X", value.red, value.green, value.blue);
+    return name;
+  }
+  return std::to_string(colour);
+}
+
 Cell PtyTerminal::CellAt(int row, int col) const {
   Cell cell;
   if (screen_ == nullptr || row < 1 || row > rows_ || col < 1 || col > cols_) return cell;
@@ -659,9 +650,8 @@ Cell PtyTerminal::CellAt(int row, int col) const {
     cell.text += Utf8(raw.chars[i]);
   }
   if (cell.text.empty()) cell.text = " ";
-  VTermState* state = vterm_obtain_state(vterm_);
-  cell.foreground = PaletteIndex(state, raw.fg, true);
-  cell.background = PaletteIndex(state, raw.bg, false);
+  cell.foreground = PaletteIndex(raw.fg, true, &cell.foreground_rgb);
+  cell.background = PaletteIndex(raw.bg, false, &cell.background_rgb);
   cell.bold = raw.attrs.bold;
   cell.blink = raw.attrs.blink;
   cell.reverse = raw.attrs.reverse;
@@ -696,9 +686,10 @@ std::string PtyTerminal::ScreenDump() const {
     if (cell.foreground != foreground || cell.background != background) {
       return ::testing::AssertionFailure()
              << "row " << row << " column " << c << " (\"" << cell.text << "\") is "
-             << ColourName(cell.foreground) << " on " << ColourName(cell.background)
-             << (cell.bold ? " bold" : "") << ", expected " << ColourName(foreground) << " on "
-             << ColourName(background) << "\n"
+             << DescribeColour(cell.foreground, cell.foreground_rgb) << " on "
+             << DescribeColour(cell.background, cell.background_rgb) << (cell.bold ? " bold" : "")
+             << ", expected " << DescribeColour(foreground) << " on " << DescribeColour(background)
+             << "\n"
              << ScreenDump();
     }
   }

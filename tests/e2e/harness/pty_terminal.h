@@ -19,6 +19,7 @@
 
 #include "e2e/harness/terminal_keys.h"
 #include "platform/screen_image.h"
+#include "platform/vga_colours.h"
 #include "support/temp_folder.h"
 
 struct VTerm;
@@ -38,12 +39,16 @@ inline constexpr milliseconds kEscPause{150};
 
 // A colour that no SGR request has set: the terminal's own default.
 inline constexpr int kDefaultColour = -1;
+// A colour requested by its value (SGR 38;2 / 48;2), not from the palette.
+inline constexpr int kDirectColour = -2;
 
 // One character cell as the terminal shows it.
 struct Cell {
   std::string text;                 // UTF-8; a blank for an empty cell
-  int foreground = kDefaultColour;  // palette index 0-255
+  int foreground = kDefaultColour;  // palette index 0-255, or one of the two above
   int background = kDefaultColour;
+  Rgb foreground_rgb;  // the value, where the colour is kDirectColour
+  Rgb background_rgb;
   bool bold = false;
   bool blink = false;
   bool reverse = false;
@@ -53,6 +58,9 @@ struct Cell {
     return bold && foreground >= 0 && foreground < 8 ? foreground + 8 : foreground;
   }
 };
+
+// A cell's colour for messages: "default", the palette index, or "#RRGGBB".
+std::string DescribeColour(int colour, Rgb value = {});
 
 // How the program ended.
 struct ExitStatus {
@@ -215,8 +223,8 @@ class PtyTerminal {
   // The screen as text, one numbered line a row, for failure messages.
   std::string ScreenDump() const;
   // Checks `length` cells from row, column against palette colours
-  // (kDefaultColour allowed). A screen's colours are checked with the
-  // pictures of emulated_screen.h; this is for what they cannot show.
+  // (kDefaultColour allowed; a direct colour never matches). A screen's colours are checked with
+  // the pictures of emulated_screen.h; this is for what they cannot show.
   ::testing::AssertionResult ColoursAt(int row, int col, int length, int foreground,
                                        int background) const;
 

@@ -50,9 +50,15 @@ TEST(PtyTerminal, ReadsTextColoursAttributesAndCursorBack) {
   EXPECT_FALSE(y.bold);
   EXPECT_TRUE(terminal.CellAt(1, 3).reverse);
   EXPECT_FALSE(terminal.CellAt(1, 1).reverse);
-  // 256-colour indexes and RGB requests come back as palette indexes.
+  // 256-colour indexes come back as palette indexes, RGB requests as their
+  // values.
   EXPECT_TRUE(terminal.ColoursAt(1, 4, 1, 12, 7));
-  EXPECT_TRUE(terminal.ColoursAt(1, 5, 1, 15, 196));
+  const Cell b = terminal.CellAt(1, 5);
+  EXPECT_EQ(b.foreground, kDirectColour);
+  EXPECT_EQ(b.foreground_rgb, (Rgb{255, 255, 255}));
+  EXPECT_EQ(b.background, kDirectColour);
+  EXPECT_EQ(b.background_rgb, (Rgb{255, 0, 0}));
+  EXPECT_FALSE(terminal.ColoursAt(1, 5, 1, 15, 196));
   EXPECT_EQ(terminal.CellAt(1, 6).text, "\u2554");
   EXPECT_EQ(terminal.TextAt(1, 1, 6), "XYZAB\u2554");
   EXPECT_EQ(terminal.CellAt(1, 7).text, " ");

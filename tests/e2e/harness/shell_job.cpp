@@ -484,12 +484,14 @@ namespace {
 
 bool SameCell(const Cell& a, const Cell& b) {
   return a.text == b.text && a.foreground == b.foreground && a.background == b.background &&
+         a.foreground_rgb == b.foreground_rgb && a.background_rgb == b.background_rgb &&
          a.bold == b.bold && a.blink == b.blink && a.reverse == b.reverse;
 }
 
 std::string DescribeCell(const Cell& cell) {
   std::ostringstream text;
-  text << "\"" << cell.text << "\" " << cell.foreground << " on " << cell.background
+  text << "\"" << cell.text << "\" " << DescribeColour(cell.foreground, cell.foreground_rgb)
+       << " on " << DescribeColour(cell.background, cell.background_rgb)
        << (cell.bold ? " bold" : "") << (cell.blink ? " blink" : "")
        << (cell.reverse ? " reverse" : "");
   return text.str();
