@@ -1,7 +1,7 @@
 #include "console/key_choice.h"
 
 #include "console/screen_primitives.h"
-#include "platform/upper_case.h"
+#include "text/upper_case.h"
 
 namespace km {
 

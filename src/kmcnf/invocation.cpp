@@ -4,7 +4,7 @@
 
 #include "kmcnf/number_words.h"
 #include "kmcnf/value_text.h"
-#include "platform/control_characters.h"
+#include "text/control_characters.h"
 #include "settings/settings_text.h"
 
 namespace km {

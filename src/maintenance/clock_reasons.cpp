@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "platform/upper_case.h"
+#include "text/upper_case.h"
 #include "settings/screen_error_text.h"
 
 namespace km {

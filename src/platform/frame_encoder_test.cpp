@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "platform/colour_mapping.h"
-#include "platform/cp437.h"
+#include "text/cp437.h"
 #include "platform/glyph_table.h"
 #include "platform/terminfo_entry.h"
-#include "platform/utf8.h"
+#include "text/utf8.h"
 #include "platform/vga_colours.h"
 
 namespace km {

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/control_characters.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "text/control_characters.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace km {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/upper_case.h"
+#include "text/upper_case.h"
 
 namespace km {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/upper_case.h"
+#include "text/upper_case.h"
 #include "settings/print_styles.h"
 #include "settings/settings_text.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "console/session.h"
-#include "platform/control_characters.h"
+#include "text/control_characters.h"
 #include "platform/exec_launcher.h"
 #include "platform/folder_lock.h"
 #include "platform/hardware_clock.h"

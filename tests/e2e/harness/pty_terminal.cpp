@@ -18,7 +18,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 #include "support/private_system_bus.h"
 #include "support/temp_folder.h"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 #include "platform/vga_colours.h"
 
 namespace km::e2e {

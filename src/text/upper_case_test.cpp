@@ -1,4 +1,4 @@
-#include "platform/upper_case.h"
+#include "text/upper_case.h"
 
 #include <gtest/gtest.h>
 

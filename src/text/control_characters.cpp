@@ -1,9 +1,9 @@
-#include "platform/control_characters.h"
+#include "text/control_characters.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace km {
 

@@ -1,4 +1,4 @@
-#include "platform/control_characters.h"
+#include "text/control_characters.h"
 
 #include <gtest/gtest.h>
 
