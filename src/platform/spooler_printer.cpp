@@ -16,8 +16,6 @@ extern "C" {
 #include <climits>
 #include <string_view>
 
-#include "platform/terminal_signals.h"
-
 extern char** environ;
 
 namespace km {
@@ -93,6 +91,10 @@ bool Fail(PrintFailure* failure, PrintFailure::Kind kind, long long number) {
   return false;
 }
 
+void Tell(SpoolerGroupWatch watch, pid_t group) {
+  if (watch != nullptr) watch(group);
+}
+
 int WaitFor(pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
@@ -137,13 +139,14 @@ int WriteJob(int fd, std::string_view bytes, Clock::time_point deadline) {
 // asked to end (SIGTERM, and SIGCONT for one stopped reading the terminal),
 // and after a grace for the spooler (`spooler_fd`, its pidfd, or -1 for
 // none) told to (SIGKILL). The group outlives its members until the
-// spooler is reaped, so the signals never reach anyone else.
-void EndGroup(pid_t spooler, int spooler_fd) {
+// spooler is reaped, so the signals never reach anyone else; `watch` is
+// told just before.
+void EndGroup(pid_t spooler, int spooler_fd, SpoolerGroupWatch watch) {
   (void)kill(-spooler, SIGTERM);
   (void)kill(-spooler, SIGCONT);
   if (spooler_fd >= 0) (void)WaitUntil(spooler_fd, POLLIN, Clock::now() + kGraceToEnd);
   (void)kill(-spooler, SIGKILL);
-  SetChildGroupEndedWithProgram(0);
+  Tell(watch, 0);
   (void)WaitFor(spooler);
 }
 
@@ -184,7 +187,7 @@ bool SpoolerPrinter::Print(const std::string& bytes, PrintFailure* failure) {
     return Fail(failure, PrintFailure::Kind::kSystem, spawned);
   }
 
-  SetChildGroupEndedWithProgram(child);
+  Tell(watch_, child);
   // The spooler is waited for through its pidfd, which a poll can time; the
   // job goes in without blocking, so that a spooler that stops reading
   // cannot hold this program either. Without them, it has had no job yet.
@@ -192,7 +195,7 @@ bool SpoolerPrinter::Print(const std::string& bytes, PrintFailure* failure) {
   if (spooler < 0 || fcntl(job_pipe[1], F_SETFL, O_NONBLOCK) != 0) {
     const int failed = errno;
     close(job_pipe[1]);
-    EndGroup(child, spooler);
+    EndGroup(child, spooler, watch_);
     if (spooler >= 0) close(spooler);
     return Fail(failure, PrintFailure::Kind::kSystem, failed);
   }
@@ -203,14 +206,14 @@ bool SpoolerPrinter::Print(const std::string& bytes, PrintFailure* failure) {
   }
   close(job_pipe[1]);
   const bool ended = write_error != ETIMEDOUT && WaitUntil(spooler, POLLIN, deadline);
-  if (!ended) EndGroup(child, spooler);
+  if (!ended) EndGroup(child, spooler, watch_);
   close(spooler);
   if (!ended) {
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(time_limit_).count();
     return Fail(failure, PrintFailure::Kind::kTimedOut, seconds);
   }
 
-  SetChildGroupEndedWithProgram(0);
+  Tell(watch_, 0);
   const int status = WaitFor(child);
   if (status < 0) return Fail(failure, PrintFailure::Kind::kSystem, errno);
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {

@@ -1,6 +1,8 @@
 #pragma once
 // The printer as the system print spooler: each listing becomes one raw job.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 
@@ -14,10 +16,16 @@ namespace km {
 // held up behind it.
 inline constexpr std::chrono::milliseconds kSpoolerTimeLimit{30'000};
 
+// Told the spooler's process group while it runs, and 0 before it is
+// reaped, so that the program's fatal signals can end that group with the
+// program and no spooler outlives it.
+using SpoolerGroupWatch = void (*)(pid_t group);
+
 class SpoolerPrinter : public Printer {
  public:
-  explicit SpoolerPrinter(std::chrono::milliseconds time_limit = kSpoolerTimeLimit)
-      : time_limit_(time_limit) {}
+  explicit SpoolerPrinter(std::chrono::milliseconds time_limit = kSpoolerTimeLimit,
+                          SpoolerGroupWatch watch = nullptr)
+      : time_limit_(time_limit), watch_(watch) {}
 
   // Runs `lp -s -o raw` (found on PATH, started without a shell, in a
   // process group of its own) with the bytes on its standard input and its
@@ -30,6 +38,7 @@ class SpoolerPrinter : public Printer {
 
  private:
   std::chrono::milliseconds time_limit_;
+  SpoolerGroupWatch watch_;
 };
 
 }  // namespace km

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "console/session.h"
-#include "text/control_characters.h"
 #include "platform/exec_launcher.h"
 #include "platform/folder_lock.h"
 #include "platform/hardware_clock.h"
@@ -16,11 +15,13 @@
 #include "platform/resolved_path.h"
 #include "platform/spooler_printer.h"
 #include "platform/system_journal.h"
+#include "platform/terminal_signals.h"
 #include "platform/timedated_client.h"
 #include "platform/tty_terminal.h"
 #include "settings/change_record.h"
 #include "settings/settings_file.h"
 #include "shell/start_up.h"
+#include "text/control_characters.h"
 #include "version.h"
 
 namespace {
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     (void)std::fprintf(stderr, "kmconfig: %s\n", km::EscapeControlCharacters(error).c_str());
     return 2;
   }
-  km::SpoolerPrinter printer;
+  // A spooler still at work when the program is killed is ended with it.
+  km::SpoolerPrinter printer(km::kSpoolerTimeLimit, km::SetChildGroupEndedWithProgram);
   km::TimedatedClient time_service;
   km::HardwareClock hardware_clock;
   km::PosixClock clock(time_service, hardware_clock);
