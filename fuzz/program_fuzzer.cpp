@@ -28,7 +28,7 @@
 #include "console/session.h"
 #include "platform/input_decoder.h"
 #include "platform/key.h"
-#include "platform/posix_file_system.h"
+#include "system/posix_file_system.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"

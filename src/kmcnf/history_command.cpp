@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "kmcnf/change_report.h"
-#include "platform/local_time.h"
-#include "platform/process_environment.h"
-#include "platform/resolved_path.h"
+#include "system/local_time.h"
+#include "system/process_environment.h"
+#include "system/resolved_path.h"
 #include "settings/change_record.h"
 #include "settings/slot_map.h"
 

@@ -9,7 +9,7 @@
 
 #include "kmcnf/command_line.h"
 #include "kmcnf/invocation.h"
-#include "platform/system_clock.h"
+#include "system/system_clock.h"
 
 namespace km {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/local_time.h"
+#include "system/local_time.h"
 #include "settings/change_record.h"
 #include "settings/slot_map.h"
 #include "support/kmcnf_run.h"

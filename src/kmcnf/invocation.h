@@ -9,7 +9,7 @@
 
 #include "kmcnf/settings_document.h"
 #include "kmcnf/settings_files.h"
-#include "platform/journal.h"
+#include "system/journal.h"
 #include "settings/settings_file.h"
 
 namespace km {

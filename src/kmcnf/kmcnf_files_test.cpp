@@ -20,7 +20,7 @@
 #include "kmcnf/command_line.h"
 #include "kmcnf/number_words.h"
 #include "kmcnf/settings_files.h"
-#include "platform/folder_lock.h"
+#include "system/folder_lock.h"
 #include "settings/settings_text.h"
 #include "settings/slot_map.h"
 #include "support/fake_file_system.h"

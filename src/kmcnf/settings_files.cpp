@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/file_location.h"
+#include "system/file_location.h"
 #include "settings/settings_file.h"
 
 namespace km {

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/file_system.h"
-#include "platform/settings_lock.h"
+#include "system/file_system.h"
+#include "system/settings_lock.h"
 #include "settings/settings_file.h"
 
 namespace km {

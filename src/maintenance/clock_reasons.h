@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/system_clock.h"
+#include "system/system_clock.h"
 
 namespace km {
 

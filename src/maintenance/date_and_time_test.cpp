@@ -12,7 +12,7 @@
 
 #include "console/colours.h"
 #include "console/screen_primitives.h"
-#include "platform/timedated_client.h"
+#include "system/timedated_client.h"
 #include "support/private_system_bus.h"
 #include "support/screen_script.h"
 #include "support/stand_in_clock.h"

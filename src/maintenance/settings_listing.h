@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/session.h"
-#include "platform/printer.h"
+#include "system/printer.h"
 
 namespace km {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system_clock.h"
+#include "system/system_clock.h"
 #include "settings/settings_table.h"
 
 namespace km {

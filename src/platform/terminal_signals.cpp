@@ -9,8 +9,8 @@
 #include <array>
 #include <cstring>
 
-#include "platform/signal_guard.h"
-#include "platform/write_all.h"
+#include "system/signal_guard.h"
+#include "system/write_all.h"
 
 namespace km {
 

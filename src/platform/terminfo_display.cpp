@@ -21,7 +21,7 @@
 #include "platform/key_decoder.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminfo_entry.h"
-#include "platform/write_all.h"
+#include "system/write_all.h"
 
 namespace km {
 

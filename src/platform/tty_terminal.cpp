@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/process_environment.h"
+#include "system/process_environment.h"
 #include "platform/terminal_signals.h"
 
 namespace km {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/journal.h"
-#include "platform/system_clock.h"
+#include "system/journal.h"
+#include "system/system_clock.h"
 #include "settings/settings_table.h"
 
 namespace km {

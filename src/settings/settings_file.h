@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
+#include "system/file_system.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
 

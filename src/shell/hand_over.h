@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/session.h"
-#include "platform/program_launcher.h"
+#include "system/program_launcher.h"
 
 namespace km {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/session.h"
-#include "platform/settings_lock.h"
+#include "system/settings_lock.h"
 
 namespace km {
 

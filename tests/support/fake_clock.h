@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/system_clock.h"
+#include "system/system_clock.h"
 
 namespace km::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_lock.h"
+#include "system/settings_lock.h"
 
 namespace km::testing {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/system_journal.h"
+#include "system/system_journal.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 

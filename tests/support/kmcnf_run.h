@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/journal.h"
+#include "system/journal.h"
 #include "support/recording_journal.h"
 
 namespace km::testing {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/program_launcher.h"
+#include "system/program_launcher.h"
 
 namespace km::testing {
 

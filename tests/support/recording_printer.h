@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer.h"
+#include "system/printer.h"
 
 namespace km::testing {
 
