@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "console/session.h"
-#include "platform/input_decoder.h"
-#include "platform/key.h"
+#include "terminal/input_decoder.h"
+#include "terminal/key.h"
 #include "system/posix_file_system.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"

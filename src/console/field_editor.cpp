@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key.h"
-#include "platform/screen_image.h"
+#include "terminal/key.h"
+#include "terminal/screen_image.h"
 
 namespace km {
 

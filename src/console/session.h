@@ -15,7 +15,7 @@
 #include "system/program_launcher.h"
 #include "system/settings_lock.h"
 #include "system/system_clock.h"
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 #include "settings/change_record.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"

@@ -16,7 +16,7 @@ namespace km {
 
 // "NAME.PID.YYYY-MM-DD@HH:MM:SS~": the backup of the file `name` that the
 // process `pid` makes at the local time `when` (LocalNow of
-// platform/local_time.h).
+// system/local_time.h).
 std::string BackupName(const std::string& name, pid_t pid, const DateTime& when);
 
 // Copies the regular file `name` of `folder` to the new file `copy_name`

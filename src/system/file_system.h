@@ -5,7 +5,7 @@
 // link at a file's name is followed, for reads as for writes, only when it
 // belongs to the user or to the owner of the file it leads to; the real file
 // system finds the folders of a path only by the safe walk, and once
-// (platform/posix_file_system.h). Calls return whether they succeeded and
+// (system/posix_file_system.h). Calls return whether they succeeded and
 // fill `error` when they did not.
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 // The folders a program works in, each found once: the first call that names
-// a folder opens it by the safe walk (platform/folder_walk.h) and keeps it
+// a folder opens it by the safe walk (system/folder_walk.h) and keeps it
 // open, and every later call on a file there works from that descriptor. A
 // folder renamed or swapped for another meanwhile then changes nothing: the
 // lock, the reads, the temporary file, the rename and the clean-up all

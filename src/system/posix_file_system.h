@@ -1,8 +1,8 @@
 #pragma once
 // The file system on the disk, through POSIX calls. Each folder a path names
 // is found once, by the safe walk, and every call on a file there works from
-// its descriptor (platform/open_folders.h); a symbolic link at a file's name
-// is followed by the rule of platform/file_location.h, for reads as for
+// its descriptor (system/open_folders.h); a symbolic link at a file's name
+// is followed by the rule of system/file_location.h, for reads as for
 // writes.
 
 #include <memory>

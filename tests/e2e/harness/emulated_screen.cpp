@@ -5,7 +5,7 @@
 
 #include "text/cp437.h"
 #include "text/utf8.h"
-#include "platform/vga_colours.h"
+#include "terminal/vga_colours.h"
 #include "support/screen_picture.h"
 
 namespace km::e2e {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key.h"
+#include "terminal/key.h"
 #include "support/key_script.h"
 
 namespace km::e2e {

@@ -7,7 +7,7 @@
 
 #include "text/cp437.h"
 #include "text/utf8.h"
-#include "platform/vga_colours.h"
+#include "terminal/vga_colours.h"
 
 namespace km::e2e {
 
