@@ -26,9 +26,6 @@
 #include <vector>
 
 #include "console/session.h"
-#include "terminal/input_decoder.h"
-#include "terminal/key.h"
-#include "system/posix_file_system.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
@@ -41,6 +38,9 @@
 #include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
 #include "support/test_session.h"
+#include "system/posix_file_system.h"
+#include "terminal/input_decoder.h"
+#include "terminal/key.h"
 
 namespace {
 

@@ -9,6 +9,9 @@
 
 #include "console/console.h"
 #include "console/editor_options.h"
+#include "settings/change_record.h"
+#include "settings/settings_file.h"
+#include "settings/settings_table.h"
 #include "system/file_system.h"
 #include "system/journal.h"
 #include "system/printer.h"
@@ -16,9 +19,6 @@
 #include "system/settings_lock.h"
 #include "system/system_clock.h"
 #include "terminal/terminal.h"
-#include "settings/change_record.h"
-#include "settings/settings_file.h"
-#include "settings/settings_table.h"
 
 namespace km {
 

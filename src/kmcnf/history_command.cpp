@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "kmcnf/change_report.h"
+#include "settings/change_record.h"
+#include "settings/slot_map.h"
 #include "system/local_time.h"
 #include "system/process_environment.h"
 #include "system/resolved_path.h"
-#include "settings/change_record.h"
-#include "settings/slot_map.h"
 
 namespace km {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "system/local_time.h"
 #include "settings/change_record.h"
 #include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
 #include "support/recording_journal.h"
 #include "support/temp_folder.h"
+#include "system/local_time.h"
 
 namespace km {
 namespace {

@@ -20,13 +20,13 @@
 #include "kmcnf/command_line.h"
 #include "kmcnf/number_words.h"
 #include "kmcnf/settings_files.h"
-#include "system/folder_lock.h"
 #include "settings/settings_text.h"
 #include "settings/slot_map.h"
 #include "support/fake_file_system.h"
 #include "support/fake_settings_lock.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
+#include "system/folder_lock.h"
 
 namespace km {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "system/file_location.h"
 #include "settings/settings_file.h"
+#include "system/file_location.h"
 
 namespace km {
 

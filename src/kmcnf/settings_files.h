@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string>
 
+#include "settings/settings_file.h"
 #include "system/file_system.h"
 #include "system/settings_lock.h"
-#include "settings/settings_file.h"
 
 namespace km {
 

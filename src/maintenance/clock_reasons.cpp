@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <string_view>
 
-#include "text/upper_case.h"
 #include "settings/screen_error_text.h"
+#include "text/upper_case.h"
 
 namespace km {
 

@@ -12,11 +12,11 @@
 
 #include "console/colours.h"
 #include "console/screen_primitives.h"
-#include "system/timedated_client.h"
 #include "support/private_system_bus.h"
 #include "support/screen_script.h"
 #include "support/stand_in_clock.h"
 #include "support/temp_folder.h"
+#include "system/timedated_client.h"
 
 namespace km::testing {
 namespace {

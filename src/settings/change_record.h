@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "settings/settings_table.h"
 #include "system/journal.h"
 #include "system/system_clock.h"
-#include "settings/settings_table.h"
 
 namespace km {
 

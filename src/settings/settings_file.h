@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "system/file_system.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
+#include "system/file_system.h"
 
 namespace km {
 

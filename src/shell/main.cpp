@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "console/session.h"
+#include "settings/change_record.h"
+#include "settings/settings_file.h"
+#include "shell/start_up.h"
 #include "system/exec_launcher.h"
 #include "system/folder_lock.h"
 #include "system/hardware_clock.h"
@@ -15,12 +18,9 @@
 #include "system/resolved_path.h"
 #include "system/spooler_printer.h"
 #include "system/system_journal.h"
-#include "terminal/terminal_signals.h"
 #include "system/timedated_client.h"
+#include "terminal/terminal_signals.h"
 #include "terminal/tty_terminal.h"
-#include "settings/change_record.h"
-#include "settings/settings_file.h"
-#include "shell/start_up.h"
 #include "text/control_characters.h"
 #include "version.h"
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "system/posix_file_system.h"
 #include "support/temp_folder.h"
+#include "system/posix_file_system.h"
 
 namespace km {
 namespace {

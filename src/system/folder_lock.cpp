@@ -82,8 +82,7 @@ struct LockPlace {
   mode_t mode = 0;
 };
 
-bool FindPlace(OpenFolders& folders, const std::string& path, LockPlace* place,
-               LockFailure* why) {
+bool FindPlace(OpenFolders& folders, const std::string& path, LockPlace* place, LockFailure* why) {
   FileError failure;
   // A link that reads and writes do not follow: the lock goes beside it, and
   // the read or write that comes next says why it is refused.
@@ -219,8 +218,7 @@ FolderLock::FolderLock(std::shared_ptr<OpenFolders> folders) : folders_(std::mov
 
 FolderLock::~FolderLock() { Release(); }
 
-SettingsLock::Result FolderLock::Take(const std::string& path, Waits waits,
-                                      LockFailure* failure) {
+SettingsLock::Result FolderLock::Take(const std::string& path, Waits waits, LockFailure* failure) {
   return TakeRange(path, waits, /*editing=*/false, failure);
 }
 
@@ -263,8 +261,7 @@ SettingsLock::Result FolderLock::TakeRange(const std::string& path, Waits waits,
   return Result::kFailed;
 }
 
-SettingsLock::Result FolderLock::Probe(const std::string& path, Waits waits,
-                                       LockFailure* failure) {
+SettingsLock::Result FolderLock::Probe(const std::string& path, Waits waits, LockFailure* failure) {
   LockPlace place;
   if (!FindPlace(*folders_, path, &place, failure)) return Result::kFailed;
   Descriptor fd;

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "maintenance/clock_reasons.h"
-#include "system/timedated_client.h"
 #include "support/stand_in_clock.h"
 #include "support/temp_folder.h"
+#include "system/timedated_client.h"
 
 namespace km {
 namespace {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "system/sd_journal_functions.h"
 #include "support/journal_files.h"
 #include "support/journal_socket.h"
 #include "support/temp_folder.h"
+#include "system/sd_journal_functions.h"
 
 namespace km {
 namespace {

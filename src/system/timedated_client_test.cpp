@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "system/sd_bus_functions.h"
 #include "support/private_system_bus.h"
 #include "support/silent_socket.h"
 #include "support/temp_folder.h"
 #include "support/timedated_mock.h"
+#include "system/sd_bus_functions.h"
 
 namespace km {
 namespace {

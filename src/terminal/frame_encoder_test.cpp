@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "terminal/colour_mapping.h"
-#include "text/cp437.h"
 #include "terminal/glyph_table.h"
 #include "terminal/terminfo_entry.h"
-#include "text/utf8.h"
 #include "terminal/vga_colours.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace km {
 namespace {

@@ -15,13 +15,13 @@
 #include <string_view>
 #include <utility>
 
+#include "system/write_all.h"
 #include "terminal/colour_mapping.h"
 #include "terminal/frame_encoder.h"
 #include "terminal/glyph_table.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminfo_entry.h"
-#include "system/write_all.h"
 
 namespace km {
 

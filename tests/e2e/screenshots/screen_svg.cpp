@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "terminal/vga_colours.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
-#include "terminal/vga_colours.h"
 
 namespace km::e2e {
 
