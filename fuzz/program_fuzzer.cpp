@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "console/session.h"
+#include "console/program_session.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/session.h"
+#include "console/program_session.h"
 #include "system/printer.h"
 
 namespace km {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "console/session.h"
+#include "console/program_session.h"
 #include "settings/change_record.h"
 #include "settings/settings_file.h"
 #include "shell/start_up.h"

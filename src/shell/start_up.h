@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/session.h"
+#include "console/program_session.h"
 #include "system/settings_lock.h"
 
 namespace km {
