@@ -7,11 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -19,27 +17,12 @@
 #include "terminal/colour_mapping.h"
 #include "terminal/frame_encoder.h"
 #include "terminal/glyph_table.h"
-#include "terminal/key_decoder.h"
+#include "terminal/size_notice.h"
 #include "terminal/terminal_signals.h"
-#include "terminal/terminfo_entry.h"
 
 namespace km {
 
 namespace {
-
-constexpr std::string_view kSizeNotice =
-    "kmconfig needs a terminal of at least 80 x 25 - please enlarge the window";
-
-// DECSCUSR cursor styles; the DOS cursor blinks. 0 asks for the terminal's
-// own default: whatever its user has set in most terminals, but a blinking
-// block in rxvt-unicode and mlterm, which start with a steady block.
-constexpr int kTerminalDefaultStyle = 0;
-constexpr int kBlinkingBlock = 1;
-constexpr int kSteadyBlock = 2;
-constexpr int kBlinkingUnderline = 3;
-
-// Terminal types that start with a steady block and read 0 as a blinking one.
-constexpr std::string_view kSteadyBlockTerminals[] = {"rxvt-unicode", "mlterm"};
 
 // The questions of the start: synchronized output (DECRQM for mode 2026),
 // the cursor's style (DECRQSS for DECSCUSR), and behind them DA1, which
@@ -63,65 +46,6 @@ constexpr std::uint8_t kDoubleLine = 0xCD;
 constexpr std::string_view kBeginUpdate = "\x1b[?2026h";
 constexpr std::string_view kEndUpdate = "\x1b[?2026l";
 
-// The terminal types of xterm and mlterm, which in their default settings
-// send Alt with a letter as the letter with the eighth bit set, a character
-// like any other. Mode 1036 ("meta sends escape") makes them send ESC before
-// the key instead; they save the mode with s and restore it with r. The
-// types are named one by one: others that call themselves xterm-something
-// (xterm-kitty) send ESC first already, and some complain of the mode.
-// clang-format off
-constexpr std::string_view kEightBitAltTerminals[] = {
-    "xterm", "xterm-256color", "xterm-88color", "xterm-16color", "xterm-8bit", "xterm-basic",
-    "xterm-bold", "xterm-color", "xterm-debian", "xterm-direct", "xterm-direct2",
-    "xterm-direct16", "xterm-direct256", "xterm-hp", "xterm-mono", "xterm-new", "xterm-nic",
-    "xterm-noapp", "xterm-old", "xterm-pcolor", "xterm-r5", "xterm-r6", "xterm-sco", "xterm-sun",
-    "xterm-utf8", "xterm-vt220", "xterm-vt52", "xterm-xfree86", "xterm-xi", "xterm-24",
-    "xterm-1002", "xterm-1003", "xterm-1005", "xterm-1006", "xterm-x10mouse", "xterm-x11hilite",
-    "xterm-x11mouse", "xterm-xf86-v32", "xterm-xf86-v33", "xterm-xf86-v333", "xterm-xf86-v40",
-    "xterm-xf86-v43", "xterm-xf86-v44", "xterm-p370", "xterm-p371", "xterm1", "xterms", "xtermc",
-    "xtermm",
-    "mlterm", "mlterm-256color", "mlterm-direct", "mlterm2", "mlterm3",
-};
-// clang-format on
-constexpr std::string_view kAltSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
-constexpr std::string_view kAltSendsEscapeRestored = "\x1b[?1036r";
-
-// Terminal types that set the cursor's style with DECSCUSR although their
-// description has no Ss for it. GNU screen does not pass it on.
-constexpr std::string_view kCursorStyleTerminals[] = {
-    "xterm-kitty", "kitty", "mlterm", "rxvt-unicode", "foot", "alacritty", "wezterm",
-};
-
-std::string CursorStyle(int style) { return "\x1b[" + std::to_string(style) + " q"; }
-
-bool StartsWithAny(std::string_view type, std::span<const std::string_view> prefixes) {
-  for (const std::string_view prefix : prefixes) {
-    if (type.starts_with(prefix)) return true;
-  }
-  return false;
-}
-
-// The notice split into lines no wider than `width`.
-std::vector<std::string> WrapWords(std::string_view text, int width) {
-  std::vector<std::string> lines_out;
-  std::string line;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word = text.substr(start, end - start);
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
-      lines_out.push_back(line);
-      line.clear();
-    }
-    if (!line.empty()) line.push_back(' ');
-    line.append(word);
-    start = end + 1;
-  }
-  if (!line.empty()) lines_out.push_back(line);
-  return lines_out;
-}
-
 // The program's modes: raw keys (Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q are
 // keys, not signals or flow control), no echo, CR as it is typed, eight
 // bits, and no line feed turned into CR LF on the way out.
@@ -135,10 +59,18 @@ termios ProgramModes(termios modes) {
   return modes;
 }
 
+// Whether the locale's characters are UTF-8, which decides how each code
+// page 437 byte is sent.
+bool LocaleIsUtf8() {
+  (void)setlocale(LC_CTYPE, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
 }  // namespace
 
 struct TerminfoDisplay::State {
-  std::unique_ptr<TerminfoEntry> entry;
+  const TerminalProfile* profile = nullptr;
+  const TerminfoEntry* entry = nullptr;  // the profile's
   std::unique_ptr<GlyphTable> glyphs;
   std::unique_ptr<ColourMapping> colours;
   std::unique_ptr<FrameEncoder> encoder;
@@ -149,14 +81,9 @@ struct TerminfoDisplay::State {
   int columns = kScreenColumns;
 
   std::optional<ScreenImage> last;
-  // How the cursor's style is set: not at all, by the entry's Ss, or by
-  // DECSCUSR where the terminal has it without saying so.
-  enum class StyleControl { kNone, kSs, kDecscusr } style_control = StyleControl::kNone;
   // The style the terminal had: as it reported it, else its start style.
   std::string given_back_style;
-  bool alt_sends_escape = false;  // mode 1036 is set while the program holds the terminal
-  bool synchronized = false;      // the terminal has mode 2026
-  bool utf8 = false;
+  bool synchronized = false;  // the terminal has mode 2026
   int positions_asked = 0;
   std::vector<int> reported_columns;
   std::optional<CursorShape> shape_sent = CursorShape::kNormal;
@@ -168,9 +95,22 @@ struct TerminfoDisplay::State {
   // Sent ahead of the next frame: what taking the terminal again needs.
   std::string taking;
 
-  bool Started() const { return entry != nullptr; }
-  bool CanSetCursorStyle() const { return style_control != StyleControl::kNone; }
+  bool Started() const { return profile != nullptr; }
+  bool CanSetCursorStyle() const { return profile->CanSetCursorStyle(); }
   bool TooSmall() const { return rows < kScreenRows || columns < kScreenColumns; }
+
+  // The steps of the start, in order.
+  // Keeps the modes the terminal has, the shell's, to give them back.
+  bool ReadShellModes(std::string* error);
+  // Our signal handlers first, so that a signal finds them, then the
+  // program's modes.
+  void TakeTerminal();
+  // The cell painter: how each code page 437 byte is sent in the locale,
+  // how each attribute's colours, and the frame encoder over both.
+  void MakePainter();
+  // The window's size, what taking the terminal sends ahead of the
+  // questions or the first frame, and the hand-over the handlers make.
+  void GetReady();
 
   void Present(const ScreenImage& image);
   void Release();
@@ -203,66 +143,50 @@ TerminfoDisplay::~TerminfoDisplay() {
   RemoveTerminalSignals();
 }
 
-bool TerminfoDisplay::Start(std::string* error) {
+bool TerminfoDisplay::Start(const TerminalProfile& profile, std::string* error) {
   State& s = *state_;
   if (s.Started()) return true;
-  (void)setlocale(LC_CTYPE, "");
-  s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (tcgetattr(STDOUT_FILENO, &s.shell_modes) != 0) {
-    if (error) *error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
-    return false;
-  }
-  const char* type = std::getenv("TERM");
-  const std::string type_name = type != nullptr && *type != '\0' ? type : "(TERM not set)";
-  std::string why;
-  std::unique_ptr<TerminfoEntry> entry =
-      TerminfoEntry::Load(type != nullptr ? type : "", STDOUT_FILENO, &why);
-  if (entry == nullptr) {
-    if (error) *error = "unknown terminal type " + type_name;
-    return false;
-  }
-  // Without cursor addressing (dumb, hard-copy terminals) the page could
-  // only be printed as a stream of blanks: refuse rather than show nothing.
-  if (!entry->Has("cup")) {
-    if (error)
-      *error = "terminal type " + type_name + " cannot place the cursor to show the screens";
-    return false;
-  }
+  if (!s.ReadShellModes(error)) return false;
+  s.profile = &profile;
+  s.entry = &profile.Entry();
+  s.TakeTerminal();
+  s.MakePainter();
+  s.GetReady();
+  return true;
+}
 
-  // Ours before the modes change, so that a signal finds them.
+bool TerminfoDisplay::State::ReadShellModes(std::string* error) {
+  if (tcgetattr(STDOUT_FILENO, &shell_modes) == 0) return true;
+  if (error) *error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+  return false;
+}
+
+void TerminfoDisplay::State::TakeTerminal() {
   InstallTerminalSignals();
-  s.program_modes = ProgramModes(s.shell_modes);
-  if (tcsetattr(STDOUT_FILENO, TCSADRAIN, &s.program_modes) != 0 ||
-      tcgetattr(STDOUT_FILENO, &s.program_modes) != 0) {
-    s.program_modes = ProgramModes(s.shell_modes);
+  program_modes = ProgramModes(shell_modes);
+  if (tcsetattr(STDOUT_FILENO, TCSADRAIN, &program_modes) != 0 ||
+      tcgetattr(STDOUT_FILENO, &program_modes) != 0) {
+    program_modes = ProgramModes(shell_modes);
   }
+}
 
-  s.entry = std::move(entry);
-  s.glyphs = std::make_unique<GlyphTable>(s.utf8, *s.entry);
-  s.colours = std::make_unique<ColourMapping>(
-      *s.entry, ColourSettingsFrom(type_name, std::getenv("KM_COLOURS"), std::getenv("COLORTERM")));
-  s.encoder = std::make_unique<FrameEncoder>(*s.entry, *s.colours, *s.glyphs);
+void TerminfoDisplay::State::MakePainter() {
+  glyphs = std::make_unique<GlyphTable>(LocaleIsUtf8(), *entry);
+  colours = std::make_unique<ColourMapping>(
+      *entry,
+      ColourSettingsFrom(profile->Type(), std::getenv("KM_COLOURS"), std::getenv("COLORTERM")));
+  encoder = std::make_unique<FrameEncoder>(*entry, *colours, *glyphs);
+}
 
-  if (s.entry->Has("Ss")) {
-    s.style_control = State::StyleControl::kSs;
-  } else if (StartsWithAny(type_name, kCursorStyleTerminals)) {
-    s.style_control = State::StyleControl::kDecscusr;
-  }
-  if (s.CanSetCursorStyle()) {
-    s.given_back_style = CursorStyle(
-        StartsWithAny(type_name, kSteadyBlockTerminals) ? kSteadyBlock : kTerminalDefaultStyle);
-  }
-  s.alt_sends_escape = std::find(std::begin(kEightBitAltTerminals), std::end(kEightBitAltTerminals),
-                                 type_name) != std::end(kEightBitAltTerminals);
-  (void)s.ReadSize();
-
+void TerminfoDisplay::State::GetReady() {
+  given_back_style = profile->StartCursorStyle();
+  (void)ReadSize();
   // The keypad's application mode, in which terminfo's key strings hold,
   // and the Alt mode go out with the questions, or else the first frame.
-  s.taking = s.ResumeBytes();
-  s.released = false;
-  s.UpdateHandover();
+  taking = ResumeBytes();
+  released = false;
+  UpdateHandover();
   SetTerminalHeld(true);
-  return true;
 }
 
 bool TerminfoDisplay::Started() const { return state_->Started(); }
@@ -271,7 +195,7 @@ bool TerminfoDisplay::AskQuestions() {
   State& s = *state_;
   if (!s.Started()) return false;
   const TerminfoEntry& entry = *s.entry;
-  const bool repeat = entry.Has("rep") && entry.Has("u7") && entry.Has("cr") && entry.Has("el");
+  const bool repeat = s.profile->CanTryRepeat();
   if (!repeat && !s.CanSetCursorStyle()) return false;
   // Taking the terminal goes out first, in the same write.
   std::string questions = std::exchange(s.taking, {});
@@ -311,7 +235,7 @@ void TerminfoDisplay::TakeReportedColumns(const std::vector<int>& columns) {
 void TerminfoDisplay::SetReportedCursorStyle(int style) {
   State& s = *state_;
   if (!s.Started() || !s.CanSetCursorStyle()) return;
-  s.given_back_style = CursorStyle(style);
+  s.given_back_style = TerminalProfile::CursorStyle(style);
   s.UpdateHandover();
 }
 
@@ -320,17 +244,6 @@ void TerminfoDisplay::UseSynchronizedOutput() {
   if (!s.Started() || s.synchronized) return;
   s.synchronized = true;
   s.UpdateHandover();
-}
-
-std::vector<TerminalKey> TerminfoDisplay::KeySequences() const {
-  std::vector<TerminalKey> keys;
-  if (!state_->Started()) return keys;
-  for (const KeyCapability& capability : KeyCapabilities()) {
-    const std::string name(capability.name);
-    const std::string sequence = state_->entry->Raw(name.c_str());
-    if (!sequence.empty()) keys.push_back({sequence, capability.key});
-  }
-  return keys;
 }
 
 bool TerminfoDisplay::State::ReadSize() {
@@ -358,15 +271,13 @@ std::string TerminfoDisplay::State::ReleaseBytes() const {
   if (shape_changed_ever) release += given_back_style;
   release += entry->Bytes("cnorm");
   release += entry->Bytes("rmkx");
-  if (alt_sends_escape) release += kAltSendsEscapeRestored;
+  release += profile->AltSendsEscapeRestored();
   release += entry->Bytes("cup", rows - 1, 0);
   return release;
 }
 
 std::string TerminfoDisplay::State::ResumeBytes() const {
-  std::string resume = entry->Bytes("smkx");
-  if (alt_sends_escape) resume += kAltSendsEscapeOn;
-  return resume;
+  return entry->Bytes("smkx") + profile->AltSendsEscapeOn();
 }
 
 std::string TerminfoDisplay::State::ScreenModes() const {
@@ -409,8 +320,7 @@ void TerminfoDisplay::State::AddCursorShape(CursorShape shape, std::string& out)
       shape_changed_ever = true;
       UpdateHandover();
     }
-    const int style = shape == CursorShape::kInsert ? kBlinkingBlock : kBlinkingUnderline;
-    out += style_control == StyleControl::kSs ? entry->Bytes("Ss", style) : CursorStyle(style);
+    out += profile->CursorShapeBytes(shape);
   }
   shape_sent = shape;
 }
@@ -429,16 +339,7 @@ void TerminfoDisplay::State::ShowSizeNotice() {
   std::string frame = std::exchange(taking, {});
   encoder->ResetLook(frame);
   encoder->Forget();
-  frame += entry->Bytes("clear");
-  const std::vector<std::string> notice = WrapWords(kSizeNotice, columns > 0 ? columns : 1);
-  const int count = static_cast<int>(notice.size());
-  const int top = rows > count ? (rows - count) / 2 : 0;
-  for (int i = 0; i < count && top + i < rows; ++i) {
-    const std::string text = notice[static_cast<size_t>(i)].substr(0, static_cast<size_t>(columns));
-    const int length = static_cast<int>(text.size());
-    const int left = columns > length ? (columns - length) / 2 : 0;
-    frame += entry->Bytes("cup", top + i, left) + text;
-  }
+  frame += entry->Bytes("clear") + SizeNoticeLines(*entry, rows, columns);
   AddVisibility(0, frame);
   Send(std::move(frame));
   showing_notice = true;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/escape_sequence.h"
 #include "terminal/screen_image.h"
+#include "terminal/terminal_profile.h"
 
 namespace km {
 
@@ -25,11 +25,12 @@ class TerminfoDisplay {
   TerminfoDisplay(const TerminfoDisplay&) = delete;
   TerminfoDisplay& operator=(const TerminfoDisplay&) = delete;
 
-  // Takes over the terminal: raw keys, no echo, the keypad in its
-  // application mode, handlers that give the terminal back on fatal signals
-  // and on stop. The alternate screen is never entered. Returns false with a
-  // reason when the terminal type is unknown or cannot place the cursor.
-  bool Start(std::string* error);
+  // Takes over the terminal whose profile is given, which must outlive the
+  // display: raw keys, no echo, the keypad in its application mode,
+  // handlers that give the terminal back on fatal signals and on stop. The
+  // alternate screen is never entered. Returns false with a reason when the
+  // terminal's modes cannot be read.
+  bool Start(const TerminalProfile& profile, std::string* error);
   bool Started() const;
 
   // Asks the terminal what it has, where that changes what is sent: whether
@@ -50,9 +51,6 @@ class TerminfoDisplay {
   void UseSynchronizedOutput();
   // The columns the cursor positions asked for came back with, in order.
   void TakeReportedColumns(const std::vector<int>& columns);
-
-  // The key sequences the terminal's description names.
-  std::vector<TerminalKey> KeySequences() const;
 
   void Present(const ScreenImage& image);
   void Bell();

@@ -25,8 +25,10 @@ bool TtyTerminal::Start(std::string* error) {
     if (error) *error = "standard input and output must be a terminal";
     return false;
   }
-  if (!display_.Start(error)) return false;
-  input_.emplace(STDIN_FILENO, RedrawRequestDescriptor(), display_.KeySequences());
+  profile_ = TerminalProfile::Load(STDOUT_FILENO, error);
+  if (profile_ == nullptr) return false;
+  if (!display_.Start(*profile_, error)) return false;
+  input_.emplace(STDIN_FILENO, RedrawRequestDescriptor(), profile_->KeySequences());
   // The cursor style to give back, as the terminal has it now, and whether
   // frames can be drawn as one update. Keys typed meanwhile wait their
   // turn; an answer that comes later still counts.

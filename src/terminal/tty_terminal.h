@@ -9,6 +9,7 @@
 
 #include "terminal/terminal.h"
 #include "terminal/terminal_input.h"
+#include "terminal/terminal_profile.h"
 #include "terminal/terminfo_display.h"
 
 namespace km {
@@ -37,6 +38,9 @@ class TtyTerminal : public Terminal {
   // Passes what the terminal has reported of itself on to the display.
   void TakeReports();
 
+  // What is known of the terminal: the display draws through it, the keys
+  // are read by its sequences. Made before the display and gone after it.
+  std::unique_ptr<TerminalProfile> profile_;
   TerminfoDisplay display_;
   std::optional<TerminalInput> input_;
 };
