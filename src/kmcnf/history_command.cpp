@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
@@ -206,6 +207,11 @@ int HistoryFailed(const Invocation& invocation, const std::string& file,
 
 }  // namespace
 
+std::string JournalFailureText(const JournalReadFailure& failure) {
+  if (failure.kind == JournalReadFailure::Kind::kNoLibrary) return "libsystemd cannot be loaded";
+  return std::strerror(failure.error_number);
+}
+
 int History(const Invocation& invocation, const Options& options) {
   JournalQuery query;
   query.directory = options.journal_directory;
@@ -239,11 +245,12 @@ int History(const Invocation& invocation, const Options& options) {
   }
 
   std::vector<RecordedEntry> entries;
-  std::string error;
-  if (!invocation.journal.Read(query, entries, error)) {
+  JournalReadFailure failure;
+  if (!invocation.journal.Read(query, entries, failure)) {
     const std::string where =
         options.journal_directory.empty() ? "the journal" : options.journal_directory;
-    return HistoryFailed(invocation, file, "cannot read " + where + ": " + error);
+    return HistoryFailed(invocation, file,
+                         "cannot read " + where + ": " + JournalFailureText(failure));
   }
   if (options.json) {
     Json list = Json::array();

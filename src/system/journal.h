@@ -46,6 +46,16 @@ struct RecordedEntry {
   std::map<std::string, std::string> fields;
 };
 
+// Why the journal could not be read, for the caller to word.
+struct JournalReadFailure {
+  enum class Kind {
+    kNoLibrary,  // libsystemd, which reads it, cannot be loaded
+    kSystem,     // sd-journal failed: `error_number` says why
+  };
+  Kind kind = Kind::kSystem;
+  int error_number = 0;  // kSystem
+};
+
 class Journal {
  public:
   virtual ~Journal() = default;
@@ -53,10 +63,10 @@ class Journal {
   // Hands `entry` to the journal without ever waiting for it.
   virtual JournalSending Send(const JournalEntry& entry) = 0;
 
-  // The entries that `query` matches, oldest first. False, with `error` in
-  // the system's words, when the journal cannot be read at all.
+  // The entries that `query` matches, oldest first. False, with why, when
+  // the journal cannot be read at all.
   virtual bool Read(const JournalQuery& query, std::vector<RecordedEntry>& entries,
-                    std::string& error) = 0;
+                    JournalReadFailure& failure) = 0;
 };
 
 }  // namespace km

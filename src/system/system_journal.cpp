@@ -84,7 +84,10 @@ struct JournalClose {
 using OpenJournal = std::unique_ptr<sd_journal, JournalClose>;
 
 // The system's words for a negative errno that sd-journal returned.
-std::string SystemWords(int negative_errno) { return std::strerror(-negative_errno); }
+// sd-journal's failure, its error number negated.
+JournalReadFailure Failed(int negative_errno) {
+  return {JournalReadFailure::Kind::kSystem, -negative_errno};
+}
 
 }  // namespace
 
@@ -139,11 +142,11 @@ JournalSending SystemJournal::Send(const JournalEntry& entry) {
 }
 
 bool SystemJournal::Read(const JournalQuery& query, std::vector<RecordedEntry>& entries,
-                         std::string& error) {
+                         JournalReadFailure& failure) {
   entries.clear();
   const SdJournalFunctions* const sd = functions_ == nullptr ? nullptr : functions_();
   if (sd == nullptr) {
-    error = "libsystemd cannot be loaded";
+    failure = {JournalReadFailure::Kind::kNoLibrary, 0};
     return false;
   }
   sd_journal* raw = nullptr;
@@ -152,7 +155,7 @@ bool SystemJournal::Read(const JournalQuery& query, std::vector<RecordedEntry>& 
   const int opened = query.directory.empty() ? sd->open(&raw, SD_JOURNAL_LOCAL_ONLY)
                                              : sd->open_directory(&raw, query.directory.c_str(), 0);
   if (opened < 0) {
-    error = SystemWords(opened);
+    failure = Failed(opened);
     return false;
   }
   const OpenJournal journal(raw, JournalClose{sd});
@@ -165,19 +168,19 @@ bool SystemJournal::Read(const JournalQuery& query, std::vector<RecordedEntry>& 
       match += '=';
       match += value;
       if (const int added = sd->add_match(raw, match.data(), match.size()); added < 0) {
-        error = SystemWords(added);
+        failure = Failed(added);
         return false;
       }
     }
   }
   if (const int sought = sd->seek_realtime_usec(raw, query.since_microseconds); sought < 0) {
-    error = SystemWords(sought);
+    failure = Failed(sought);
     return false;
   }
   for (;;) {
     const int next = sd->next(raw);
     if (next < 0) {
-      error = SystemWords(next);
+      failure = Failed(next);
       return false;
     }
     if (next == 0) return true;

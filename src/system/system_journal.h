@@ -37,7 +37,7 @@ class SystemJournal : public Journal {
   JournalSending Send(const JournalEntry& entry) override;
 
   bool Read(const JournalQuery& query, std::vector<RecordedEntry>& entries,
-            std::string& error) override;
+            JournalReadFailure& failure) override;
 
  private:
   JournalEntry standing_;

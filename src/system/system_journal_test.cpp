@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "kmcnf/history_command.h"
 #include "support/journal_files.h"
 #include "support/journal_socket.h"
 #include "support/temp_folder.h"
@@ -103,24 +104,24 @@ TEST(SystemJournal, ReadsTheMatchingEntriesOfAFolderOldestFirst) {
       }));
   SystemJournal journal;
   std::vector<RecordedEntry> entries;
-  std::string error;
+  JournalReadFailure error;
   JournalQuery query{folder.Path().string(),
                      {{"KM_FILE", {"/srv/a/KM.CNF"}}, {"KM_SETTING", {"tax-rate", "category-1"}}},
                      0};
-  ASSERT_TRUE(journal.Read(query, entries, error)) << error;
+  ASSERT_TRUE(journal.Read(query, entries, error)) << JournalFailureText(error);
   ASSERT_EQ(entries.size(), 2U);
   EXPECT_EQ(entries[0].microseconds, kMay1);
   EXPECT_EQ(entries[0].fields.at("MESSAGE"), "one");
   EXPECT_EQ(entries[1].fields.at("KM_OLD_VALUE"), "a\nb");
 
   query.since_microseconds = kMay1 + 1;
-  ASSERT_TRUE(journal.Read(query, entries, error)) << error;
+  ASSERT_TRUE(journal.Read(query, entries, error)) << JournalFailureText(error);
   ASSERT_EQ(entries.size(), 1U);
   EXPECT_EQ(entries[0].fields.at("KM_SETTING"), "category-1");
 
   query.directory = (folder.Path() / "missing").string();
   EXPECT_FALSE(journal.Read(query, entries, error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(JournalFailureText(error).empty());
 }
 
 TEST(SystemJournal, WithoutSdJournalThereIsNothingToRead) {
@@ -129,9 +130,9 @@ TEST(SystemJournal, WithoutSdJournalThereIsNothingToRead) {
   SystemJournal journal({}, kJournalSocket,
                         [] { return static_cast<const SdJournalFunctions*>(nullptr); });
   std::vector<RecordedEntry> entries;
-  std::string error;
+  JournalReadFailure error;
   EXPECT_FALSE(journal.Read({}, entries, error));
-  EXPECT_EQ(error, "libsystemd cannot be loaded");
+  EXPECT_EQ(JournalFailureText(error), "libsystemd cannot be loaded");
 }
 
 }  // namespace
