@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace km::testing {
@@ -44,6 +47,35 @@ std::string ReadWhole(int fd) {
     at += got;
   }
   return bytes;
+}
+
+// Whether the mount at `target` is shared with other namespaces, as its line
+// in mountinfo says ("shared:N" among its optional fields).
+bool MountIsShared(const std::string& target) {
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(mounts, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, device, root, point;
+    fields >> id >> parent >> device >> root >> point;
+    if (point != target) continue;
+    for (std::string field; fields >> field && field != "-";) {
+      if (field.starts_with("shared:")) return true;
+    }
+  }
+  return false;
+}
+
+// Makes every mount of this namespace private, so that nothing mounted here
+// reaches the machine's. Under a chroot whose root is no mount point "/"
+// cannot be named (EINVAL), and the mount it lies on is out of sight: then
+// `*check_after` says to look at the new mount itself once it is made.
+bool MakeMountsPrivate(bool* check_after) {
+  *check_after = false;
+  if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return true;
+  if (errno != EINVAL) return false;
+  *check_after = true;
+  return true;
 }
 
 }  // namespace
@@ -161,18 +193,24 @@ void JournalSocket::Close() {
 
 PrivateJournalSocket::PrivateJournalSocket() {
   machine_namespace_ = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
+  machine_root_ = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   machine_folder_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string tmpfs = std::filesystem::is_directory("/run/systemd") ? "/run/systemd" : "/run";
   const char* step = nullptr;
-  if (machine_namespace_ < 0 || machine_folder_ < 0) {
+  bool check_after = false;
+  if (machine_namespace_ < 0 || machine_root_ < 0 || machine_folder_ < 0) {
     step = "cannot keep the machine's namespace";
   } else if (unshare(CLONE_NEWNS) != 0) {
     step = "unshare(CLONE_NEWNS), which needs root";
-  } else if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    // Nothing mounted here may reach the machine's namespace.
+  } else if (!MakeMountsPrivate(&check_after)) {
     step = "private propagation";
-  } else if (mount("tmpfs", std::filesystem::is_directory("/run/systemd") ? "/run/systemd" : "/run",
-                   "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0) {
+  } else if (mount("tmpfs", tmpfs.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0) {
     step = "a tmpfs on /run/systemd";
+  } else if (check_after && MountIsShared(tmpfs)) {
+    // Taken away again at once, which takes its copies with it.
+    (void)umount2(tmpfs.c_str(), MNT_DETACH);
+    errno = EXDEV;
+    step = "the tmpfs would be seen outside this namespace (a shared mount under the chroot)";
   } else if (mkdir("/run/systemd", 0755) != 0 && errno != EEXIST) {
     step = "mkdir /run/systemd";
   } else if (mkdir("/run/systemd/journal", 0755) != 0) {
@@ -191,6 +229,12 @@ PrivateJournalSocket::~PrivateJournalSocket() {
     // Back to the machine's mounts; the private ones go with the namespace.
     EXPECT_EQ(setns(machine_namespace_, CLONE_NEWNS), 0) << std::strerror(errno);
     (void)close(machine_namespace_);
+  }
+  if (machine_root_ >= 0) {
+    // setns takes the root to the namespace's own, out of a chroot: back in.
+    EXPECT_EQ(fchdir(machine_root_), 0);
+    EXPECT_EQ(chroot("."), 0) << std::strerror(errno);
+    (void)close(machine_root_);
   }
   if (machine_folder_ >= 0) {
     EXPECT_EQ(fchdir(machine_folder_), 0);

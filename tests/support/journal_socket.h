@@ -73,6 +73,7 @@ class PrivateJournalSocket {
 
  private:
   int machine_namespace_ = -1;
+  int machine_root_ = -1;
   int machine_folder_ = -1;
   std::unique_ptr<JournalSocket> socket_;
   std::string why_;
