@@ -14,6 +14,7 @@
 // The process works in one temporary folder of its own: pass corpus folders
 // to it as absolute paths.
 
+#include <cerrno>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -24,10 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "console/session.h"
-#include "platform/input_decoder.h"
-#include "platform/key.h"
-#include "platform/posix_file_system.h"
+#include "console/program_session.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
@@ -40,6 +38,9 @@
 #include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
 #include "support/test_session.h"
+#include "system/posix_file_system.h"
+#include "terminal/input_decoder.h"
+#include "terminal/key.h"
 
 namespace {
 
@@ -269,9 +270,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FuzzSession fuzz;
   fuzz.printer.fail = state.printer_fails;
-  if (state.clock_refuses) fuzz.clock.refuse_with = "NOT PERMITTED";
-  if (state.hardware_clock_fails) fuzz.clock.hardware_fails_with = "DEVICE BUSY";
-  if (state.launcher_fails) fuzz.launcher.fail_with = "NOT FOUND";
+  if (state.clock_refuses) fuzz.clock.refuse_with = {km::ClockFault::kNoPermission};
+  if (state.hardware_clock_fails) fuzz.clock.hardware_fails_with = {km::ClockFault::kSystem, EBUSY};
+  if (state.launcher_fails)
+    fuzz.launcher.fail_with = km::LaunchFailure{km::LaunchFailure::Kind::kSystem, ENOENT};
   const std::vector<Key> keys =
       terminal_bytes ? DecodeTerminalBytes(data + 2, size - 2) : DecodeKeys(data + 2, size - 2);
   for (const Key& key : keys) fuzz.terminal.Press(key);

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "kmcnf/settings_document.h"
-#include "platform/posix_file_system.h"
 #include "settings/settings_file.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
 #include "settings/slot_rules.h"
 #include "support/temp_folder.h"
+#include "system/posix_file_system.h"
 
 namespace {
 

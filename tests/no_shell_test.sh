@@ -2,7 +2,7 @@
 # The program never starts a shell and never finds the main program through
 # PATH: no system(), popen(), wordexp(), "sh -c", nor PATH-searching exec or
 # spawn. The one PATH search allowed is the print spooler's posix_spawnp of
-# "lp" in src/platform/spooler_printer.cpp.
+# "lp" in src/system/spooler_printer.cpp.
 #   no_shell_test.sh scan SOURCE_DIR             search the program's sources
 #   no_shell_test.sh tidy SOURCE_DIR BUILD_DIR   clang-tidy's cert-env33-c over
 #                                                them (exit 77: no clang-tidy)
@@ -14,7 +14,7 @@ cd "$source_dir" || exit 1
 mapfile -t sources < <(find src -name '*.cpp' -o -name '*.h' | sort)
 
 scan() {
-  local spooler=src/platform/spooler_printer.cpp
+  local spooler=src/system/spooler_printer.cpp
   local spawn='\bposix_spawnp[[:space:]]*\('
   local forbidden='\b(system|popen|wordexp|execlp|execvp|execvpe)[[:space:]]*\(|sh -c|/bin/sh|"sh"|/bin/bash|"bash"'
   local found=0

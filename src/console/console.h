@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "console/colours.h"
-#include "platform/key.h"
-#include "platform/screen_image.h"
-#include "platform/terminal.h"
+#include "terminal/key.h"
+#include "terminal/screen_image.h"
+#include "terminal/terminal.h"
 
 namespace km {
 

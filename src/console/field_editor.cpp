@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key.h"
-#include "platform/screen_image.h"
+#include "terminal/key.h"
+#include "terminal/screen_image.h"
 
 namespace km {
 
@@ -109,8 +109,8 @@ Decoded Decode(Key key, bool prefixed, const EditorOptions& options) {
 // the keys edit them.
 class LineEditorRun {
  public:
-  LineEditorRun(Session& session, std::string& buffer, int text_length, int allowed, bool must_fill,
-                int attribute)
+  LineEditorRun(ToolkitSession& session, std::string& buffer, int text_length, int allowed,
+                bool must_fill, int attribute)
       : console_(session.console),
         options_(session.editor_options),
         buffer_(buffer),
@@ -325,8 +325,9 @@ class CursorKeeper {
 
 }  // namespace
 
-void SetEditorOptions(Session& session, std::string_view fill, int end_on_other_extended_keys,
-                      int bell_on_invalid_keys, int bell_behind_last_cell) {
+void SetEditorOptions(ToolkitSession& session, std::string_view fill,
+                      int end_on_other_extended_keys, int bell_on_invalid_keys,
+                      int bell_behind_last_cell) {
   EditorOptions& options = session.editor_options;
   if (!fill.empty()) options.fill_character = fill.front();
   options.end_on_other_extended_keys = end_on_other_extended_keys != 0;
@@ -334,7 +335,7 @@ void SetEditorOptions(Session& session, std::string_view fill, int end_on_other_
   options.bell_behind_last_cell = bell_behind_last_cell != 0;
 }
 
-void LineEditor(Session& session, std::string& buffer, int& text_length, int allowed,
+void LineEditor(ToolkitSession& session, std::string& buffer, int& text_length, int allowed,
                 bool must_fill, int attribute, std::int16_t& exit_code) {
   const CursorKeeper keeper(session.console);
   if (buffer.empty()) {
@@ -347,8 +348,8 @@ void LineEditor(Session& session, std::string& buffer, int& text_length, int all
   text_length = run.TextLength();
 }
 
-void EditField(Session& session, std::string& value, int length, int row, int column, int allowed,
-               bool must_fill, int attribute, std::int16_t& exit_code) {
+void EditField(ToolkitSession& session, std::string& value, int length, int row, int column,
+               int allowed, bool must_fill, int attribute, std::int16_t& exit_code) {
   length = std::max(length, 0);
   std::string buffer = value + std::string(length, ' ');
   buffer.resize(length);

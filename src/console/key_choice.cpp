@@ -1,7 +1,7 @@
 #include "console/key_choice.h"
 
 #include "console/screen_primitives.h"
-#include "platform/upper_case.h"
+#include "text/upper_case.h"
 
 namespace km {
 
@@ -15,7 +15,7 @@ std::string KeyToText(Key key) {
 
 }  // namespace
 
-void GetChoice(Session& session, std::string_view valid_keys, EnterKey enter) {
+void GetChoice(ToolkitSession& session, std::string_view valid_keys, EnterKey enter) {
   session.KeyCode = 0;
   for (;;) {
     session.KeyText = KeyToText(session.console.ReadKey());
@@ -42,6 +42,6 @@ void GetChoice(Session& session, std::string_view valid_keys, EnterKey enter) {
   session.console.Print(session.KeyText);
 }
 
-void WaitForAnyKey(Session& session) { session.console.ReadKeyAfterShowing(); }
+void WaitForAnyKey(ToolkitSession& session) { session.console.ReadKeyAfterShowing(); }
 
 }  // namespace km

@@ -21,7 +21,8 @@ enum class EnterKey { kAsListed, kMeansYes };
 
 // `valid_keys` holds the accepted keys: upper-case letters as the prompt
 // prints them, character 13 where Enter is taken as itself.
-void GetChoice(Session& session, std::string_view valid_keys, EnterKey enter = EnterKey::kAsListed);
+void GetChoice(ToolkitSession& session, std::string_view valid_keys,
+               EnterKey enter = EnterKey::kAsListed);
 
 // A menu whose lines are chosen by the first letter of their text (`text`
 // names that member of a line): the valid set, the lines' letters in order.
@@ -56,6 +57,6 @@ constexpr bool FirstLettersDiffer(const Line (&lines)[N], const char* Line::*tex
 
 // Shows the screen, whatever keys are typed ahead, then waits for any key
 // and discards it, echoing nothing: the wait behind every message.
-void WaitForAnyKey(Session& session);
+void WaitForAnyKey(ToolkitSession& session);
 
 }  // namespace km

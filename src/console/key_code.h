@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace km {
 

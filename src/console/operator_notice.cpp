@@ -11,13 +11,13 @@ std::string NoticeText(std::string_view message) {
   return " " + text + " ";
 }
 
-void TellOperator(Session& session, std::string_view message) {
+void TellOperator(ToolkitSession& session, std::string_view message) {
   ShowNotice(session.console, NoticeText(message));
   Beep(session.console);
   WaitForAnyKey(session);
 }
 
-void TellOperatorAfterWait(Session& session, std::string_view message) {
+void TellOperatorAfterWait(ToolkitSession& session, std::string_view message) {
   session.console.DiscardTypedAhead();
   ShowNotice(session.console, NoticeText(message));
   Beep(session.console);

@@ -21,11 +21,11 @@ std::string NoticeText(std::string_view message);
 
 // Shows the message in the notice panel over the current screen, sounds the
 // tone and waits for any key.
-void TellOperator(Session& session, std::string_view message);
+void TellOperator(ToolkitSession& session, std::string_view message);
 
 // The same after something slow, during which the operator may have typed:
 // the keys typed until the notice shows are dropped, so that only a key
 // pressed once it can be read answers it.
-void TellOperatorAfterWait(Session& session, std::string_view message);
+void TellOperatorAfterWait(ToolkitSession& session, std::string_view message);
 
 }  // namespace km

@@ -1,54 +1,20 @@
 #pragma once
-// Everything the procedures share: the settings, the toolkit's result words
-// and the devices. One Session exists per run and is passed by reference.
+// What the toolkit's procedures share, and all they see of the program's
+// session: the console, the toolkit's result words and the field editor's
+// options. The whole session, with the settings and the devices, is Session
+// (console/program_session.h), which is one of these.
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "console/editor_options.h"
-#include "platform/file_system.h"
-#include "platform/journal.h"
-#include "platform/printer.h"
-#include "platform/program_launcher.h"
-#include "platform/settings_lock.h"
-#include "platform/system_clock.h"
-#include "platform/terminal.h"
-#include "settings/change_record.h"
-#include "settings/settings_file.h"
-#include "settings/settings_table.h"
+#include "terminal/terminal.h"
 
 namespace km {
 
-struct Devices {
-  Terminal& terminal;
-  Printer& printer;
-  SystemClock& clock;
-  ProgramLauncher& launcher;
-  FileSystem& files;
-  SettingsLock& lock;
-  Journal& journal;
-};
-
-class Session {
- public:
-  explicit Session(Devices devices)
-      : console(devices.terminal),
-        printer(devices.printer),
-        clock(devices.clock),
-        launcher(devices.launcher),
-        files(devices.files),
-        lock(devices.lock),
-        record(devices.journal, {}) {}
-
-  SettingsTable settings;
-  // The settings file as this run last read or wrote it: a save over a
-  // change made since by another writer is told first, not done; a save
-  // records what it changed against it.
-  SettingsOnDisk settings_on_disk;
-  std::array<std::string, 12> captions{};  // sales tax screen's category captions
+struct ToolkitSession {
+  explicit ToolkitSession(Terminal& terminal) : console(terminal) {}
 
   // Result word of the toolkit: GetChoice 0/27/-59/-68, the field editor's
   // exit code, FileExists and DeleteFile results. Read right after the call.
@@ -60,20 +26,6 @@ class Session {
   EditorOptions editor_options;
 
   Console console;
-  Printer& printer;
-  SystemClock& clock;
-  ProgramLauncher& launcher;
-  FileSystem& files;   // the settings file and the main program's data files
-  SettingsLock& lock;  // the settings lock, held by start-up for the whole run
-  // The journal's record of what the run changes: the settings saved, reset
-  // or created, the data files erased, the clock set. Its origin names the
-  // settings file; the entry point sets it.
-  ChangeRecorder record;
-
-  // Set once the run is over (the hand-over failed, or, in tests, the
-  // stand-in launcher took over); every loop returns when it is set.
-  std::optional<int> exit_status;
-  bool Ended() const { return exit_status.has_value(); }
 };
 
 }  // namespace km

@@ -9,10 +9,11 @@
 #include "kmcnf/incoming_values.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/value_text.h"
-#include "platform/resolved_path.h"
 #include "settings/change_record.h"
 #include "settings/slot_map.h"
 #include "settings/slot_rules.h"
+#include "system/file_location.h"
+#include "system/resolved_path.h"
 
 namespace km {
 
@@ -84,7 +85,7 @@ bool Change::Begin() {
   const std::string& path = invocation_.path;
   if (invocation_.files.PlaceOf(path) == SettingsFiles::Place::kNoFolder) {
     Refuse(ChangeError::kFailed,
-           path + ": no such folder " + Quoted(FolderOf(path)) + "; nothing written");
+           path + ": no such folder " + Quoted(LexicalFolderOf(path)) + "; nothing written");
     return false;
   }
   // Waits for another change as long as one takes, for kmconfig's run as

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/folder_lock.h"
 #include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
+#include "system/folder_lock.h"
 
 namespace km {
 namespace {

@@ -9,9 +9,9 @@
 #include "kmcnf/change_report.h"
 #include "kmcnf/history_command.h"
 #include "kmcnf/reading_commands.h"
-#include "platform/control_characters.h"
 #include "settings/settings_file.h"
 #include "settings/slot_map.h"
+#include "text/control_characters.h"
 #include "version.h"
 
 namespace km {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
@@ -9,11 +10,11 @@
 #include <vector>
 
 #include "kmcnf/change_report.h"
-#include "platform/local_time.h"
-#include "platform/process_environment.h"
-#include "platform/resolved_path.h"
 #include "settings/change_record.h"
 #include "settings/slot_map.h"
+#include "system/local_time.h"
+#include "system/process_environment.h"
+#include "system/resolved_path.h"
 
 namespace km {
 
@@ -206,6 +207,11 @@ int HistoryFailed(const Invocation& invocation, const std::string& file,
 
 }  // namespace
 
+std::string JournalFailureText(const JournalReadFailure& failure) {
+  if (failure.kind == JournalReadFailure::Kind::kNoLibrary) return "libsystemd cannot be loaded";
+  return std::strerror(failure.error_number);
+}
+
 int History(const Invocation& invocation, const Options& options) {
   JournalQuery query;
   query.directory = options.journal_directory;
@@ -239,11 +245,12 @@ int History(const Invocation& invocation, const Options& options) {
   }
 
   std::vector<RecordedEntry> entries;
-  std::string error;
-  if (!invocation.journal.Read(query, entries, error)) {
+  JournalReadFailure failure;
+  if (!invocation.journal.Read(query, entries, failure)) {
     const std::string where =
         options.journal_directory.empty() ? "the journal" : options.journal_directory;
-    return HistoryFailed(invocation, file, "cannot read " + where + ": " + error);
+    return HistoryFailed(invocation, file,
+                         "cannot read " + where + ": " + JournalFailureText(failure));
   }
   if (options.json) {
     Json list = Json::array();

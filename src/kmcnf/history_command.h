@@ -9,11 +9,16 @@
 
 #include "kmcnf/command_line.h"
 #include "kmcnf/invocation.h"
-#include "platform/system_clock.h"
+#include "system/journal.h"
+#include "system/system_clock.h"
 
 namespace km {
 
 int History(const Invocation& invocation, const Options& options);
+
+// Why the journal could not be read, as history tells it after "cannot read
+// the journal: ": the system's own words for sd-journal's error.
+std::string JournalFailureText(const JournalReadFailure& failure);
 
 // The moment --since names, in microseconds since the epoch: an ISO date
 // (2024-05-01, from its midnight), a date and time (2024-05-01 14:30 or

@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/local_time.h"
 #include "settings/change_record.h"
 #include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
 #include "support/recording_journal.h"
 #include "support/temp_folder.h"
+#include "system/local_time.h"
 
 namespace km {
 namespace {
@@ -234,7 +235,7 @@ TEST(KmcnfHistory, RefusesWhatItCannotDo) {
                             "(2024-05-01 14:30), today or yesterday, not 'last week'\n"))
       << since.err;
   EXPECT_TRUE(journal.queries.empty());
-  journal.fail_with = "Permission denied";
+  journal.fail_with = JournalReadFailure{JournalReadFailure::Kind::kSystem, EACCES};
   const KmcnfOutcome failed = Kmcnf({"history", "-D", "/x"}, "", &journal);
   EXPECT_EQ(failed.status, kKmcnfFailed);
   EXPECT_EQ(failed.err, "kmcnf: cannot read /x: Permission denied\n");

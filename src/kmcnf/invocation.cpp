@@ -4,8 +4,8 @@
 
 #include "kmcnf/number_words.h"
 #include "kmcnf/value_text.h"
-#include "platform/control_characters.h"
 #include "settings/settings_text.h"
+#include "text/control_characters.h"
 
 namespace km {
 

@@ -9,8 +9,8 @@
 
 #include "kmcnf/settings_document.h"
 #include "kmcnf/settings_files.h"
-#include "platform/journal.h"
 #include "settings/settings_file.h"
+#include "system/journal.h"
 
 namespace km {
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -19,13 +20,13 @@
 #include "kmcnf/command_line.h"
 #include "kmcnf/number_words.h"
 #include "kmcnf/settings_files.h"
-#include "platform/folder_lock.h"
 #include "settings/settings_text.h"
 #include "settings/slot_map.h"
 #include "support/fake_file_system.h"
 #include "support/fake_settings_lock.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
+#include "system/folder_lock.h"
 
 namespace km {
 namespace {
@@ -391,6 +392,12 @@ TEST(KmcnfFiles, MessagesAreInKmcnfsOwnWords) {
     EXPECT_EQ(help.find("pairs"), std::string::npos) << help;
     EXPECT_EQ(help.find("REQUIRED"), std::string::npos) << help;
   }
+}
+
+TEST(KmcnfErrorText, TheSystemsTextInASentence) {
+  EXPECT_EQ(KmcnfErrorText(ENOENT), "no such file or directory");
+  EXPECT_EQ(KmcnfErrorText(ENOSPC), "no space left on device");
+  EXPECT_EQ(KmcnfErrorText(EIO), "input/output error");
 }
 
 }  // namespace

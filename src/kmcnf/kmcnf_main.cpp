@@ -10,11 +10,11 @@
 
 #include "kmcnf/command_line.h"
 #include "kmcnf/settings_files.h"
-#include "platform/folder_lock.h"
-#include "platform/posix_file_system.h"
-#include "platform/process_environment.h"
-#include "platform/system_journal.h"
 #include "settings/change_record.h"
+#include "system/folder_lock.h"
+#include "system/posix_file_system.h"
+#include "system/process_environment.h"
+#include "system/system_journal.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "kmcnf/command_line.h"
-#include "platform/folder_lock.h"
 #include "settings/slot_map.h"
 #include "support/kmcnf_run.h"
 #include "support/temp_folder.h"
+#include "system/folder_lock.h"
 
 namespace km {
 namespace {

@@ -1,15 +1,28 @@
 #include "kmcnf/settings_files.h"
 
+#include <cstring>
 #include <utility>
 
-#include "platform/error_text.h"
 #include "settings/settings_file.h"
+#include "system/file_location.h"
 
 namespace km {
 
 namespace {
 
-// Why a call on a file failed, as kmcnf words it.
+constexpr const char* kPathNotTrusted =
+    "its path goes from one user's folder or link into another user's (only root's may lead "
+    "elsewhere): not followed";
+
+}  // namespace
+
+std::string KmcnfErrorText(int error_number) {
+  std::string words = std::strerror(error_number);
+  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z')
+    words[0] = static_cast<char>(words[0] - 'A' + 'a');
+  return words;
+}
+
 std::string KmcnfReason(const FileError& error) {
   switch (error.refusal) {
     case FileRefusal::kOwnerNotKept:
@@ -17,9 +30,7 @@ std::string KmcnfReason(const FileError& error) {
     case FileRefusal::kLinkNotTrusted:
       return "a symbolic link of another user, not followed: it belongs neither to you nor to "
              "the owner of the file it leads to";
-    case FileRefusal::kPathNotTrusted:
-      return "its path goes from one user's folder or link into another user's (only root's "
-             "may lead elsewhere): not followed";
+    case FileRefusal::kPathNotTrusted: return kPathNotTrusted;
     case FileRefusal::kNone: break;
   }
   if (error.kind == FileErrorKind::kNotAFile) {
@@ -27,19 +38,17 @@ std::string KmcnfReason(const FileError& error) {
                ? "a folder, not a file"
                : "not a regular file (a FIFO, a device or a socket)";
   }
-  return ErrorWords(error.number);
+  return KmcnfErrorText(error.number);
 }
 
-// The lock gives the screens' capitals ("NO SUCH FILE OR DIRECTORY"): the
-// system's words again.
-std::string LowerCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+std::string KmcnfReason(const LockFailure& failure) {
+  switch (failure.kind) {
+    case LockFailure::Kind::kPathNotTrusted: return kPathNotTrusted;
+    case LockFailure::Kind::kLockFileNotRegular: return "the lock file is not a regular file";
+    case LockFailure::Kind::kSystem: break;
   }
-  return text;
+  return KmcnfErrorText(failure.error_number);
 }
-
-}  // namespace
 
 ReadOutcome SettingsFiles::Read(const std::string& path, std::string& bytes, std::string& reason) {
   // Its lines and the start of the next, which tells that the file goes
@@ -84,19 +93,13 @@ SettingsFiles::Place SettingsFiles::PlaceOf(const std::string& path) {
   if (error.kind != FileErrorKind::kMissing && error.kind != FileErrorKind::kPathNotFound) {
     return Place::kFileOrNothing;
   }
-  const std::string folder = FolderOf(path);
+  const std::string folder = LexicalFolderOf(path);
   if (!files_.Lookup(folder, /*follow_links=*/true, &info, &error)) {
     return error.kind == FileErrorKind::kMissing || error.kind == FileErrorKind::kPathNotFound
                ? Place::kNoFolder
                : Place::kFileOrNothing;
   }
   return info.kind == FileKind::kDirectory ? Place::kFileOrNothing : Place::kNoFolder;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool SettingsFiles::Backup(const std::string& path, std::string& copy, std::string& reason) {
@@ -110,15 +113,17 @@ void SettingsFiles::RemoveLeftovers(const std::string& path) { files_.RemoveLeft
 
 SettingsLock::Result SettingsFiles::Lock(const std::string& path, SettingsLock::Waits waits,
                                          std::string& reason) {
-  const SettingsLock::Result result = lock_.Take(path, waits, &reason);
-  if (result == SettingsLock::Result::kFailed) reason = LowerCased(reason);
+  LockFailure failure;
+  const SettingsLock::Result result = lock_.Take(path, waits, &failure);
+  if (result == SettingsLock::Result::kFailed) reason = KmcnfReason(failure);
   return result;
 }
 
 SettingsLock::Result SettingsFiles::Probe(const std::string& path, SettingsLock::Waits waits,
                                           std::string& reason) {
-  const SettingsLock::Result result = lock_.Probe(path, waits, &reason);
-  if (result == SettingsLock::Result::kFailed) reason = LowerCased(reason);
+  LockFailure failure;
+  const SettingsLock::Result result = lock_.Probe(path, waits, &failure);
+  if (result == SettingsLock::Result::kFailed) reason = KmcnfReason(failure);
   return result;
 }
 

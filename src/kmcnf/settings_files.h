@@ -7,8 +7,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/file_system.h"
-#include "platform/settings_lock.h"
+#include "settings/settings_file.h"
+#include "system/file_system.h"
+#include "system/settings_lock.h"
 
 namespace km {
 
@@ -17,17 +18,14 @@ namespace km {
 // kLargestSettingsFile, which kmconfig shares.
 inline constexpr std::size_t kLargestDocument = 1 << 20;  // 1 MiB
 
-// What reading a file found, from the read itself to what kmcnf loads.
-enum class ReadOutcome {
-  kRead,
-  kMissing,
-  kTooLarge,     // more than the limit before the end that counts
-  kNotSettings,  // read, but its first line is not the signature (told by the load)
-  kFailed,       // it cannot be read, or is no regular file
-};
+// strerror's text as part of a sentence in lower case ("no such file or
+// directory"), as kmcnf's messages give the system's reason.
+std::string KmcnfErrorText(int error_number);
 
-// The folder that `path` names a file in: "." for a bare name.
-std::string FolderOf(const std::string& path);
+// Why a call on a file failed, and why the settings lock could not be
+// taken, as kmcnf words them in its messages.
+std::string KmcnfReason(const FileError& error);
+std::string KmcnfReason(const LockFailure& failure);
 
 class SettingsFiles {
  public:

@@ -11,6 +11,7 @@
 #include "console/key_choice.h"
 #include "console/operator_notice.h"
 #include "console/screen_primitives.h"
+#include "maintenance/clock_reasons.h"
 
 namespace km {
 
@@ -140,11 +141,19 @@ bool ReadNewTime(const std::string& time, DateTime& when) {
   return true;
 }
 
-// What became of one half of the clock: what the clock said, or that our
-// own reading found the value impossible and the clock was not asked.
-struct ClockPart : ClockSetting {
+// What became of one half of the clock, in the notice's words: what the
+// clock said, or that our own reading found the value impossible and the
+// clock was not asked.
+struct ClockPart {
+  bool set = false;
+  std::string reason;           // not set: why
+  std::string hardware_reason;  // set, but the hardware clock kept its old time: why
   bool no_such_value = false;
 };
+
+ClockPart PartOf(const ClockSetting& setting) {
+  return {setting.set, ClockReason(setting.failure), HardwareClockReason(setting.hardware), false};
+}
 
 // One notice for what did not work: the half that failed and why, or both;
 // with both set, the hardware clock that kept its old time. Two reasons
@@ -183,8 +192,8 @@ std::string AskedMoment(const std::string& date, const std::string& time) {
 // with every notice the operator was given.
 void SetClock(Session& session, const std::string& date, const std::string& time) {
   const DateTime before = session.clock.Now();
-  ClockPart date_part{{false, "NO SUCH DATE: " + date, {}}, true};
-  ClockPart time_part{{false, "NO SUCH TIME: " + time, {}}, true};
+  ClockPart date_part{false, "NO SUCH DATE: " + date, {}, true};
+  ClockPart time_part{false, "NO SUCH TIME: " + time, {}, true};
   std::vector<ClockStep> steps;
   std::vector<ClockPart*> parts;  // what each step tells of
   DateTime when;
@@ -200,7 +209,7 @@ void SetClock(Session& session, const std::string& date, const std::string& time
     // One setting a step, in the same order.
     const std::vector<ClockSetting> settings = session.clock.Set(steps);
     for (size_t i = 0; i < parts.size() && i < settings.size(); ++i) {
-      *parts[i] = {settings[i], false};
+      *parts[i] = PartOf(settings[i]);
     }
   }
   const std::vector<std::string> notices = ClockNotices(date_part, time_part);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -11,11 +12,11 @@
 
 #include "console/colours.h"
 #include "console/screen_primitives.h"
-#include "platform/timedated_client.h"
 #include "support/private_system_bus.h"
 #include "support/screen_script.h"
 #include "support/stand_in_clock.h"
 #include "support/temp_folder.h"
+#include "system/timedated_client.h"
 
 namespace km::testing {
 namespace {
@@ -353,60 +354,61 @@ TEST(SetDateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
   // The fake clock shows 2026-12-22 14:30:15 until it is set.
   struct Case {
     const char* typed;
-    const char* refuse_with;      // every setting of the clock fails so
+    ClockFailure refuse_with;     // every setting of the clock fails so
     int refuse_before_year;       // or only a moment before this year
     const char* notice;           // "" for none
     std::vector<DateTime> tried;  // the moments handed to the clock, in order
   };
+  using enum ClockFault;
   const Case cases[] = {
       {"<ret>99:99:99<ret>",
-       "",
+       {},
        0,
        " TIME NOT SET - NO SUCH TIME: 99:99:99 ",
        {{2026, 12, 22, 14, 30, 15}}},
       {"<ret>12:00>99<ret>",
-       "",
+       {},
        0,
        " TIME NOT SET - NO SUCH TIME: 12:00>99 ",
        {{2026, 12, 22, 14, 30, 15}}},
       {"<ret>24:00:00<ret>",
-       "",
+       {},
        0,
        " TIME NOT SET - NO SUCH TIME: 24:00:00 ",
        {{2026, 12, 22, 14, 30, 15}}},
       {"<ret>1*:00:00<ret>",
-       "",
+       {},
        0,
        " TIME NOT SET - NO SUCH TIME: 1*:00:00 ",
        {{2026, 12, 22, 14, 30, 15}}},
       // The date check reads ":" as the number 10, so this passes it as October.
       {"0:/01/91<ret>093000<ret>",
-       "",
+       {},
        0,
        " DATE NOT SET - NO SUCH DATE: 0:/01/91 ",
        {{2026, 12, 22, 9, 30, 0}}},
-      {"0:/01/91<ret>99:99:99<ret>", "", 0, " NO SUCH DATE - NO SUCH TIME ", {}},
+      {"0:/01/91<ret>99:99:99<ret>", {}, 0, " NO SUCH DATE - NO SUCH TIME ", {}},
       {"010160<ret>093000<ret>",
-       "",
+       {},
        1970,
        " DATE NOT SET - OUT OF RANGE ",
        {{1960, 1, 1, 14, 30, 15}, {2026, 12, 22, 9, 30, 0}}},
       {"<ret><ret>",
-       "NO PERMISSION",
+       {kNoPermission},
        0,
        " CLOCK NOT SET - NO PERMISSION ",
        {{2026, 12, 22, 14, 30, 15}, {2026, 12, 22, 14, 30, 15}}},
       {"0:/01/91<ret>093000<ret>",
-       "NO PERMISSION",
+       {kNoPermission},
        0,
        " NO SUCH DATE - TIME: NO PERMISSION ",
        {{2026, 12, 22, 9, 30, 0}}},
       {"<ret>99:99:99<ret>",
-       "NO PERMISSION",
+       {kNoPermission},
        0,
        " DATE: NO PERMISSION - NO SUCH TIME ",
        {{2026, 12, 22, 14, 30, 15}}},
-      {"070403<ret>080509<ret>", "", 0, "", {{2003, 7, 4, 14, 30, 15}, {2003, 7, 4, 8, 5, 9}}},
+      {"070403<ret>080509<ret>", {}, 0, "", {{2003, 7, 4, 14, 30, 15}, {2003, 7, 4, 8, 5, 9}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -449,7 +451,7 @@ TEST(SetDateAndTime, TheDateAndTheTimeAreEachTriedWhateverBecameOfTheOther) {
 // so it stays until a key pressed after it shows.
 TEST(SetDateAndTime, KeysTypedWhileTheClockIsSetDoNotAnswerItsNotice) {
   auto t = MenuSession();
-  t->clock.refuse_with = "SERVICE NOT ANSWERING";
+  t->clock.refuse_with = {ClockFault::kServiceNotAnswering};
   t->terminal.Press("<ret><ret>");
   t->terminal.TypeAhead("x<ret>");
   EXPECT_FALSE(RunScreen(*t, SetDateAndTime));  // still waiting under the notice
@@ -459,7 +461,7 @@ TEST(SetDateAndTime, KeysTypedWhileTheClockIsSetDoNotAnswerItsNotice) {
 
   // A key pressed once it shows answers it.
   auto answered = MenuSession();
-  answered->clock.refuse_with = "SERVICE NOT ANSWERING";
+  answered->clock.refuse_with = {ClockFault::kServiceNotAnswering};
   answered->terminal.Press("<ret><ret>");
   answered->terminal.TypeAhead("x");
   answered->terminal.Press("<down>");
@@ -481,15 +483,20 @@ TEST(SetDateAndTime, KeysTypedWhileTheClockIsSetDoNotAnswerItsNotice) {
 // their own, in turn, the date's first; neither is cut.
 TEST(SetDateAndTime, TwoReasonsTooLongForOneNoticeAreToldInTurn) {
   struct Case {
-    const char* date_reason;
-    const char* time_reason;
+    ClockFailure date_reason;
+    ClockFailure time_reason;
     const char* first;
     const char* second;
   };
+  using enum ClockFault;
   const Case cases[] = {
-      {"NO PERMISSION", "NOT A VALID DATE OR TIME", "DATE NOT SET - NO PERMISSION",
+      {{kNoPermission},
+       {kNoSuchMoment},
+       "DATE NOT SET - NO PERMISSION",
        "TIME NOT SET - NOT A VALID DATE OR TIME"},
-      {"SERVICE: NOT PERMITTED", "SERVICE NOT ANSWERING", "DATE NOT SET - SERVICE: NOT PERMITTED",
+      {{kServiceCouldNotSet, 0, "Operation not permitted"},
+       {kServiceNotAnswering},
+       "DATE NOT SET - SERVICE: NOT PERMITTED",
        "TIME NOT SET - SERVICE NOT ANSWERING"},
   };
   for (const Case& c : cases) {
@@ -517,53 +524,54 @@ TEST(SetDateAndTime, TwoReasonsTooLongForOneNoticeAreToldInTurn) {
 // The journal's record of each setting of the clock: from what, to what,
 // and how far it went; leaving without setting records nothing.
 TEST(SetDateAndTime, TheJournalRecordsEachSettingOfTheClock) {
+  using enum ClockFault;
   const struct {
     const char* typed;
-    const char* refuse_with;
-    std::vector<std::string> refuse_in_turn;  // the date's reason, then the time's
-    const char* hardware_fails_with;
+    ClockFailure refuse_with;
+    std::vector<ClockFailure> refuse_in_turn;  // the date's reason, then the time's
+    ClockFailure hardware_fails_with;
     const char* asked;  // "" for no record
     const char* set;
     const char* problem;
   } cases[] = {
-      {"070403<ret>080509<ret>", "", {}, "", "2003-07-04 08:05:09", "yes", ""},
+      {"070403<ret>080509<ret>", {}, {}, {}, "2003-07-04 08:05:09", "yes", ""},
       {"<ret><ret>",
-       "NO PERMISSION",
+       {kNoPermission},
        {},
-       "",
+       {},
        "2026-12-22 14:30:15",
        "no",
        "CLOCK NOT SET - NO PERMISSION"},
       {"0:/01/91<ret>093000<ret>",
-       "",
        {},
-       "",
+       {},
+       {},
        "0:/01/91 09:30:00",
        "partly",
        "DATE NOT SET - NO SUCH DATE: 0:/01/91"},
       {"<ret><ret>",
-       "",
-       {"", "SERVICE NOT ANSWERING"},
-       "",
+       {},
+       {{}, {kServiceNotAnswering}},
+       {},
        "2026-12-22 14:30:15",
        "partly",
        "TIME NOT SET - SERVICE NOT ANSWERING"},
       // Two reasons told in turn are both in the record.
       {"<ret><ret>",
-       "",
-       {"NO PERMISSION", "NOT A VALID DATE OR TIME"},
-       "",
+       {},
+       {{kNoPermission}, {kNoSuchMoment}},
+       {},
        "2026-12-22 14:30:15",
        "no",
        "DATE NOT SET - NO PERMISSION; TIME NOT SET - NOT A VALID DATE OR TIME"},
       {"<ret><ret>",
-       "",
        {},
-       "DEVICE BUSY",
+       {},
+       {kSystem, EBUSY},
        "2026-12-22 14:30:15",
        "yes",
        "HARDWARE CLOCK NOT SET - DEVICE BUSY"},
-      {"070403<ret><f1>", "", {}, "", "", "", ""},
+      {"070403<ret><f1>", {}, {}, {}, "", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

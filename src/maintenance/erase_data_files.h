@@ -1,7 +1,7 @@
 #pragma once
 // Erasing the main program's data files.
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

@@ -1,9 +1,16 @@
 #pragma once
 // Settings listing sent to the printer.
 
-#include "console/session.h"
+#include <string>
+
+#include "console/program_session.h"
+#include "system/printer.h"
 
 namespace km {
+
+// Why the listing was not printed, as the notice tells it after "NOT
+// PRINTED - ".
+std::string PrintFailureText(const PrintFailure& failure);
 
 // Main-menu function L: waits for the printer to be ready, then prints every
 // setting as the two-page listing. Changes nothing; a printer that fails is

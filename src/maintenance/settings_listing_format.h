@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system_clock.h"
 #include "settings/settings_table.h"
+#include "system/system_clock.h"
 
 namespace km {
 

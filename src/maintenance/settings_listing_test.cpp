@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,10 @@ namespace {
 class WatchingPrinter : public Printer {
  public:
   explicit WatchingPrinter(const ScriptedTerminal& terminal) : terminal_(terminal) {}
-  bool Print(const std::string& bytes, std::string* error) override {
+  bool Print(const std::string& bytes, PrintFailure* failure) override {
     screens.push_back(terminal_.LastPresented());
-    if (!refusal.empty()) {
-      *error = refusal;
+    if (refusal) {
+      *failure = *refusal;
       return false;
     }
     jobs.push_back(bytes);
@@ -30,7 +32,7 @@ class WatchingPrinter : public Printer {
   }
   std::vector<std::string> jobs;
   std::vector<ScreenImage> screens;
-  std::string refusal;
+  std::optional<PrintFailure> refusal;
 
  private:
   const ScriptedTerminal& terminal_;
@@ -154,25 +156,28 @@ TEST(PrintSettingsList, EnterEscF1AndF10AllPrintTheListingUnderThePrintingNotice
 // rest of the screen as under the ready notice.
 TEST(PrintSettingsList, APrinterThatFailsIsReportedAndTheSettingsStay) {
   const struct {
-    std::string reason;
+    PrintFailure reason;
     std::string_view text_rows;  // as WithRows takes them
     std::string_view colour_rows;
   } cases[] = {
-      {"PRINTER NOT READY", R"(
-        20|                ║       NOT PRINTED - PRINTER NOT READY        ║                |
+      {{PrintFailure::Kind::kExitStatus, 3},
+       R"(
+        20|                ║   NOT PRINTED - SPOOLER FAILED (STATUS 3)    ║                |
       )",
        R"(
-        20|ggggggggggggggggRRGGGGGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGGGGGRRgggggggggggggggg|
+        20|ggggggggggggggggRRGwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwGGRRgggggggggggggggg|
       )"},
-      {"NO PRINT SPOOLER (lp) ON THIS SYSTEM AT ALL", R"(
-        20|                ║  NOT PRINTED - NO PRINT SPOOLER (lp) ON ...  ║                |
+      // No process for the spooler: the system's words, cut to the bar.
+      {{PrintFailure::Kind::kSystem, EAGAIN},
+       R"(
+        20|                ║  NOT PRINTED - RESOURCE TEMPORARILY UNAV...  ║                |
       )",
        R"(
         20|ggggggggggggggggRRwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwRRgggggggggggggggg|
       )"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.reason);
+    SCOPED_TRACE(PrintFailureText(c.reason));
     ListingSession t;
     t.printer.refusal = c.reason;
     t.terminal.Press("<ret>a");

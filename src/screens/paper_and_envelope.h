@@ -2,7 +2,7 @@
 // What KM prints on and mails in: paper (the letterhead and the starting line)
 // and envelopes (the address's TAB position).
 
-#include "console/session.h"
+#include "console/program_session.h"
 #include "screens/sub_screen_end.h"
 
 namespace km {

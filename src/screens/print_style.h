@@ -1,7 +1,7 @@
 #pragma once
 // Print style: the characters KM draws its printed headings with.
 
-#include "console/session.h"
+#include "console/program_session.h"
 #include "screens/sub_screen_end.h"
 
 namespace km {

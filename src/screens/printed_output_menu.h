@@ -1,7 +1,7 @@
 #pragma once
 // Printed-output sub-menu: print style, double wide, comment lines and its screens.
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

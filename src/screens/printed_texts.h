@@ -1,7 +1,7 @@
 #pragma once
 // The free texts printed on every invoice: last line, heading and footer lines.
 
-#include "console/session.h"
+#include "console/program_session.h"
 #include "screens/sub_screen_end.h"
 
 namespace km {

@@ -1,7 +1,7 @@
 #pragma once
 // Sales categories screen: the twelve category names.
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

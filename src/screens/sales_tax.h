@@ -1,7 +1,7 @@
 #pragma once
 // Sales tax screen: the rate and the per-category YES/NO flags.
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

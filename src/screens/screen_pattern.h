@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/program_session.h"
 #include "console/screen_primitives.h"
-#include "console/session.h"
 
 namespace km {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Starting numbers screen: customer and invoice numbers, copies.
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

@@ -1,7 +1,7 @@
 #pragma once
 // How a screen opened from the printed-output sub-menu hands control back.
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

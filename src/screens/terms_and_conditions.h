@@ -1,7 +1,7 @@
 #pragma once
 // Terms and conditions screen: the ten payment terms.
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

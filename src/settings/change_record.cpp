@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/control_characters.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "text/control_characters.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace km {
 
@@ -47,10 +47,12 @@ std::string Shown(std::string_view cp437) {
   return value;
 }
 
-std::string FolderOf(const std::string& file) {
-  const size_t slash = file.rfind('/');
-  if (slash == std::string::npos) return {};
-  return file.substr(0, slash + 1);
+// The path of `name` in the folder of the file at `path`, as the path
+// writes that folder.
+std::string PathBeside(const std::string& path, std::string_view name) {
+  const size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+         std::string(name);
 }
 
 std::string TwoDigits(int value) {
@@ -139,7 +141,7 @@ void ChangeRecorder::FileReplaced(std::string_view first_line, std::string_view 
 }
 
 void ChangeRecorder::DataFileErased(std::string_view name, bool erased, std::string_view problem) {
-  const std::string path = FolderOf(origin_.file) + std::string(name);
+  const std::string path = PathBeside(origin_.file, name);
   const std::string shown = EscapeControlCharacters(path);
   JournalEntry fields = {{kDataFileField, path}, {kErasedField, erased ? "yes" : "no"}};
   if (erased) {

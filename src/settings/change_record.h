@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/journal.h"
-#include "platform/system_clock.h"
 #include "settings/settings_table.h"
+#include "system/journal.h"
+#include "system/system_clock.h"
 
 namespace km {
 
@@ -64,7 +64,7 @@ JournalEntry StandingRecordFields(std::string_view program, const std::string& s
 // Where the records of one run come from: the settings file they concern and
 // the reason the run was given, if any.
 struct RecordOrigin {
-  std::string file = "KM.CNF";  // resolved absolute path (platform/resolved_path.h)
+  std::string file = "KM.CNF";  // resolved absolute path (system/resolved_path.h)
   std::string reason;
 };
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_file_system.h"
 #include "support/fake_file_system.h"
 #include "support/temp_folder.h"
+#include "system/posix_file_system.h"
 
 namespace km {
 namespace {

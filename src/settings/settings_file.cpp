@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/error_text.h"
+#include "settings/screen_error_text.h"
 
 namespace km {
 
 namespace {
 
 // The operator's words for the errors of a load or a save that have no kind
-// of their own (ReasonFor words the kinds); the rest in the system's words.
+// of their own (ScreenReason words the kinds); the rest in the system's words.
 // clang-format off
 constexpr ErrorWording kReasons[] = {
     {EROFS,  "READ-ONLY FILE SYSTEM"},
@@ -32,8 +32,8 @@ std::string NotAFileReason(FileKind kind, const std::string& path) {
   return path + (kind == FileKind::kDirectory ? " IS A DIRECTORY" : " IS NOT A FILE");
 }
 
-SettingsRead Unusable(std::string error) {
-  return {SettingsFileState::kUnusable, 0, std::move(error), false, {}};
+SettingsRead Unusable(std::string error, ReadOutcome outcome = ReadOutcome::kFailed) {
+  return {outcome, 0, std::move(error), false, {}};
 }
 
 // The bytes of the file's lines up to the last slot's, with their ends:
@@ -67,7 +67,7 @@ void CreateWithDefaults(FileSystem& files, const std::string& path, SettingsTabl
   if (files.Replace(path, FormatSettings(table), &error)) {
     report.created = true;
   } else {
-    report.error = "CANNOT CREATE " + path + " - " + ReasonFor(error, path);
+    report.error = "CANNOT CREATE " + path + " - " + ScreenReason(error, path);
   }
 }
 
@@ -84,7 +84,7 @@ bool ReadSettingsHead(FileSystem& files, const std::string& path, int line_ends,
   return true;
 }
 
-std::string ReasonFor(const FileError& error, const std::string& path) {
+std::string ScreenReason(const FileError& error, const std::string& path) {
   switch (error.refusal) {
     case FileRefusal::kOwnerNotKept: return "OWNER CANNOT BE KEPT";
     // The settings file's path is a name in the current folder: a step
@@ -102,7 +102,7 @@ std::string ReasonFor(const FileError& error, const std::string& path) {
     case FileErrorKind::kPathNotFound: return "FOLDER NOT FOUND";
     case FileErrorKind::kOther: break;
   }
-  return ErrorText(error.number, kReasons);
+  return ScreenErrorText(error.number, kReasons);
 }
 
 SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std::string& path) {
@@ -113,8 +113,7 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   if (!files.ReadHead(path, 0, kNoByteLimit, &bytes, &error)) {
     FileInfo info;
     if (!files.Lookup(path, true, &info, &error)) {
-      if (error.kind == FileErrorKind::kMissing)
-        return {SettingsFileState::kMissing, 0, {}, false, {}};
+      if (error.kind == FileErrorKind::kMissing) return {ReadOutcome::kMissing, 0, {}, false, {}};
     } else if (info.kind != FileKind::kRegular) {
       return Unusable(NotAFileReason(info.kind, path) + " - CANNOT BE USED");
     }
@@ -124,18 +123,20 @@ SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table, const std
   // Whatever follows the last slot's line is never used.
   SettingsHead head;
   if (!ReadSettingsHead(files, path, kSettingsLineCount, head, error)) {
-    return Unusable("CANNOT READ " + path + " - " + ReasonFor(error, path));
+    return Unusable("CANNOT READ " + path + " - " + ScreenReason(error, path));
   }
   SettingsRead read;
   // As a file with too few lines: only the lines read whole count.
   read.too_large = head.cut;
-  if (!KeepWholeLines(head)) return Unusable(path + " TOO LARGE - CANNOT BE USED");
+  if (!KeepWholeLines(head)) {
+    return Unusable(path + " TOO LARGE - CANNOT BE USED", ReadOutcome::kTooLarge);
+  }
   read.lines = LinesThatCount(head.bytes);
   if (!ParseSettings(head.bytes, table, read.missing_values)) {
-    read.state = SettingsFileState::kWrongSignature;
+    read.outcome = ReadOutcome::kNotSettings;
     return read;
   }
-  read.state = SettingsFileState::kLoaded;
+  read.outcome = ReadOutcome::kRead;
   return read;
 }
 
@@ -144,8 +145,8 @@ void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& r
   report = LoadReport{};
   if (leftovers == Leftovers::kRemove) files.RemoveLeftovers(path);
   const SettingsRead read = ReadSettingsFile(files, table, path);
-  switch (read.state) {
-    case SettingsFileState::kLoaded:
+  switch (read.outcome) {
+    case ReadOutcome::kRead:
       report.missing_values = read.missing_values;
       report.too_large = read.too_large;
       report.on_disk = Present(read.lines);
@@ -153,22 +154,24 @@ void LoadOrCreateSettings(FileSystem& files, SettingsTable& table, LoadReport& r
     // A file of another version or product, or an empty one, is replaced by
     // the factory defaults without a word to the operator. The replacement
     // is whole or not at all, so a failed write leaves the old file as it was.
-    case SettingsFileState::kMissing:
-    case SettingsFileState::kWrongSignature:
+    case ReadOutcome::kMissing:
+    case ReadOutcome::kNotSettings:
       CreateWithDefaults(files, path, table, report);
       if (report.created) {
         report.on_disk = SettingsSavedFrom(table);
-        if (read.state == SettingsFileState::kWrongSignature) {
+        if (read.outcome == ReadOutcome::kNotSettings) {
           report.replaced = true;
           report.first_line = FirstLine(read.lines);
         }
-      } else if (read.state == SettingsFileState::kWrongSignature) {
+      } else if (read.outcome == ReadOutcome::kNotSettings) {
         report.on_disk = Present(read.lines);
       }
       return;
-    // Something else bears the name, or the file cannot be read: it is left
-    // alone and the run goes on with the defaults in memory.
-    case SettingsFileState::kUnusable:
+    // Something else bears the name, or the file cannot be read or is far
+    // too large: it is left alone and the run goes on with the defaults in
+    // memory.
+    case ReadOutcome::kFailed:
+    case ReadOutcome::kTooLarge:
       ApplyFactoryDefaults(table);
       report.error = read.error;
       report.on_disk = {SettingsOnDisk::Kind::kUnreadable, {}};
@@ -205,7 +208,7 @@ bool SaveSettings(FileSystem& files, const SettingsTable& table, std::string* er
                   const std::string& path) {
   FileError failure;
   if (files.Replace(path, FormatSettings(table), &failure)) return true;
-  if (error != nullptr) *error = ReasonFor(failure, path);
+  if (error != nullptr) *error = ScreenReason(failure, path);
   return false;
 }
 
@@ -213,7 +216,7 @@ bool DeleteSettingsFile(FileSystem& files, std::string* error, const std::string
   FileError failure;
   // No file means nothing to reset: the next start creates the defaults anyway.
   if (files.Remove(path, &failure) || failure.kind == FileErrorKind::kMissing) return true;
-  if (error != nullptr) *error = ReasonFor(failure, path);
+  if (error != nullptr) *error = ScreenReason(failure, path);
   return false;
 }
 

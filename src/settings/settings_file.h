@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
+#include "system/file_system.h"
 
 namespace km {
 
@@ -38,31 +38,35 @@ bool ReadSettingsHead(FileSystem& files, const std::string& path, int line_ends,
                       FileError& error);
 
 // A short upper-case reason for a failed call on the settings file at
-// `path`, as the screens show it ("DISK FULL", "KM.CNF IS A DIRECTORY").
-std::string ReasonFor(const FileError& error, const std::string& path);
+// `path`, as the screens show it ("DISK FULL", "KM.CNF IS A DIRECTORY");
+// kmcnf words the same failures in its sentences (KmcnfReason).
+std::string ScreenReason(const FileError& error, const std::string& path);
 
-// What reading a settings file found.
-enum class SettingsFileState {
-  kLoaded,          // the right signature: the table holds the file's values
-  kMissing,         // nothing bears the name
-  kWrongSignature,  // another version or product, or an empty file
-  kUnusable,        // something else bears the name, or it cannot be read
+// What reading a file found, the same for both programs: kmconfig's load
+// and kmcnf's, and kmcnf's read of a document to import.
+enum class ReadOutcome {
+  kRead,         // read, and for a settings file the right signature first
+  kMissing,      // nothing bears the name
+  kTooLarge,     // the lines that count do not end within the limit
+  kNotSettings,  // read, but its first line is not the signature (another version, or empty)
+  kFailed,       // something else bears the name, or it cannot be read
 };
 
 struct SettingsRead {
-  SettingsFileState state = SettingsFileState::kMissing;
-  int missing_values = 0;  // kLoaded: slots the file lacked, given their defaults
-  std::string error;       // kUnusable: what to tell the operator
-  // kLoaded: the file was cut at kLargestSettingsFile; the slots whose lines
-  // were read whole are loaded, the rest counted in `missing_values`.
+  ReadOutcome outcome = ReadOutcome::kMissing;
+  int missing_values = 0;  // kRead: slots the file lacked, given their defaults
+  std::string error;       // kFailed, kTooLarge: what to tell the operator
+  // kRead, kNotSettings: the file was cut at kLargestSettingsFile; the
+  // slots whose lines were read whole are loaded, the rest counted in
+  // `missing_values`.
   bool too_large = false;
-  std::string lines;  // kLoaded, kWrongSignature: the lines that count, as read
+  std::string lines;  // kRead, kNotSettings: the lines that count, as read
 };
 
 // Reads the settings file at `path` into the table, creating, replacing and
-// removing nothing. The table is changed only when the file is loaded. A
-// file too large whose first line does not even end within the limit is
-// unusable.
+// removing nothing. The table is changed only when the file is read. A file
+// cut at kLargestSettingsFile is read as far as its lines end within it; one
+// whose first line does not even end there is kTooLarge.
 SettingsRead ReadSettingsFile(FileSystem& files, SettingsTable& table,
                               const std::string& path = std::string(kSettingsFileName));
 

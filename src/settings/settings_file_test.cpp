@@ -363,25 +363,25 @@ TEST_F(SettingsFileTest, ReadingAloneNeverCreatesReplacesOrCleansUp) {
   const struct {
     const char* name;
     void (*set_up)(FakeFileSystem&);
-    SettingsFileState state;
+    ReadOutcome state;
     int missing_values;
     const char* error;
   } cases[] = {
-      {"missing", [](FakeFileSystem&) {}, SettingsFileState::kMissing, 0, ""},
+      {"missing", [](FakeFileSystem&) {}, ReadOutcome::kMissing, 0, ""},
       {"wrong signature", [](FakeFileSystem& f) { f.PutFile("KM.CNF", NumberedFile("KM 2.8")); },
-       SettingsFileState::kWrongSignature, 0, ""},
-      {"empty", [](FakeFileSystem& f) { f.PutFile("KM.CNF", ""); },
-       SettingsFileState::kWrongSignature, 0, ""},
-      {"a folder", [](FakeFileSystem& f) { f.PutFolder("KM.CNF"); }, SettingsFileState::kUnusable,
-       0, "KM.CNF IS A DIRECTORY - CANNOT BE USED"},
+       ReadOutcome::kNotSettings, 0, ""},
+      {"empty", [](FakeFileSystem& f) { f.PutFile("KM.CNF", ""); }, ReadOutcome::kNotSettings, 0,
+       ""},
+      {"a folder", [](FakeFileSystem& f) { f.PutFolder("KM.CNF"); }, ReadOutcome::kFailed, 0,
+       "KM.CNF IS A DIRECTORY - CANNOT BE USED"},
       {"unreadable",
        [](FakeFileSystem& f) {
          f.PutFile("KM.CNF", NumberedFile());
          f.fail_reads_with = EIO;
        },
-       SettingsFileState::kUnusable, 0, "CANNOT READ KM.CNF - DISK ERROR"},
+       ReadOutcome::kFailed, 0, "CANNOT READ KM.CNF - DISK ERROR"},
       {"short", [](FakeFileSystem& f) { f.PutFile("KM.CNF", "KOVA-MAXI 2.8\nTools\n"); },
-       SettingsFileState::kLoaded, kSlotCount - 1, ""},
+       ReadOutcome::kRead, kSlotCount - 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -389,12 +389,12 @@ TEST_F(SettingsFileTest, ReadingAloneNeverCreatesReplacesOrCleansUp) {
     c.set_up(files);
     SettingsTable table = Untouched();
     const SettingsRead read = ReadSettingsFile(files, table);
-    EXPECT_EQ(read.state, c.state);
+    EXPECT_EQ(read.outcome, c.state);
     EXPECT_EQ(read.missing_values, c.missing_values);
     EXPECT_EQ(read.error, c.error);
     EXPECT_EQ(files.ChangeAttempts(), 0);
     for (const std::string& call : files.calls) EXPECT_FALSE(call.starts_with("RemoveLeftovers"));
-    if (c.state == SettingsFileState::kLoaded) {
+    if (c.state == ReadOutcome::kRead) {
       EXPECT_EQ(table[CategoryNameSlot(1)], "Tools");
       EXPECT_EQ(table[CategoryNameSlot(2)], "Sale Cat #2");
     } else {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/upper_case.h"
 #include "settings/print_styles.h"
 #include "settings/settings_text.h"
+#include "text/upper_case.h"
 
 namespace km {
 

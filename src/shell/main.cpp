@@ -5,22 +5,23 @@
 #include <cstring>
 #include <memory>
 
-#include "console/session.h"
-#include "platform/control_characters.h"
-#include "platform/exec_launcher.h"
-#include "platform/folder_lock.h"
-#include "platform/hardware_clock.h"
-#include "platform/posix_clock.h"
-#include "platform/posix_file_system.h"
-#include "platform/process_environment.h"
-#include "platform/resolved_path.h"
-#include "platform/spooler_printer.h"
-#include "platform/system_journal.h"
-#include "platform/timedated_client.h"
-#include "platform/tty_terminal.h"
+#include "console/program_session.h"
 #include "settings/change_record.h"
 #include "settings/settings_file.h"
 #include "shell/start_up.h"
+#include "system/exec_launcher.h"
+#include "system/folder_lock.h"
+#include "system/hardware_clock.h"
+#include "system/posix_clock.h"
+#include "system/posix_file_system.h"
+#include "system/process_environment.h"
+#include "system/resolved_path.h"
+#include "system/spooler_printer.h"
+#include "system/system_journal.h"
+#include "system/timedated_client.h"
+#include "terminal/terminal_signals.h"
+#include "terminal/tty_terminal.h"
+#include "text/control_characters.h"
 #include "version.h"
 
 namespace {
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     (void)std::fprintf(stderr, "kmconfig: %s\n", km::EscapeControlCharacters(error).c_str());
     return 2;
   }
-  km::SpoolerPrinter printer;
+  // A spooler still at work when the program is killed is ended with it.
+  km::SpoolerPrinter printer(km::kSpoolerTimeLimit, km::SetChildGroupEndedWithProgram);
   km::TimedatedClient time_service;
   km::HardwareClock hardware_clock;
   km::PosixClock clock(time_service, hardware_clock);

@@ -2,7 +2,7 @@
 // The home screen: nine functions chosen by their first letter, F10 to save
 // and leave.
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

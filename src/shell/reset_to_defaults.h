@@ -1,7 +1,7 @@
 #pragma once
 // The main menu's reset: back to the factory defaults at the next start.
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

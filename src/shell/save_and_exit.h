@@ -2,7 +2,7 @@
 // F10 at the main menu: save every setting, then hand over to the main
 // program.
 
-#include "console/session.h"
+#include "console/program_session.h"
 
 namespace km {
 

@@ -160,7 +160,7 @@ TEST(SaveAndExit, ASaveThatFailedAfterItsRenameIsNoOtherWritersChange) {
 
 TEST(SaveAndExit, AFailedHandOverIsToldAndEndsWithStatusOne) {
   TestSession t;
-  t.launcher.fail_with = "NOT FOUND";
+  t.launcher.fail_with = LaunchFailure{LaunchFailure::Kind::kSystem, ENOENT};
   t.terminal.Press("<f10><ret>");
   ASSERT_TRUE(RunScreen(t, RunConfigure));
   EXPECT_EQ(t.session.exit_status, 1);

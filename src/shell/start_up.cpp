@@ -4,6 +4,7 @@
 
 #include "console/colours.h"
 #include "console/operator_notice.h"
+#include "settings/screen_error_text.h"
 #include "settings/settings_file.h"
 #include "shell/hand_over.h"
 #include "shell/main_menu.h"
@@ -26,12 +27,23 @@ constexpr int kWaitForAnotherChangeMilliseconds = 2000;
 
 }  // namespace
 
+std::string LockFailureText(const LockFailure& failure) {
+  switch (failure.kind) {
+    case LockFailure::Kind::kPathNotTrusted:
+      return "ITS PATH GOES FROM ONE USER'S FOLDER OR LINK INTO ANOTHER USER'S (ONLY ROOT'S MAY "
+             "LEAD ELSEWHERE): NOT FOLLOWED";
+    case LockFailure::Kind::kLockFileNotRegular: return "THE LOCK FILE IS NOT A REGULAR FILE";
+    case LockFailure::Kind::kSystem: break;
+  }
+  return ScreenErrorText(failure.error_number);
+}
+
 int RunConfigure(Session& session) {
   // Held for the whole run, so that kmcnf changes nothing meanwhile; it does
   // not outlive the hand-over, so KM holds nothing.
-  std::string reason;
+  LockFailure failure;
   const SettingsLock::Result locked = session.lock.TakeForEditing(
-      std::string(kSettingsFileName), kWaitForAnotherChangeMilliseconds, &reason);
+      std::string(kSettingsFileName), kWaitForAnotherChangeMilliseconds, &failure);
   if (locked == SettingsLock::Result::kBusy || locked == SettingsLock::Result::kEditing) {
     // Another kmconfig, or kmcnf, edits these settings: touch nothing.
     TellLoadProblem(session, "SETTINGS ARE BEING EDITED ELSEWHERE");
@@ -51,7 +63,7 @@ int RunConfigure(Session& session) {
     // The run goes on without the lock (a lock file this user may not open,
     // a file system without record locks): another writer may change the
     // file meanwhile, which F10 tells rather than undoes.
-    TellLoadProblem(session, "KM.CNF NOT LOCKED - " + reason);
+    TellLoadProblem(session, "KM.CNF NOT LOCKED - " + LockFailureText(failure));
   }
   if (!report.error.empty()) {
     TellLoadProblem(session, report.error);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,7 +129,7 @@ TEST(StartUp, ALockThatCannotBeTakenIsToldFirstAndTheRunGoesOn) {
     TestSession t;
     t.files.PutFile(".KM.CNF.save-123456", "another program's save under way");
     t.lock.answer = SettingsLock::Result::kFailed;
-    t.lock.failure = "PERMISSION DENIED";
+    t.lock.failure = {LockFailure::Kind::kSystem, EACCES};
     if (dismissed) t.terminal.Press("<ret>");
     EXPECT_FALSE(RunScreen(t, RunConfigure));
     const ScreenImage& screen = t.terminal.LastPresented();

@@ -27,12 +27,12 @@
 #include "e2e/harness/screen_steps.h"
 #include "e2e/harness/shell_job.h"
 #include "e2e/harness/strace_run.h"
-#include "platform/posix_clock.h"
 #include "support/private_system_bus.h"
 #include "support/silent_socket.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "support/timedated_mock.h"
+#include "system/posix_clock.h"
 
 namespace km::e2e {
 namespace {

@@ -18,12 +18,12 @@ std::vector<ClockSetting> FakeClock::Set(std::span<const ClockStep> steps) {
     }
     const size_t turn = set_calls.size();
     set_calls.push_back(when);
-    if (!refuse_with.empty()) {
+    if (refuse_with.fault != ClockFault::kNone) {
       answers.push_back({false, refuse_with, {}});
-    } else if (turn < refuse_in_turn.size() && !refuse_in_turn[turn].empty()) {
+    } else if (turn < refuse_in_turn.size() && refuse_in_turn[turn].fault != ClockFault::kNone) {
       answers.push_back({false, refuse_in_turn[turn], {}});
     } else if (when.year < refuse_before_year) {
-      answers.push_back({false, "OUT OF RANGE", {}});
+      answers.push_back({false, {ClockFault::kOutOfRange}, {}});
     } else {
       now = when;
       answers.push_back({true, {}, hardware_fails_with});

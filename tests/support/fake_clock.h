@@ -3,10 +3,9 @@
 // refusing them as a test says the system would.
 
 #include <span>
-#include <string>
 #include <vector>
 
-#include "platform/system_clock.h"
+#include "system/system_clock.h"
 
 namespace km::testing {
 
@@ -19,11 +18,11 @@ class FakeClock : public SystemClock {
   DateTime now{2026, 12, 22, 14, 30, 15};
   std::vector<DateTime> set_calls;  // the moment of each step, in order
   int settings = 0;                 // how often Set was called
-  std::string refuse_with;          // non-empty: every step fails with this reason
-  // The n-th step fails with the n-th reason, unless it is empty.
-  std::vector<std::string> refuse_in_turn;
-  int refuse_before_year = 0;       // a moment before this year fails, as before 1970 on Linux
-  std::string hardware_fails_with;  // non-empty: each step leaves the hardware clock, for this
+  ClockFailure refuse_with;         // a fault: every step fails for it
+  // The n-th step fails for the n-th failure, unless its fault is kNone.
+  std::vector<ClockFailure> refuse_in_turn;
+  int refuse_before_year = 0;        // a moment before this year is out of range, as before 1970
+  ClockFailure hardware_fails_with;  // a fault: each step leaves the hardware clock, for it
 };
 
 }  // namespace km::testing

@@ -3,16 +3,16 @@
 namespace km::testing {
 
 SettingsLock::Result FakeSettingsLock::Take(const std::string& path, Waits waits,
-                                            std::string* error) {
+                                            LockFailure* why) {
   calls.push_back("Take " + path + " " + std::to_string(waits.for_change_milliseconds) + " " +
                   std::to_string(waits.for_editing_milliseconds));
-  return Answer(error);
+  return Answer(why);
 }
 
 SettingsLock::Result FakeSettingsLock::TakeForEditing(const std::string& path,
-                                                      int wait_milliseconds, std::string* error) {
+                                                      int wait_milliseconds, LockFailure* why) {
   calls.push_back("TakeForEditing " + path + " " + std::to_string(wait_milliseconds));
-  return Answer(error);
+  return Answer(why);
 }
 
 void FakeSettingsLock::Release() {
@@ -21,16 +21,16 @@ void FakeSettingsLock::Release() {
 }
 
 SettingsLock::Result FakeSettingsLock::Probe(const std::string& path, Waits waits,
-                                             std::string* error) {
+                                             LockFailure* why) {
   calls.push_back("Probe " + path + " " + std::to_string(waits.for_change_milliseconds) + " " +
                   std::to_string(waits.for_editing_milliseconds));
-  if (answer == Result::kFailed && error != nullptr) *error = failure;
+  if (answer == Result::kFailed && why != nullptr) *why = failure;
   return answer;
 }
 
-SettingsLock::Result FakeSettingsLock::Answer(std::string* error) {
+SettingsLock::Result FakeSettingsLock::Answer(LockFailure* why) {
   held_ = answer == Result::kHeld;
-  if (answer == Result::kFailed && error != nullptr) *error = failure;
+  if (answer == Result::kFailed && why != nullptr) *why = failure;
   return answer;
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/system_journal.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
+#include "system/system_journal.h"
 
 namespace km::testing {
 

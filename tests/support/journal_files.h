@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/journal.h"
+#include "system/journal.h"
 
 namespace km::testing {
 

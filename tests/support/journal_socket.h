@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/journal.h"
+#include "system/journal.h"
 
 namespace km::testing {
 

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace km::testing {
 

@@ -5,10 +5,10 @@
 
 #include "kmcnf/command_line.h"
 #include "kmcnf/settings_files.h"
-#include "platform/folder_lock.h"
-#include "platform/posix_file_system.h"
 #include "settings/settings_table.h"
 #include "settings/settings_text.h"
+#include "system/folder_lock.h"
+#include "system/posix_file_system.h"
 
 namespace km::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/journal.h"
 #include "support/recording_journal.h"
+#include "system/journal.h"
 
 namespace km::testing {
 

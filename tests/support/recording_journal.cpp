@@ -12,11 +12,11 @@ JournalSending RecordingJournal::Send(const JournalEntry& entry) {
 }
 
 bool RecordingJournal::Read(const JournalQuery& query, std::vector<RecordedEntry>& found,
-                            std::string& error) {
+                            JournalReadFailure& failure) {
   queries.push_back(query);
   found.clear();
-  if (!fail_with.empty()) {
-    error = fail_with;
+  if (fail_with) {
+    failure = *fail_with;
     return false;
   }
   for (size_t i = 0; i < entries.size(); ++i) {

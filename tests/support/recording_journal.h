@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/journal.h"
+#include "system/journal.h"
 
 namespace km::testing {
 
@@ -17,7 +17,7 @@ class RecordingJournal : public Journal {
  public:
   JournalSending Send(const JournalEntry& entry) override;
   bool Read(const JournalQuery& query, std::vector<RecordedEntry>& entries,
-            std::string& error) override;
+            JournalReadFailure& failure) override;
 
   // What every Send answers; only kSent keeps the entry.
   JournalSending answer = JournalSending::kSent;
@@ -31,7 +31,7 @@ class RecordingJournal : public Journal {
   std::uint64_t step = 1'000'000;
   // Fields every entry read back has beside its own, as the journal adds them.
   JournalEntry trusted = {{"_UID", "1000"}, {"_COMM", "kmcnf"}, {"SYSLOG_IDENTIFIER", "kmcnf"}};
-  std::string fail_with;  // non-empty: Read fails with this
+  std::optional<JournalReadFailure> fail_with;  // Read fails, for this
 
  private:
   std::vector<std::uint64_t> moments_;

@@ -2,10 +2,10 @@
 
 namespace km::testing {
 
-bool RecordingLauncher::Replace(std::string* error) {
+bool RecordingLauncher::Replace(LaunchFailure* failure) {
   ++calls;
-  if (fail_with.empty()) return true;
-  if (error) *error = fail_with;
+  if (!fail_with) return true;
+  if (failure) *failure = *fail_with;
   return false;
 }
 

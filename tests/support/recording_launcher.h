@@ -2,17 +2,17 @@
 // A launcher that counts the hand-overs to the main program instead of
 // making them, or fails them as a test says.
 
-#include <string>
+#include <optional>
 
-#include "platform/program_launcher.h"
+#include "system/program_launcher.h"
 
 namespace km::testing {
 
 class RecordingLauncher : public ProgramLauncher {
  public:
-  bool Replace(std::string* error) override;
+  bool Replace(LaunchFailure* failure) override;
   int calls = 0;
-  std::string fail_with;  // non-empty: the hand-over fails with this reason
+  std::optional<LaunchFailure> fail_with;  // the hand-over fails, for this
 };
 
 }  // namespace km::testing

@@ -2,9 +2,9 @@
 
 namespace km::testing {
 
-bool RecordingPrinter::Print(const std::string& bytes, std::string* error) {
+bool RecordingPrinter::Print(const std::string& bytes, PrintFailure* failure) {
   if (fail) {
-    if (error) *error = "PRINTER NOT READY";
+    if (failure) *failure = {PrintFailure::Kind::kExitStatus, 1};
     return false;
   }
   jobs.push_back(bytes);

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer.h"
+#include "system/printer.h"
 
 namespace km::testing {
 
 class RecordingPrinter : public Printer {
  public:
-  bool Print(const std::string& bytes, std::string* error) override;
+  bool Print(const std::string& bytes, PrintFailure* failure) override;
   std::vector<std::string> jobs;
-  bool fail = false;  // answer every job with an error
+  bool fail = false;  // answer every job with a failure: the spooler's exit status 1
 };
 
 }  // namespace km::testing

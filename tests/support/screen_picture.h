@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen_image.h"
+#include "terminal/screen_image.h"
 
 namespace km::testing {
 

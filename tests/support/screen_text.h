@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/screen_image.h"
+#include "terminal/screen_image.h"
 
 namespace km::testing {
 

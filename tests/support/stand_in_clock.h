@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/hardware_clock.h"
-#include "platform/posix_clock.h"
-#include "platform/time_service.h"
+#include "system/hardware_clock.h"
+#include "system/posix_clock.h"
+#include "system/time_service.h"
 
 namespace km::testing {
 

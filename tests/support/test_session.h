@@ -2,7 +2,7 @@
 // A session wired to the fakes of every device, its files and settings lock
 // held in memory: what the in-process screen and session tests run on.
 
-#include "console/session.h"
+#include "console/program_session.h"
 #include "support/fake_clock.h"
 #include "support/fake_file_system.h"
 #include "support/fake_settings_lock.h"

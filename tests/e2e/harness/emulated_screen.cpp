@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
-#include "platform/vga_colours.h"
 #include "support/screen_picture.h"
+#include "terminal/vga_colours.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace km::e2e {
 

@@ -10,7 +10,7 @@
 //
 // Colours are read back to DOS colours however the program sent them: as
 // the palette's first 16, as the 256-colour index nearest to a DOS colour's
-// VGA value, or as the VGA value itself (platform/vga_colours.h). A cell
+// VGA value, or as the VGA value itself (terminal/vga_colours.h). A cell
 // that the notation cannot hold (a character code page 437 lacks, a
 // terminal's default colour, any other colour, reverse video, a bold ink on
 // a terminal whose bright inks are colours of their own) fails the
@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "e2e/harness/pty_terminal.h"
-#include "platform/screen_image.h"
+#include "terminal/screen_image.h"
 
 namespace km::e2e {
 

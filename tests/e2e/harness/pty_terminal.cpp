@@ -18,9 +18,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/utf8.h"
 #include "support/private_system_bus.h"
 #include "support/temp_folder.h"
+#include "text/utf8.h"
 
 namespace km::e2e {
 

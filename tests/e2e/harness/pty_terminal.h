@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "e2e/harness/terminal_keys.h"
-#include "platform/screen_image.h"
-#include "platform/vga_colours.h"
 #include "support/temp_folder.h"
+#include "terminal/screen_image.h"
+#include "terminal/vga_colours.h"
 
 struct VTerm;
 struct VTermScreen;

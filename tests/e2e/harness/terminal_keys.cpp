@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace km::e2e {
 

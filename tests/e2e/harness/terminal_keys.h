@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key.h"
 #include "support/key_script.h"
+#include "terminal/key.h"
 
 namespace km::e2e {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
-#include "platform/vga_colours.h"
+#include "terminal/vga_colours.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace km::e2e {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen_image.h"
+#include "terminal/screen_image.h"
 
 namespace km::e2e {
 
