@@ -35,32 +35,10 @@ std::string Utf8(char32_t c) {
 // The code points of a UTF-8 text; nothing when it is not UTF-8.
 std::optional<std::u32string> CodePoints(std::string_view text) {
   std::u32string points;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-      c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      c = lead & 0x07;
-    } else {
-      return std::nullopt;
-    }
-    if (i + static_cast<size_t>(extra) >= text.size()) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (next & 0x3F);
-    }
-    points.push_back(c);
-    i += 1 + extra;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::optional<char32_t> c = NextUtf8Character(text, at);
+    if (!c) return std::nullopt;
+    points.push_back(*c);
   }
   return points;
 }
