@@ -29,7 +29,7 @@ std::optional<std::int64_t> LocalMicroseconds(const DateTime& when) {
 LocalMoment LocalMomentOf(std::int64_t microseconds) {
   const auto seconds = static_cast<std::time_t>(microseconds / 1000000);
   std::tm fields{};
-  LocalMoment local;
+  LocalMoment local;  // DateTime's own default where localtime_r cannot say
   if (localtime_r(&seconds, &fields) == nullptr) return local;
   local.when = {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
                 fields.tm_hour,        fields.tm_min,     fields.tm_sec};
@@ -38,7 +38,11 @@ LocalMoment LocalMomentOf(std::int64_t microseconds) {
 }
 
 DateTime LocalNow() {
-  return LocalMomentOf(static_cast<std::int64_t>(std::time(nullptr)) * 1000000).when;
+  const std::time_t now = std::time(nullptr);
+  // A clock that cannot be read (or turned into local time, far beyond what
+  // a tm holds) gives the DOS clock's own start rather than a day 0.
+  if (now == static_cast<std::time_t>(-1)) return DateTime{};
+  return LocalMomentOf(static_cast<std::int64_t>(now) * 1000000).when;
 }
 
 }  // namespace km

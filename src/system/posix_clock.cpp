@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "system/local_time.h"
 #include "system/sd_daemon_functions.h"
 
 namespace km {
@@ -102,19 +103,7 @@ PosixClock::PosixClock(TimeService& service, HardwareClock& hardware,
       booted_with_systemd_(booted_with_systemd ? std::move(booted_with_systemd)
                                                : BootedWithSystemd) {}
 
-DateTime PosixClock::Now() {
-  const time_t now = time(nullptr);
-  tm local{};
-  // A clock that cannot be read or turned into local time (far beyond what
-  // a tm holds) gives the DOS clock's own start rather than a day 0.
-  if (now == static_cast<time_t>(-1) || localtime_r(&now, &local) == nullptr) return DateTime{};
-  return DateTime{local.tm_year + kTmYearBase,
-                  local.tm_mon + 1,
-                  local.tm_mday,
-                  local.tm_hour,
-                  local.tm_min,
-                  local.tm_sec};
-}
+DateTime PosixClock::Now() { return LocalNow(); }
 
 std::vector<ClockSetting> PosixClock::Set(std::span<const ClockStep> steps) {
   const auto deadline = std::chrono::steady_clock::now() + limit_;
