@@ -4,7 +4,6 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -15,26 +14,12 @@
 #include <string_view>
 #include <utility>
 
+#include "system/descriptor.h"
 #include "system/write_all.h"
 
 namespace km {
 
 namespace {
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) (void)close(fd_);
-  }
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 void AppendLittleEndian64(std::string& bytes, std::uint64_t value) {
   for (int i = 0; i < 8; ++i) {
@@ -53,7 +38,7 @@ bool NoJournalThere(int error) {
 int SendInMemoryFile(int socket, const sockaddr_un& address, socklen_t length,
                      const std::string& bytes) {
   const Descriptor file(memfd_create("journal-entry", MFD_CLOEXEC | MFD_ALLOW_SEALING));
-  if (file.Get() < 0) return errno;
+  if (!file.Valid()) return errno;
   if (const int error = WriteAll(file.Get(), bytes.data(), bytes.size()); error != 0) return error;
   if (fcntl(file.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) <
       0) {
@@ -83,7 +68,6 @@ struct JournalClose {
 };
 using OpenJournal = std::unique_ptr<sd_journal, JournalClose>;
 
-// The system's words for a negative errno that sd-journal returned.
 // sd-journal's failure, its error number negated.
 JournalReadFailure Failed(int negative_errno) {
   return {JournalReadFailure::Kind::kSystem, -negative_errno};
@@ -124,7 +108,7 @@ JournalSending SystemJournal::Send(const JournalEntry& entry) {
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + socket_path_.size());
   // Never blocking: a full queue gives EAGAIN at once instead of a wait.
   const Descriptor socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (socket.Get() < 0) return JournalSending::kNotTaken;
+  if (!socket.Valid()) return JournalSending::kNotTaken;
   const auto* const target =
       reinterpret_cast<const sockaddr*>(&address);  // NOLINT(*-reinterpret-cast)
   int error = 0;
