@@ -113,10 +113,6 @@ Connection Connect(const SdBusFunctions& sd, const std::string& address,
   return {std::move(bus), kDone};
 }
 
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
 struct Verdict {
   const char* error_name;
   TimeServiceAnswer answer;
@@ -151,13 +147,13 @@ TimeServiceReply Judge(const SdBusFunctions& sd, sd_bus_message* answer) {
     if (name == SD_BUS_ERROR_SERVICE_UNKNOWN || name == SD_BUS_ERROR_NAME_HAS_NO_OWNER) {
       return {kNotThere, {}};
     }
-    if (StartsWith(name, kSpawnErrors)) return {kCannotStart, {}};
+    if (name.starts_with(kSpawnErrors)) return {kCannotStart, {}};
   }
   if (name == kUnitMasked) return {kMasked, {}};
-  if (StartsWith(name, kSystemdErrors)) return {kNotStarted, {}};
+  if (name.starts_with(kSystemdErrors)) return {kNotStarted, {}};
   // The service had the permission and tried: whatever the error's name
   // (AccessDenied for EPERM), the clock refused the service itself.
-  if (StartsWith(message, kFailedToSet)) {
+  if (message.starts_with(kFailedToSet)) {
     const size_t colon = message.find(": ");
     return {kCouldNotSet, colon == std::string_view::npos ? std::string()
                                                           : std::string(message.substr(colon + 2))};
