@@ -216,8 +216,6 @@ FolderLock::FolderLock() : folders_(std::make_shared<OpenFolders>()) {}
 
 FolderLock::FolderLock(std::shared_ptr<OpenFolders> folders) : folders_(std::move(folders)) {}
 
-FolderLock::~FolderLock() { Release(); }
-
 SettingsLock::Result FolderLock::Take(const std::string& path, Waits waits, LockFailure* failure) {
   return TakeRange(path, waits, /*editing=*/false, failure);
 }
@@ -250,7 +248,7 @@ SettingsLock::Result FolderLock::TakeRange(const std::string& path, Waits waits,
       std::this_thread::sleep_for(kRetryInterval);
     }
     if (StillNamed(place, fd.Get())) {
-      fd_ = fd.Release();
+      fd_ = std::move(fd);
       // Lock files whose making was cut short; another's under way is made
       // again by its maker.
       RemoveFilesNamed(place.settings.folder, MakingPrefix(place));
@@ -277,10 +275,7 @@ SettingsLock::Result FolderLock::Probe(const std::string& path, Waits waits, Loc
   return Result::kHeld;
 }
 
-void FolderLock::Release() {
-  if (fd_ < 0) return;
-  close(fd_);  // closing lets the lock and the mark go
-  fd_ = -1;
-}
+// Closing lets the lock and the mark go.
+void FolderLock::Release() { fd_.Reset(); }
 
 }  // namespace km

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "system/descriptor.h"
 #include "system/open_folders.h"
 #include "system/settings_lock.h"
 
@@ -25,9 +26,6 @@ class FolderLock final : public SettingsLock {
   // With the folders it shares with the file system, so that the lock is
   // taken in the folder every read and write of the settings works in.
   explicit FolderLock(std::shared_ptr<OpenFolders> folders);
-  ~FolderLock() override;
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
 
   using SettingsLock::Take;
   // The lock file is beside the file `path` names, or beside its target when
@@ -39,7 +37,7 @@ class FolderLock final : public SettingsLock {
   // Also done on destruction.
   void Release() override;
 
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return fd_.Valid(); }
 
   // Looks at the lock file's bytes without locking them: kFailed when the
   // lock file is there but cannot be opened for writing; no lock file is no
@@ -50,7 +48,7 @@ class FolderLock final : public SettingsLock {
   Result TakeRange(const std::string& path, Waits waits, bool editing, LockFailure* failure);
 
   std::shared_ptr<OpenFolders> folders_;
-  int fd_ = -1;
+  Descriptor fd_;  // the lock file, open while the lock is held
 };
 
 }  // namespace km
