@@ -28,14 +28,12 @@ FileKind KindOf(mode_t mode) {
   return FileKind::kOther;
 }
 
-void Fail(FileError* error, FileError what) {
+bool Fail(FileError* error, FileError what) {
   if (error != nullptr) *error = what;
-}
-
-bool FailWithErrno(FileError* error) {
-  Fail(error, FileError::System(errno));
   return false;
 }
+
+bool FailWithErrno(FileError* error) { return Fail(error, FileError::System(errno)); }
 
 // A save's temporary files are named after the file it replaces, so that
 // they are found again and never taken for anything else.
@@ -99,19 +97,15 @@ bool SyncFolder(int folder, const std::string& renamed) {
 bool ReadFrom(const FileLocation& location, int open_flags, bool regular_only, long line_ends,
               std::size_t max_bytes, std::string* contents, FileError* error) {
   contents->clear();
-  if (!location.found) {
-    Fail(error, FileError::System(ENOENT));
-    return false;
-  }
+  if (!location.found) return Fail(error, FileError::System(ENOENT));
   // The name found is opened, never a link put there since.
   const int follow = location.kernel_link ? 0 : O_NOFOLLOW;
   const int fd = openat(location.folder, location.name.c_str(),
                         O_RDONLY | O_NOCTTY | O_CLOEXEC | follow | open_flags);
   if (fd < 0) return FailWithErrno(error);
   const auto fail = [&](FileError what) {
-    Fail(error, what);
     close(fd);
-    return false;
+    return Fail(error, what);
   };
   struct stat info {};
   if (fstat(fd, &info) != 0) return fail(FileError::System(errno));
@@ -177,9 +171,8 @@ bool PosixFileSystem::Replace(const std::string& path, std::string_view contents
   struct stat info {};
   if (target.found) {
     if (!S_ISREG(target.info.st_mode) || target.kernel_link) {
-      Fail(error, FileError::NotAFile(target.kernel_link ? FileKind::kOther
-                                                         : KindOf(target.info.st_mode)));
-      return false;
+      return Fail(error, FileError::NotAFile(target.kernel_link ? FileKind::kOther
+                                                                : KindOf(target.info.st_mode)));
     }
     wanted = {target.info.st_uid, target.info.st_gid, OwnerReadable(target.info.st_mode & 07777),
               true};
@@ -195,8 +188,7 @@ bool PosixFileSystem::Replace(const std::string& path, std::string_view contents
   const auto fail = [&](FileError what) {
     if (fd >= 0) close(fd);
     unlinkat(folder, temporary.c_str(), 0);
-    Fail(error, what);
-    return false;
+    return Fail(error, what);
   };
   if (const int write_error = WriteAll(fd, contents.data(), contents.size()); write_error != 0) {
     return fail(FileError::System(write_error));
@@ -222,8 +214,7 @@ bool PosixFileSystem::Replace(const std::string& path, std::string_view contents
   if (!SyncFolder(folder, target.name)) {
     FileError not_synced = FileError::System(errno);
     not_synced.in_place = true;
-    Fail(error, not_synced);
-    return false;
+    return Fail(error, not_synced);
   }
   return true;
 }
@@ -231,14 +222,8 @@ bool PosixFileSystem::Replace(const std::string& path, std::string_view contents
 bool PosixFileSystem::Backup(const std::string& path, std::string* copy, FileError* error) {
   FileLocation target;
   if (!LocateFile(*folders_, path, /*follow_links=*/true, &target, error)) return false;
-  if (!target.found) {
-    Fail(error, FileError::System(ENOENT));
-    return false;
-  }
-  if (target.kernel_link) {
-    Fail(error, FileError::NotAFile(FileKind::kOther));
-    return false;
-  }
+  if (!target.found) return Fail(error, FileError::System(ENOENT));
+  if (target.kernel_link) return Fail(error, FileError::NotAFile(FileKind::kOther));
   const std::string name = BackupName(target.name, getpid(), LocalNow());
   if (!CopyBeside(target.folder, target.name, TemporaryPrefix(path), name, error)) return false;
   *copy = PathBeside(path, target, name);
@@ -256,10 +241,7 @@ bool PosixFileSystem::Lookup(const std::string& path, bool follow_links, FileInf
                              FileError* error) {
   FileLocation location;
   if (!LocateFile(*folders_, path, follow_links, &location, error)) return false;
-  if (!location.found) {
-    Fail(error, FileError::System(ENOENT));
-    return false;
-  }
+  if (!location.found) return Fail(error, FileError::System(ENOENT));
   info->kind = KindOf(location.info.st_mode);
   info->permissions = location.info.st_mode & 07777;
   return true;
