@@ -7,10 +7,8 @@
 namespace km {
 
 std::optional<SdBusFunctions> LoadSdBusFunctions(const char* file) {
-  void* const library = OpenSharedLibrary(file);
-  if (library == nullptr) return std::nullopt;
   SdBusFunctions functions;
-  FunctionTableFiller table(library);
+  FunctionTableFiller table(OpenSharedLibrary(file));
   table.Find(&functions.bus_new, "sd_bus_new");
   table.Find(&functions.set_address, "sd_bus_set_address");
   table.Find(&functions.set_bus_client, "sd_bus_set_bus_client");

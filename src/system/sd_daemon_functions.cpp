@@ -7,10 +7,8 @@
 namespace km {
 
 std::optional<SdDaemonFunctions> LoadSdDaemonFunctions(const char* file) {
-  void* const library = OpenSharedLibrary(file);
-  if (library == nullptr) return std::nullopt;
   SdDaemonFunctions functions;
-  FunctionTableFiller table(library);
+  FunctionTableFiller table(OpenSharedLibrary(file));
   table.Find(&functions.booted, "sd_booted");
   if (!table.Complete()) return std::nullopt;
   return functions;

@@ -7,10 +7,8 @@
 namespace km {
 
 std::optional<SdJournalFunctions> LoadSdJournalFunctions(const char* file) {
-  void* const library = OpenSharedLibrary(file);
-  if (library == nullptr) return std::nullopt;
   SdJournalFunctions functions;
-  FunctionTableFiller table(library);
+  FunctionTableFiller table(OpenSharedLibrary(file));
   table.Find(&functions.open, "sd_journal_open");
   table.Find(&functions.open_directory, "sd_journal_open_directory");
   table.Find(&functions.close, "sd_journal_close");

@@ -30,10 +30,11 @@ Function FindFunction(void* library, const char* name) {
 }
 
 // Fills a table of function pointers from one library, one entry at a time,
-// and tells whether every one was found.
+// and tells whether every one was found: none is from a library that could
+// not be loaded (null).
 class FunctionTableFiller {
  public:
-  explicit FunctionTableFiller(void* library) : library_(library) {}
+  explicit FunctionTableFiller(void* library) : library_(library), complete_(library != nullptr) {}
 
   // Sets `*function` to the library's function `name`, or null.
   template <typename Function>
@@ -46,7 +47,7 @@ class FunctionTableFiller {
 
  private:
   void* library_;
-  bool complete_ = true;
+  bool complete_;
 };
 
 }  // namespace km
