@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "system/backup_copy.h"
+#include "system/descriptor.h"
 #include "system/file_location.h"
 #include "system/folder_walk.h"
 #include "system/local_time.h"
@@ -100,31 +101,26 @@ bool ReadFrom(const FileLocation& location, int open_flags, bool regular_only, l
   if (!location.found) return Fail(error, FileError::System(ENOENT));
   // The name found is opened, never a link put there since.
   const int follow = location.kernel_link ? 0 : O_NOFOLLOW;
-  const int fd = openat(location.folder, location.name.c_str(),
-                        O_RDONLY | O_NOCTTY | O_CLOEXEC | follow | open_flags);
-  if (fd < 0) return FailWithErrno(error);
-  const auto fail = [&](FileError what) {
-    close(fd);
-    return Fail(error, what);
-  };
+  const Descriptor fd(openat(location.folder, location.name.c_str(),
+                             O_RDONLY | O_NOCTTY | O_CLOEXEC | follow | open_flags));
+  if (!fd.Valid()) return FailWithErrno(error);
   struct stat info {};
-  if (fstat(fd, &info) != 0) return fail(FileError::System(errno));
+  if (fstat(fd.Get(), &info) != 0) return FailWithErrno(error);
   if (S_ISDIR(info.st_mode) || (regular_only && !S_ISREG(info.st_mode))) {
-    return fail(FileError::NotAFile(KindOf(info.st_mode)));
+    return Fail(error, FileError::NotAFile(KindOf(info.st_mode)));
   }
   char chunk[4096];
   long found = 0;
   while (found < line_ends && contents->size() < max_bytes) {
-    const ssize_t got = read(fd, chunk, std::min(sizeof chunk, max_bytes - contents->size()));
+    const ssize_t got = read(fd.Get(), chunk, std::min(sizeof chunk, max_bytes - contents->size()));
     if (got < 0) {
       if (errno == EINTR) continue;
-      return fail(FileError::System(errno));
+      return FailWithErrno(error);
     }
     if (got == 0) break;
     contents->append(chunk, static_cast<size_t>(got));
     found += std::count(chunk, chunk + got, '\n');
   }
-  close(fd);
   return true;
 }
 
