@@ -75,18 +75,24 @@ ColourMapping::ColourMapping(const TerminfoEntry& entry, const ColourSettings& s
     }
   }
 
+  // How each DOS colour is sent in the PC's own colours: found once for
+  // the 16, not again for each attribute (the nearest of the 256 is a search).
+  const bool pc_colours = palette_ == Palette::kValues || palette_ == Palette::kNearest;
+  std::array<int, kDosColours> pc_colour{};
+  for (int dos = 0; pc_colours && dos < kDosColours; ++dos) {
+    pc_colour[dos] =
+        palette_ == Palette::kValues ? Value(VgaColour(dos)) : NearestPalette256(VgaColour(dos));
+  }
+
   for (int attribute = 0; attribute < 256; ++attribute) {
     const int foreground = attribute & 0x0F;
     const int background = (attribute >> 4) & 0x07;
     const bool bright = (foreground & 0x08) != 0;
     Pen& pen = pens_[attribute];
     pen.blink = (attribute & 0x80) != 0 && !blink_.empty();
-    if (palette_ == Palette::kValues) {
-      pen.foreground = Value(VgaColour(foreground));
-      pen.background = Value(VgaColour(background));
-    } else if (palette_ == Palette::kNearest) {
-      pen.foreground = NearestPalette256(VgaColour(foreground));
-      pen.background = NearestPalette256(VgaColour(background));
+    if (pc_colours) {
+      pen.foreground = pc_colour[foreground];
+      pen.background = pc_colour[background];
     } else if (colours_ > 0) {
       const auto number = [&](int dos_colour) {
         return ansi_numbers_ ? kAnsiColour[dos_colour & 0x07] : dos_colour & 0x07;

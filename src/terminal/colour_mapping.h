@@ -81,9 +81,6 @@ class ColourMapping {
   // The bytes that give the terminal its own attributes and colours back.
   std::string Reset() const;
 
-  // How many colours the terminal is drawn in: 0 (none), 8, 16 or more.
-  int Colours() const { return colours_; }
-
  private:
   // The one SGR that sets the colours of `to` that differ from `now`, by value.
   static std::string ColoursByValue(const Pen& now, const Pen& to);

@@ -1,7 +1,6 @@
 #include "terminal/glyph_table.h"
 
 #include <cwchar>
-#include <string_view>
 
 #include "text/cp437.h"
 #include "text/utf8.h"
