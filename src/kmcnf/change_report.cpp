@@ -54,7 +54,7 @@ std::string ChangeReportJson(const ChangeReport& report) {
   object["dry_run"] = report.dry_run;
   if (!report.backup_file.empty()) object["backup_file"] = report.backup_file;
   Json changes = Json::object();
-  for (const ValueChange& change : report.changes) {
+  for (const SettingChange& change : report.changes) {
     changes[std::string(SlotAt(change.slot).name)] = {{"old", Utf8FromCp437(change.old_value)},
                                                       {"new", Utf8FromCp437(change.new_value)}};
   }

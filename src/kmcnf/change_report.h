@@ -37,7 +37,7 @@ struct ChangeReport {
   // The old file's copy (--backup), kept before the file was written; empty
   // when none was.
   std::string backup_file;
-  std::vector<ValueChange> changes;  // slot order; code page 437
+  std::vector<SettingChange> changes;  // slot order; code page 437
   // Each refused setting as it was named, and why (UTF-8).
   std::vector<std::pair<std::string, std::string>> refused;
   std::optional<std::pair<ChangeError, std::string>> error;
