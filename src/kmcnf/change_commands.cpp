@@ -83,7 +83,9 @@ class Change {
 
 bool Change::Begin() {
   const std::string& path = invocation_.path;
-  if (invocation_.files.PlaceOf(path) == SettingsFiles::Place::kNoFolder) {
+  const SettingsFiles::Place place =
+      invocation_.place ? *invocation_.place : invocation_.files.PlaceOf(path);
+  if (place == SettingsFiles::Place::kNoFolder) {
     Refuse(ChangeError::kFailed,
            path + ": no such folder " + Quoted(LexicalFolderOf(path)) + "; nothing written");
     return false;
