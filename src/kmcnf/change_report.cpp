@@ -1,6 +1,7 @@
 #include "kmcnf/change_report.h"
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "kmcnf/value_text.h"
 #include "settings/slot_map.h"
@@ -74,6 +75,12 @@ std::string ErrorReportJson(const std::string& file, ChangeError error,
   if (!file.empty()) object["file"] = file;
   object["error"] = ErrorMember(error, message);
   return Dumped(object);
+}
+
+void TellFailure(const Invocation& invocation, const std::string& file, ChangeError error,
+                 const std::string& message, std::string_view hint) {
+  invocation.ToStderr(message + std::string(hint));
+  if (invocation.json) invocation.out << ErrorReportJson(file, error, message) << '\n';
 }
 
 }  // namespace km
