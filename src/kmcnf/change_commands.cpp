@@ -83,7 +83,9 @@ class Change {
 
 bool Change::Begin() {
   const std::string& path = invocation_.path;
-  if (invocation_.files.PlaceOf(path) == SettingsFiles::Place::kNoFolder) {
+  const SettingsFiles::Place place =
+      invocation_.place ? *invocation_.place : invocation_.files.PlaceOf(path);
+  if (place == SettingsFiles::Place::kNoFolder) {
     Refuse(ChangeError::kFailed,
            path + ": no such folder " + Quoted(LexicalFolderOf(path)) + "; nothing written");
     return false;
@@ -170,11 +172,7 @@ void Change::Record() const {
   ChangeRecorder recorder(invocation_.journal, {ResolvedPath(invocation_.path), options_.reason});
   if (report_.created) recorder.FileCreated();
   if (report_.replaced) recorder.FileReplaced(replaced_first_line_, replaced_why_);
-  std::vector<SettingChange> changes;
-  for (const ValueChange& change : report_.changes) {
-    changes.push_back({change.slot, change.old_value, change.new_value});
-  }
-  recorder.SettingsChanged(changes);
+  recorder.SettingsChanged(report_.changes);
 }
 
 int Change::Finish() const {
@@ -189,7 +187,7 @@ int Change::Finish() const {
                            (options_.dry_run ? "; it would be replaced" : "; replaced") +
                            " by the factory defaults");
     }
-    for (const ValueChange& change : report_.changes) {
+    for (const SettingChange& change : report_.changes) {
       invocation_.ToStdout(std::string(SlotAt(change.slot).name) + ": " +
                            invocation_.Shown(change.old_value) + " -> " +
                            invocation_.Shown(change.new_value));
@@ -317,11 +315,7 @@ int Defaults(const Invocation& invocation, const Options& options) {
                   " (--force replaces it with the factory defaults)");
     return change.Finish();
   } else if (loaded.outcome == ReadOutcome::kRead) {
-    for (const SlotInfo& info : Slots()) {
-      if (loaded.document.values[info.slot] == factory.values[info.slot]) continue;
-      report.changes.push_back(
-          {info.slot, loaded.document.values[info.slot], factory.values[info.slot]});
-    }
+    report.changes = ChangesBetween(loaded.document.values, factory.values);
     // Already the factory defaults, byte for byte: the file stays as it is.
     if (loaded.bytes == factory_bytes) return change.Finish();
   } else {

@@ -1,6 +1,7 @@
 #include "kmcnf/change_report.h"
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "kmcnf/value_text.h"
 #include "settings/slot_map.h"
@@ -54,7 +55,7 @@ std::string ChangeReportJson(const ChangeReport& report) {
   object["dry_run"] = report.dry_run;
   if (!report.backup_file.empty()) object["backup_file"] = report.backup_file;
   Json changes = Json::object();
-  for (const ValueChange& change : report.changes) {
+  for (const SettingChange& change : report.changes) {
     changes[std::string(SlotAt(change.slot).name)] = {{"old", Utf8FromCp437(change.old_value)},
                                                       {"new", Utf8FromCp437(change.new_value)}};
   }
@@ -74,6 +75,12 @@ std::string ErrorReportJson(const std::string& file, ChangeError error,
   if (!file.empty()) object["file"] = file;
   object["error"] = ErrorMember(error, message);
   return Dumped(object);
+}
+
+void TellFailure(const Invocation& invocation, const std::string& file, ChangeError error,
+                 const std::string& message, std::string_view hint) {
+  invocation.ToStderr(message + std::string(hint));
+  if (invocation.json) invocation.out << ErrorReportJson(file, error, message) << '\n';
 }
 
 }  // namespace km

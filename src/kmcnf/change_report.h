@@ -4,9 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "kmcnf/invocation.h"
 #include "kmcnf/settings_document.h"
 #include "kmcnf/settings_files.h"
 
@@ -37,7 +39,7 @@ struct ChangeReport {
   // The old file's copy (--backup), kept before the file was written; empty
   // when none was.
   std::string backup_file;
-  std::vector<ValueChange> changes;  // slot order; code page 437
+  std::vector<SettingChange> changes;  // slot order; code page 437
   // Each refused setting as it was named, and why (UTF-8).
   std::vector<std::pair<std::string, std::string>> refused;
   std::optional<std::pair<ChangeError, std::string>> error;
@@ -56,5 +58,11 @@ std::string ChangeReportJson(const ChangeReport& report);
 // "error" as a change report's: {"file": ..., "error": {"kind": ...,
 // "message": ...}}, without "file" when it is empty (a usage error).
 std::string ErrorReportJson(const std::string& file, ChangeError error, const std::string& message);
+
+// Tells why a command could not do its work: `message` and the `hint` of an
+// option that would have helped on standard error, and under --json the
+// error report (without the hint) on standard output too.
+void TellFailure(const Invocation& invocation, const std::string& file, ChangeError error,
+                 const std::string& message, std::string_view hint = "");
 
 }  // namespace km

@@ -307,8 +307,11 @@ int RunKmcnf(const std::vector<std::string>& args, std::istream& in, std::ostrea
 
   // -f names the settings file, never its folder: KM.CNF in it is not
   // guessed at.
-  if (file->count() > 0 && (invocation.path.ends_with('/') ||
-                            files.PlaceOf(invocation.path) == SettingsFiles::Place::kFolder)) {
+  if (file->count() > 0 && !invocation.path.ends_with('/')) {
+    invocation.place = files.PlaceOf(invocation.path);
+  }
+  if (file->count() > 0 &&
+      (invocation.path.ends_with('/') || invocation.place == SettingsFiles::Place::kFolder)) {
     const std::string& folder = invocation.path;
     const std::string in_it =
         folder + (folder.ends_with('/') ? "" : "/") + std::string(kSettingsFileName);

@@ -192,21 +192,6 @@ std::optional<std::int64_t> SinceMoment(const std::string& text, const DateTime&
   return LocalMicroseconds(when);
 }
 
-namespace {
-
-// Tells why the history cannot be listed: on standard error, and under
-// --json as the report's error, as every command's failure.
-int HistoryFailed(const Invocation& invocation, const std::string& file,
-                  const std::string& message) {
-  invocation.ToStderr(message);
-  if (invocation.json) {
-    invocation.out << ErrorReportJson(file, ChangeError::kFailed, message) << '\n';
-  }
-  return kKmcnfFailed;
-}
-
-}  // namespace
-
 std::string JournalFailureText(const JournalReadFailure& failure) {
   if (failure.kind == JournalReadFailure::Kind::kNoLibrary) return "libsystemd cannot be loaded";
   return std::strerror(failure.error_number);
@@ -226,8 +211,9 @@ int History(const Invocation& invocation, const Options& options) {
     for (const std::string& name : options.names) {
       const std::optional<int> slot = FindSlot(name);
       if (!slot) {
-        return HistoryFailed(invocation, file,
-                             "no setting named " + Quoted(name) + " (kmcnf names lists them)");
+        TellFailure(invocation, file, ChangeError::kFailed,
+                    "no setting named " + Quoted(name) + " (kmcnf names lists them)");
+        return kKmcnfFailed;
       }
       settings.emplace_back(SlotAt(*slot).name);
     }
@@ -249,8 +235,9 @@ int History(const Invocation& invocation, const Options& options) {
   if (!invocation.journal.Read(query, entries, failure)) {
     const std::string where =
         options.journal_directory.empty() ? "the journal" : options.journal_directory;
-    return HistoryFailed(invocation, file,
-                         "cannot read " + where + ": " + JournalFailureText(failure));
+    TellFailure(invocation, file, ChangeError::kFailed,
+                "cannot read " + where + ": " + JournalFailureText(failure));
+    return kKmcnfFailed;
   }
   if (options.json) {
     Json list = Json::array();

@@ -4,6 +4,7 @@
 // settings file and words why it could not.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ struct Invocation {
   // --json stands among the options: every outcome, a usage error too, is
   // then one JSON object on standard output.
   bool json = false;
+  // What the file's name stands for, when the command line had it looked at
+  // (-f): a change goes by that rather than looking again.
+  std::optional<SettingsFiles::Place> place = std::nullopt;
 
   // One diagnostic line on standard error, "kmcnf: " first. Whatever a user,
   // a file or a JSON document put into it is shown, never obeyed, by the

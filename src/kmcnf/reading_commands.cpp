@@ -26,11 +26,8 @@ bool ReadSigned(const Invocation& invocation, const std::string& path, SettingsD
                 std::string_view missing_hint) {
   LoadedSettings loaded = LoadSettings(invocation, path);
   if (loaded.outcome != ReadOutcome::kRead) {
-    invocation.ToStderr(loaded.message +
-                        std::string(loaded.outcome == ReadOutcome::kMissing ? missing_hint : ""));
-    if (invocation.json) {
-      invocation.out << ErrorReportJson(path, ErrorOf(loaded.outcome), loaded.message) << '\n';
-    }
+    TellFailure(invocation, path, ErrorOf(loaded.outcome), loaded.message,
+                loaded.outcome == ReadOutcome::kMissing ? missing_hint : "");
     return false;
   }
   TellMissingValues(invocation, path, loaded.document);

@@ -84,7 +84,7 @@ std::vector<FileProblem> CheckSettingsFile(std::string_view bytes) {
 }
 
 void ApplyValues(SettingsDocument& document, const std::vector<GivenValue>& given,
-                 std::vector<ValueChange>& changes, std::vector<RefusedValue>& refusals) {
+                 std::vector<SettingChange>& changes, std::vector<RefusedValue>& refusals) {
   std::map<int, std::string> stored;  // slot order
   for (const GivenValue& value : given) {
     const TakenValue taken = TakeValue(value.slot, value.value);

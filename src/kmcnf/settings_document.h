@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/change_record.h"
 #include "settings/settings_table.h"
 
 namespace km {
@@ -49,13 +50,6 @@ struct GivenValue {
   std::string value;
 };
 
-// A setting whose value a change replaces.
-struct ValueChange {
-  int slot;
-  std::string old_value;  // as loaded
-  std::string new_value;  // as stored
-};
-
 // A value the setting's rules refuse.
 struct RefusedValue {
   int slot;
@@ -65,10 +59,10 @@ struct RefusedValue {
 
 // Applies the given values to the document (later ones over earlier ones of
 // the same slot) through each setting's rules. Fills `changes` with the
-// settings whose loaded value differs from the stored new one, in slot order,
-// and `refusals` with what the rules refused; the document is changed only
-// when nothing was refused.
+// settings whose loaded value differs from the stored new one, in slot order
+// (the old value as loaded, the new one as stored), and `refusals` with what
+// the rules refused; the document is changed only when nothing was refused.
 void ApplyValues(SettingsDocument& document, const std::vector<GivenValue>& given,
-                 std::vector<ValueChange>& changes, std::vector<RefusedValue>& refusals);
+                 std::vector<SettingChange>& changes, std::vector<RefusedValue>& refusals);
 
 }  // namespace km

@@ -34,7 +34,7 @@ TEST(SettingsDocument, KeepsEveryLineAsItStandsAndLoadsTheValuesTrimmed) {
   EXPECT_EQ(document.values[slot::Heading(2)], "Centred");
   EXPECT_EQ(DocumentBytes(document), bytes);  // nothing changed: the same bytes
 
-  std::vector<ValueChange> changes;
+  std::vector<SettingChange> changes;
   std::vector<RefusedValue> refusals;
   ApplyValues(document, {{slot::kTaxRate, ".07"}, {CategoryNameSlot(1), " SHIPPING "}}, changes,
               refusals);
@@ -48,7 +48,7 @@ TEST(SettingsDocument, KeepsEveryLineAsItStandsAndLoadsTheValuesTrimmed) {
 
 TEST(SettingsDocument, RefusedValuesChangeNothing) {
   SettingsDocument document = ReadSettingsDocument(File());
-  std::vector<ValueChange> changes;
+  std::vector<SettingChange> changes;
   std::vector<RefusedValue> refusals;
   ApplyValues(document,
               {{slot::kTaxRate, ".07"}, {slot::kAddressTab, "46"}, {CategoryTaxSlot(1), "maybe"}},
