@@ -75,14 +75,18 @@ void Console::StoreCells(int row, int column, std::uint8_t attribute, std::strin
 
 Key Console::ReadKey() {
   if (!terminal_.KeysWaiting()) Flush();
-  const Key key = terminal_.ReadKey();
-  if (key == ExtendedKey(scan::kIns)) insert_mode_ = !insert_mode_;
-  return key;
+  return TakeKey();
 }
 
 Key Console::ReadKeyAfterShowing() {
   Flush();
-  return ReadKey();
+  return TakeKey();
+}
+
+Key Console::TakeKey() {
+  const Key key = terminal_.ReadKey();
+  if (key == ExtendedKey(scan::kIns)) insert_mode_ = !insert_mode_;
+  return key;
 }
 
 }  // namespace km

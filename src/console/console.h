@@ -77,6 +77,8 @@ class Console {
  private:
   void PutCharacter(std::uint8_t character);
   void ScrollUp();
+  // The terminal's next key, the insert flag flipped on Ins.
+  Key TakeKey();
 
   Terminal& terminal_;
   ScreenImage image_;

@@ -19,10 +19,7 @@ void TellOperator(ToolkitSession& session, std::string_view message) {
 
 void TellOperatorAfterWait(ToolkitSession& session, std::string_view message) {
   session.console.DiscardTypedAhead();
-  ShowNotice(session.console, NoticeText(message));
-  Beep(session.console);
-  session.console.Flush();  // on the terminal before the wait for the key that answers it
-  WaitForAnyKey(session);
+  TellOperator(session, message);
 }
 
 }  // namespace km

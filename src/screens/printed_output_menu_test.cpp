@@ -8,8 +8,6 @@
 
 #include "console/colours.h"
 #include "settings/slot_map.h"
-#include "support/fake_file_system.h"
-#include "support/fake_settings_lock.h"
 #include "support/screen_script.h"
 
 namespace km::testing {
@@ -161,24 +159,17 @@ struct MarkingTerminal : ScriptedTerminal {
 };
 
 TEST(PrintedOutputMenu, AnsweringAYesNoQuestionRewritesOnlyThePromptRow) {
-  MarkingTerminal terminal;
-  RecordingPrinter printer;
-  FakeClock clock;
-  RecordingLauncher launcher;
-  FakeFileSystem files;
-  FakeSettingsLock lock;
-  RecordingJournal journal;
-  Session session{Devices{terminal, printer, clock, launcher, files, lock, journal}};
-  terminal.Press("dy");
-  terminal.mark_at_read = 2;  // while the question waits
-  terminal.mark = [&] {
-    session.console.StoreCells(3, 10, kLightGreyOnBlack, "MARK");
-    session.console.StoreCells(16, 10, kLightGreyOnBlack, "MARK");
+  TestSessionOn<MarkingTerminal> t;
+  t.terminal.Press("dy");
+  t.terminal.mark_at_read = 2;  // while the question waits
+  t.terminal.mark = [&] {
+    t.session.console.StoreCells(3, 10, kLightGreyOnBlack, "MARK");
+    t.session.console.StoreCells(16, 10, kLightGreyOnBlack, "MARK");
   };
-  EXPECT_FALSE(RunScreen(session, PrintedOutputMenu));
-  const ScreenImage& s = terminal.LastPresented();
+  EXPECT_FALSE(RunScreen(t.session, PrintedOutputMenu));
+  const ScreenImage& s = t.terminal.LastPresented();
   SCOPED_TRACE(ScreenDump(s));
-  EXPECT_EQ(session.settings[slot::kDoubleWide], "YES");
+  EXPECT_EQ(t.session.settings[slot::kDoubleWide], "YES");
   EXPECT_EQ(TextAt(s, 3, 10, 4), "MARK");
   EXPECT_EQ(TextAt(s, 16, 10, 4), "MARK");
   EXPECT_EQ(RowText(s, 15), RowText(FreshSubMenu(), 15));

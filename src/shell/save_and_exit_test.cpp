@@ -10,21 +10,13 @@
 #include "settings/slot_map.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
+#include "support/kmcnf_run.h"
 #include "support/main_menu_pictures.h"
 #include "support/screen_script.h"
 #include "support/test_data.h"
 
 namespace km::testing {
 namespace {
-
-// The factory defaults but for the number of copies, as another writer
-// might leave the file.
-std::string DefaultsOtherCopies() {
-  SettingsTable table;
-  ApplyFactoryDefaults(table);
-  table[slot::kCopies] = "5";
-  return FormatSettings(table);
-}
 
 TEST(SaveAndExit, FirstStartWritesDefaultsAndF10SavesAndHandsOver) {
   TestSession t;
@@ -100,7 +92,10 @@ TEST(SaveAndExit, AChangeAnotherWriterMadeIsToldOnceAndTheNextF10SavesOverIt) {
     const char* old_copies;  // as the save's record has it: the other writer's
   } changes[] = {
       {"another value",
-       [](FakeFileSystem& files) { files.PutFile("KM.CNF", DefaultsOtherCopies()); }, "5"},
+       [](FakeFileSystem& files) {
+         files.PutFile("KM.CNF", DefaultsWith({{slot::kCopies, "5"}}));
+       },
+       "5"},
       {"the file deleted", [](FakeFileSystem& files) { (void)files.Remove("KM.CNF", nullptr); },
        "1"},
   };

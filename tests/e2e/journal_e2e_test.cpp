@@ -217,13 +217,7 @@ TEST(Journal, KmconfigSendsTheClockItSets) {
   RunOptions options;
   options.env["DBUS_SYSTEM_BUS_ADDRESS"] = bus.Address();
   ASSERT_TRUE(StartKmconfig(terminal, options));
-  terminal.Type("D");
-  ASSERT_TRUE(terminal.WaitForText(10, 26, "Enter Today's Date: --------"));
-  ASSERT_TRUE(WaitForCursor(terminal, 10, 46));
-  terminal.Type("122530<ret>");
-  ASSERT_TRUE(terminal.WaitForText(11, 26, "Enter Current Time: --------"));
-  ASSERT_TRUE(WaitForCursor(terminal, 11, 46));
-  terminal.Type("143000<ret>");
+  ASSERT_TRUE(EnterDateAndTime(terminal, "122530", "143000"));
   ASSERT_TRUE(WaitForMainMenu(terminal));
   const std::optional<JournalEntry> sent = journal.Socket().Receive(kWait);
   ASSERT_TRUE(sent.has_value());
@@ -272,7 +266,7 @@ TEST(Journal, HistoryReadsTheRecordsOfItsFileFromAFolder) {
   const std::map<std::string, std::string> utc = {{"TZ", "UTC"}};
   const auto history = [&](std::vector<std::string> args) {
     args.insert(args.begin(), {"-f", "/srv/a/KM.CNF", "history", "-D", logs.string()});
-    return RunWithoutTerminal(KMCNF_BINARY, args, terminal.Folder(), kDefaultTimeout, utc);
+    return Kmcnf(terminal, args, utc);
   };
 
   const PipedResult all = history({});

@@ -128,10 +128,7 @@ TEST(KmcnfAutomation, AUserWhoCanKeepNeitherOwnerNorGroupWritesNothing) {
   constexpr uid_t kDaemon = 1;  // Debian's daemon:daemon, not the shop's
   ASSERT_EQ(chown(file.c_str(), kDaemon, kDaemon), 0);
   const PipedResult set = RunWithoutTerminal(
-      "/usr/bin/setpriv",
-      {"--reuid=" + std::to_string(kShopUser), "--regid=" + std::to_string(kShopGroup),
-       "--clear-groups", KMCNF_BINARY, "set", "copies=2"},
-      terminal.Folder());
+      "/usr/bin/setpriv", AsShopUser({KMCNF_BINARY, "set", "copies=2"}), terminal.Folder());
   EXPECT_EQ(set.status.code, 1);
   EXPECT_EQ(set.err,
             "kmcnf: KM.CNF: not written: neither its owner nor its group can be kept, which only "

@@ -330,13 +330,6 @@ std::string ConfirmationTimeRow(const std::string& time) {
 )";
 }
 
-::testing::AssertionResult OpenDateEntry(PtyTerminal& terminal) {
-  terminal.Type("D");
-  const auto prompt = terminal.WaitForText(10, 26, "Enter Today's Date: --------");
-  if (!prompt) return prompt;
-  return WaitForCursor(terminal, 10, 46);
-}
-
 TEST(DateAndTime, ValidEntryWithoutTheRightToSetTheClockIsReported) {
   PtyTerminal terminal;
   const fs::path record = WriteClockStandIns(terminal);
@@ -491,18 +484,6 @@ std::string Shown(const std::vector<int>& f) {
                    options);
   if (!started) return started;
   return WaitForMainMenu(terminal);
-}
-
-// D, the date and Enter, the time and Enter.
-::testing::AssertionResult EnterDateAndTime(PtyTerminal& terminal, const std::string& date,
-                                            const std::string& time) {
-  const auto opened = OpenDateEntry(terminal);
-  if (!opened) return opened;
-  terminal.Type(date + "<ret>");
-  const auto asked = WaitForScreen(terminal, 11, 26, "Enter Current Time: --------", 11, 46);
-  if (!asked) return asked;
-  terminal.Type(time + "<ret>");
-  return ::testing::AssertionSuccess();
 }
 
 // The calls that would have set the clock directly, as strace logged them.

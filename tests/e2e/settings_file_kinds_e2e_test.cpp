@@ -179,13 +179,7 @@ TEST(SettingsFileKinds, AFileItsOwnerCouldNotReadIsReadableAfterItIsWrittenOver)
   // As root, the case runs as the shop's user, whom a mode of 0000 keeps out.
   const bool as_shop = geteuid() == 0;
   const auto run_as_owner = [&](const std::vector<std::string>& command) {
-    std::vector<std::string> args;
-    if (as_shop) {
-      args = {"--reuid=" + std::to_string(kShopUser), "--regid=" + std::to_string(kShopGroup),
-              "--clear-groups"};
-    }
-    args.insert(args.end(), command.begin(), command.end());
-    return args;
+    return as_shop ? AsShopUser(command) : command;
   };
   const struct {
     const char* name;

@@ -322,9 +322,7 @@ TEST(RootInAShopsFolder, AReadersLocksHoldNoWriterUp) {
 
 // The shop's kmconfig, run as the shop's user.
 ::testing::AssertionResult RunAsShop(PtyTerminal& terminal) {
-  return terminal.Run("/usr/bin/setpriv",
-                      {"--reuid=" + std::to_string(kShopUser),
-                       "--regid=" + std::to_string(kShopGroup), "--clear-groups", KMCONFIG_BINARY});
+  return terminal.Run("/usr/bin/setpriv", AsShopUser({KMCONFIG_BINARY}));
 }
 
 // From the main menu: renames sales category 1 to "Sale Cat #X".

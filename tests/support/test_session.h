@@ -1,6 +1,7 @@
 #pragma once
 // A session wired to the fakes of every device, its files and settings lock
-// held in memory: what the in-process screen and session tests run on.
+// held in memory: what the in-process screen and session tests run on. A
+// test that needs more of the terminal names a ScriptedTerminal of its own.
 
 #include "console/program_session.h"
 #include "support/fake_clock.h"
@@ -13,8 +14,9 @@
 
 namespace km::testing {
 
-struct TestSession {
-  ScriptedTerminal terminal;
+template <typename TerminalKind = ScriptedTerminal>
+struct TestSessionOn {
+  TerminalKind terminal;
   RecordingPrinter printer;
   FakeClock clock;
   RecordingLauncher launcher;
@@ -23,5 +25,7 @@ struct TestSession {
   RecordingJournal journal;
   Session session{Devices{terminal, printer, clock, launcher, files, lock, journal}};
 };
+
+using TestSession = TestSessionOn<>;
 
 }  // namespace km::testing

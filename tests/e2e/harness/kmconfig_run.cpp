@@ -1,6 +1,8 @@
 #include "e2e/harness/kmconfig_run.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/test_data.h"
 
@@ -11,6 +13,13 @@ RunOptions UnderTerm(const std::string& term, KeyStyle keys) {
   options.term = term;
   options.keys = keys;
   return options;
+}
+
+std::vector<std::string> AsShopUser(const std::vector<std::string>& command) {
+  std::vector<std::string> args = {"--reuid=" + std::to_string(kShopUser),
+                                   "--regid=" + std::to_string(kShopGroup), "--clear-groups"};
+  args.insert(args.end(), command.begin(), command.end());
+  return args;
 }
 
 ::testing::AssertionResult StartKmconfig(PtyTerminal& terminal, const RunOptions& options) {

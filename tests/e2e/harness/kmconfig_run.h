@@ -22,6 +22,10 @@ inline constexpr const char* kMenuTitle = " C O N F I G U R E   K O V A   M A X 
 inline constexpr uid_t kShopUser = 65534;
 inline constexpr gid_t kShopGroup = 65534;
 
+// The arguments of /usr/bin/setpriv that run `command` (program and its
+// arguments) as the shop's user and group, without root's other groups.
+std::vector<std::string> AsShopUser(const std::vector<std::string>& command);
+
 // The run options for a terminal of type `term` sending its keys as `keys`.
 RunOptions UnderTerm(const std::string& term, KeyStyle keys = KeyStyle::kXterm);
 

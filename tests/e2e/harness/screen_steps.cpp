@@ -81,6 +81,24 @@ namespace km::e2e {
   return SaveAndReadSettings(terminal, lines);
 }
 
+::testing::AssertionResult OpenDateEntry(PtyTerminal& terminal) {
+  terminal.Type("D");
+  const auto prompt = terminal.WaitForText(10, 26, "Enter Today's Date: --------");
+  if (!prompt) return prompt;
+  return WaitForCursor(terminal, 10, 46);
+}
+
+::testing::AssertionResult EnterDateAndTime(PtyTerminal& terminal, const std::string& date,
+                                            const std::string& time) {
+  const auto opened = OpenDateEntry(terminal);
+  if (!opened) return opened;
+  terminal.Type(date + "<ret>");
+  const auto asked = WaitForScreen(terminal, 11, 26, "Enter Current Time: --------", 11, 46);
+  if (!asked) return asked;
+  terminal.Type(time + "<ret>");
+  return ::testing::AssertionSuccess();
+}
+
 std::string TodayMonthDayYear() {
   const time_t now = time(nullptr);
   tm local{};

@@ -1,7 +1,7 @@
 #pragma once
 // Steps that the end-to-end cases share: waiting for the field editor's
-// cursor or a beep, retyping a field, and saving with F10 to read back what
-// reached "KM.CNF".
+// cursor or a beep, retyping a field, saving with F10 to read back what
+// reached "KM.CNF", and entering a date and time to set the clock.
 
 #include <string>
 #include <string_view>
@@ -46,6 +46,15 @@ namespace km::e2e {
 ::testing::AssertionResult LeaveSaveAndReadSettings(PtyTerminal& terminal,
                                                     std::string_view leave_key,
                                                     std::vector<std::string>* lines);
+
+// Presses D at the main menu and waits for the date's field, the cursor
+// at its start.
+::testing::AssertionResult OpenDateEntry(PtyTerminal& terminal);
+
+// D, the date and Enter, the time (once its field is asked for) and Enter;
+// date and time are key scripts, empty for today and now.
+::testing::AssertionResult EnterDateAndTime(PtyTerminal& terminal, const std::string& date,
+                                            const std::string& time);
 
 // Today's date from the system clock as MM-DD-YYYY.
 std::string TodayMonthDayYear();
