@@ -8,12 +8,12 @@
 #include "kmcnf/import_document.h"
 #include "kmcnf/incoming_values.h"
 #include "kmcnf/settings_document.h"
-#include "kmcnf/value_text.h"
 #include "settings/change_record.h"
 #include "settings/slot_map.h"
 #include "settings/slot_rules.h"
 #include "system/file_location.h"
 #include "system/resolved_path.h"
+#include "text/cp437.h"
 
 namespace km {
 

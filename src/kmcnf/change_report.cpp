@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "kmcnf/value_text.h"
 #include "settings/slot_map.h"
+#include "text/cp437.h"
 
 namespace km {
 

@@ -6,6 +6,7 @@
 #include "kmcnf/value_text.h"
 #include "settings/settings_text.h"
 #include "text/control_characters.h"
+#include "text/cp437.h"
 
 namespace km {
 

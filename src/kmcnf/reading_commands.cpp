@@ -8,9 +8,9 @@
 #include "kmcnf/change_report.h"
 #include "kmcnf/number_words.h"
 #include "kmcnf/settings_document.h"
-#include "kmcnf/value_text.h"
 #include "settings/settings_text.h"
 #include "settings/slot_map.h"
+#include "text/cp437.h"
 
 namespace km {
 

@@ -50,10 +50,4 @@ std::string Excerpt(std::string_view text) {
   return std::string(text.substr(0, at)) + "...";
 }
 
-std::string Utf8FromCp437(std::string_view cp437) {
-  std::string utf8;
-  for (const char byte : cp437) AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
-  return utf8;
-}
-
 }  // namespace km

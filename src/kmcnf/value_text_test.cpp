@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/cp437.h"
+
 namespace km {
 namespace {
 

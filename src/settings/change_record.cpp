@@ -1,13 +1,11 @@
 #include "settings/change_record.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "text/control_characters.h"
 #include "text/cp437.h"
-#include "text/utf8.h"
 
 namespace km {
 
@@ -31,18 +29,11 @@ constexpr size_t kLongestFirstLine = 200;
 constexpr int kNotice = 5;
 constexpr int kWarning = 4;
 
-// A value of the file in UTF-8, as kmcnf shows it.
-std::string Utf8Value(std::string_view cp437) {
-  std::string utf8;
-  for (const char byte : cp437) AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
-  return utf8;
-}
-
 // A value as the message shows it: as it is, but in quotes where its ends
 // would be lost (empty, or blanks at either end), and never a control
 // character that a terminal showing the journal would obey.
 std::string Shown(std::string_view cp437) {
-  std::string value = EscapeControlCharacters(Utf8Value(cp437));
+  std::string value = EscapeControlCharacters(Utf8FromCp437(cp437));
   if (value.empty() || value.front() == ' ' || value.back() == ' ') return '"' + value + '"';
   return value;
 }
@@ -116,8 +107,8 @@ void ChangeRecorder::SettingsChanged(const std::vector<SettingChange>& changes) 
          {{kChangesField, count},
           {kSettingField, std::string(name)},
           {kSlotField, std::to_string(change.slot)},
-          {kOldValueField, Utf8Value(change.old_value)},
-          {kNewValueField, Utf8Value(change.new_value)}});
+          {kOldValueField, Utf8FromCp437(change.old_value)},
+          {kNewValueField, Utf8FromCp437(change.new_value)}});
   }
 }
 
@@ -137,7 +128,7 @@ void ChangeRecorder::FileReplaced(std::string_view first_line, std::string_view 
   Send(RecordKind::kFileReplaced, kNotice,
        EscapeControlCharacters(origin_.file) + ": " + std::string(why) +
            ", replaced by the factory defaults",
-       {{kFirstLineField, Utf8Value(first_line.substr(0, kLongestFirstLine))}});
+       {{kFirstLineField, Utf8FromCp437(first_line.substr(0, kLongestFirstLine))}});
 }
 
 void ChangeRecorder::DataFileErased(std::string_view name, bool erased, std::string_view problem) {

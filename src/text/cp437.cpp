@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace km {
 
 namespace {
@@ -92,6 +94,12 @@ char Pick(const std::array<std::string_view, 16>& rows, std::uint8_t byte) {
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t byte) { return kUnicodeRows[byte / 16][byte % 16]; }
+
+std::string Utf8FromCp437(std::string_view cp437) {
+  std::string utf8;
+  for (const char byte : cp437) AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  return utf8;
+}
 
 char32_t Cp437Glyph(std::uint8_t byte) { return byte == 0 ? U' ' : Cp437ToUnicode(byte); }
 

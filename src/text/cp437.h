@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace km {
 
@@ -11,6 +13,9 @@ namespace km {
 // and 80h-FFh, the IBM PC screen glyphs for 01h-1Fh and 7Fh (smileys, card
 // suits, arrows, the house), U+0000 for 00h and the no-break space for FFh.
 char32_t Cp437ToUnicode(std::uint8_t byte);
+
+// Code page 437 bytes as UTF-8, each byte the character above.
+std::string Utf8FromCp437(std::string_view cp437);
 
 // What the screen shows for a byte: as above, except that 00h is a blank.
 char32_t Cp437Glyph(std::uint8_t byte);
